@@ -1,0 +1,2 @@
+// Process-wide state of the foundation layer.
+#include "qelTypes.h"
