@@ -5,3 +5,4 @@
 #include "core/dimension2d.h"
 #include "core/rect.h"
 #include "video/SColor.h"
+#include "core/qelString.h"
