@@ -6,3 +6,4 @@
 #include "core/rect.h"
 #include "video/SColor.h"
 #include "core/qelString.h"
+#include "IEventReceiver.h"
