@@ -6,3 +6,4 @@
 #include "core/dimension2d.h"
 #include "core/rect.h"
 #include "video/SColor.h"
+#include "io/SNamedPath.h"
