@@ -7,3 +7,4 @@
 #include "video/SColor.h"
 #include "core/qelString.h"
 #include "IEventReceiver.h"
+#include "io/SNamedPath.h"
