@@ -8,3 +8,5 @@
 #include "core/qelString.h"
 #include "IEventReceiver.h"
 #include "io/SNamedPath.h"
+#include "SJoystickInfo.h"
+#include "SQelvantaCreationParameters.h"
