@@ -6,3 +6,8 @@
 #include "core/dimension2d.h"
 #include "core/rect.h"
 #include "video/SColor.h"
+#include "core/qelString.h"
+#include "IEventReceiver.h"
+#include "io/SNamedPath.h"
+#include "SJoystickInfo.h"
+#include "SQelvantaCreationParameters.h"
