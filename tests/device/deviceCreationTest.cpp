@@ -62,6 +62,7 @@ TEST(DeviceCreation, ConsoleWithTheNullDriverRequest)
 	EXPECT_NE(device->getRandomizer(), nullptr);
 	EXPECT_NE(device->getVideoModeList(), nullptr);
 	EXPECT_NE(device->getCursorControl(), nullptr);
+	EXPECT_NE(device->getFileSystem(), nullptr);
 	EXPECT_EQ(device->getOSOperator(), nullptr);  // the console device has none
 	EXPECT_EQ(device->getGUIEnvironment(), nullptr);  // no driver, so no GUI and no scene
 	EXPECT_EQ(device->getSceneManager(), nullptr);
