@@ -59,6 +59,7 @@ class Catalogue:
 	def __init__(self, path):
 		self.families = {}  # family -> list of members, in order
 		self.solo = []
+		self.members = {}  # (family, member) -> export name
 		self.names = set()
 		with open(path, encoding="utf-8") as f:
 			for number, line in enumerate(f, 1):
@@ -66,25 +67,26 @@ class Catalogue:
 				if not line or line.startswith("#"):
 					continue
 				parts = line.split()
-				if len(parts) != 2:
-					fail(f"{path}:{number}", "expected '<family> <member>' or '- <name>'")
+				if len(parts) not in (2, 3) or (parts[0] == "-" and len(parts) == 3):
+					fail(f"{path}:{number}", "expected '<family> <member> [<name>]' or '- <name>'")
 				if parts[0] == "-":
 					name = parts[1]
 					self.solo.append(name)
 				else:
 					self.families.setdefault(parts[0], []).append(parts[1])
-					name = parts[0] + parts[1]
+					name = parts[2] if len(parts) == 3 else parts[0] + parts[1]
+					self.members[(parts[0], parts[1])] = name
 				if name in self.names:
 					fail(f"{path}:{number}", f"'{name}' listed twice")
 				self.names.add(name)
 
 
 class Export:
-	def __init__(self, where, family, member, kind, result=None, params=None, call=None, doc=None):
+	def __init__(self, where, name, family, member, kind, result=None, params=None, call=None, doc=None):
 		self.where = where
+		self.name = name
 		self.family = family  # None for functions outside the families
 		self.member = member
-		self.name = (family.name if family else "") + member
 		self.kind = kind  # 'drop', 'userdata', 'call', 'hand'
 		self.result = result
 		self.params = params or []  # list of (C type, name)
@@ -241,12 +243,16 @@ class Tables:
 			text, _, doc = text.partition(" # ")
 		fields = [f.strip() for f in text.split("|")]
 		member = fields[0]
+		if family is None:
+			name = member
+		else:
+			name = self.catalogue.members.get((family.name, member), family.name + member)
 		if len(fields) == 2 and fields[1] in ("drop", "userdata"):
 			if family is None:
 				fail(where, f"'{fields[1]}' needs a family")
 			if fields[1] == "userdata" and member not in ("SetUserData", "GetUserData"):
 				fail(where, "userdata exports are SetUserData and GetUserData")
-			export = Export(where, family, member, fields[1], doc=doc)
+			export = Export(where, name, family, member, fields[1], doc=doc)
 		elif len(fields) == 3:
 			m = re.match(r"^(.*?)\s*\((.*)\)$", fields[1])
 			if not m:
@@ -258,7 +264,7 @@ class Tables:
 					fail(where, f"parameter '{p}' needs a type and a name")
 				params.append((pm.group(1).replace(" *", "*"), pm.group(2)))
 			kind = "hand" if fields[2] == "hand" else "call"
-			export = Export(where, family, member, kind, m.group(1).replace(" *", "*"), params,
+			export = Export(where, name, family, member, kind, m.group(1).replace(" *", "*"), params,
 				fields[2], doc)
 		else:
 			fail(where, "expected '<Member> | drop', '<Member> | userdata' or "
