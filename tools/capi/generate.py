@@ -36,7 +36,8 @@ Export lines inside a family or functions block:
   <Member> | <C result> (<C params>) | hand      written by hand in capi/*.cpp
 
 In an engine call, 'self' is the handle as a pointer to the family's engine interface and each
-parameter name stands for the parameter converted to its engine type.
+parameter name stands for the parameter converted to its engine type (a record passed by pointer
+becomes the engine record itself); '@name' is the parameter as the host passed it.
 """
 
 import argparse
@@ -525,7 +526,8 @@ class Tables:
 			call = export.call
 			for ctype, name in export.params:
 				converted = self.to_engine(where, ctype, name)
-				call = re.sub(rf"(?<![\w.>:]){name}\b", lambda _: converted, call)
+				call = re.sub(rf"(?<![\w.>:@]){name}\b", lambda _: converted, call)
+				call = re.sub(rf"@{name}\b", name, call)
 			if family is not None:
 				self_expr = f"reinterpret_cast<{family.engine}*>(self)"
 				call = re.sub(r"(?<![\w.>:])self\b", lambda _: self_expr, call)
@@ -554,7 +556,10 @@ class Tables:
 			"// with the engine's. Compiled into the library and, for both pointer widths, as a test.",
 			"#include \"qelvanta-c.h\"", "#include \"capiConvert.h\""]
 		out += [f"#include \"{i}\"" for i in self.includes]
-		out += ["#include <cstddef>", "#include <type_traits>", ""]
+		out += ["#include <cstddef>", "#include <type_traits>", "",
+			"// Records holding engine strings are not standard-layout; without virtual bases the",
+			"// compiler still gives their members fixed offsets.",
+			"#pragma GCC diagnostic ignored \"-Winvalid-offsetof\"", ""]
 		for record in self.records:
 			e, c = record.engine, record.cname
 			out.append(f"static_assert(sizeof({c}) == sizeof({e}) && alignof({c}) == alignof({e}), "
