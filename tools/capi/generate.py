@@ -38,6 +38,14 @@ Export lines inside a family or functions block:
 In an engine call, 'self' is the handle as a pointer to the family's engine interface and each
 parameter name stands for the parameter converted to its engine type (a record passed by pointer
 becomes the engine record itself); '@name' is the parameter as the host passed it.
+
+Handles. A handle is the object's address as seen through its family's engine interface. Every
+result handle is first converted (static_cast) to that interface, so a call returning a derived
+interface hands out the right base subobject. A derived family ('family X ... : Base') gets a C
+helper qelXAsBase that reuses the address; the layout file asserts that each such base is a
+non-virtual base and lists the pairs for a test that requires each base at offset 0. Drop and the
+user-data exports reach the virtual IReferenceCounted base through the family's interface, which
+finds it through the object's dynamic type.
 """
 
 import argparse
