@@ -7,3 +7,6 @@
 #include "video/SColor.h"
 #include "core/qelString.h"
 #include "IEventReceiver.h"
+#include "io/SNamedPath.h"
+#include "SJoystickInfo.h"
+#include "SQelvantaCreationParameters.h"
