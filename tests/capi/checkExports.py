@@ -12,8 +12,12 @@ def read_catalogue(path):
 	with open(path, encoding="utf-8") as f:
 		for line in f:
 			parts = line.split()
-			if len(parts) == 2 and not line.startswith("#"):
-				names.add(parts[1] if parts[0] == "-" else parts[0] + parts[1])
+			if line.startswith("#") or len(parts) < 2:
+				continue
+			if parts[0] == "-":
+				names.add(parts[1])
+			else:
+				names.add(parts[2] if len(parts) == 3 else parts[0] + parts[1])
 	return names
 
 

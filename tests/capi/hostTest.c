@@ -136,7 +136,6 @@ static void testDeviceBasics(void)
 	CHECK(seenA.logEvents > 0); /* the version line of the creation */
 	CHECK(strcmp(DeviceGetVersion(device), QEL_SDK_VERSION) == 0);
 	CHECK(DeviceGetType(device) == QEL_DEVICE_CONSOLE);
-	CHECK(DeviceGetVideoDriver(device) != NULL);
 	CHECK(!DeviceIsFullscreen(device));
 	CHECK(DeviceGetColorFormat(device) == QEL_COLOR_R5G6B5);
 

@@ -1,0 +1,122 @@
+// Library-wide state of the C interface: the one host callback and the forwarding receiver that
+// every device and GUI environment created through the interface is given, and the exports
+// that do more than forward one call (device creation, the receivers, joysticks).
+#include "qelvanta-c.h"
+#include "capiConvert.h"
+#include "qelvanta.h"
+#include "QelvantaDevice.h"
+#include "SQelvantaCreationParameters.h"
+#include "IEventReceiver.h"
+#include "core/qelArray.h"
+#include "gui/IGUIEnvironment.h"
+
+#include <new>
+#include <string_view>
+
+static_assert(std::string_view(QEL_SDK_VERSION) == QELVANTA_SDK_VERSION,
+	"the C header carries the engine's version text");
+
+namespace
+{
+
+//! The host's event handler, shared by every device of the process; null at load.
+QelEventCallback hostCallback = nullptr;
+
+//! Hands each event to the host callback; absorbs nothing while no callback is set.
+class EventReceiver : public qel::IEventReceiver
+{
+public:
+	bool OnEvent(const qel::SEvent& event) override
+	{
+		if (!hostCallback)
+			return false;
+		return hostCallback(reinterpret_cast<const QelEvent*>(&event));
+	}
+};
+
+//! Lives from library load to unload.
+EventReceiver forwardingReceiver;
+
+//! Makes callback the host callback; returns the receiver engine objects are to be given.
+qel::IEventReceiver* setHostCallback(QelEventCallback callback)
+{
+	hostCallback = callback;
+	return callback ? &forwardingReceiver : nullptr;
+}
+
+QelDevice* toHandle(qel::QelvantaDevice* device)
+{
+	return reinterpret_cast<QelDevice*>(device);
+}
+
+} // end namespace
+
+extern "C"
+{
+
+QEL_CAPI QelDevice* CreateDevice(QelDriverType driverType, const QelDimension2du* windowSize,
+	uint32_t bits, bool fullscreen, bool stencilBuffer, bool vsync, QelEventCallback callback) noexcept
+{
+	qel::IEventReceiver* receiver = setHostCallback(callback);
+	qel::SQelvantaCreationParameters p;
+	p.driverType = static_cast<qel::video::EDriverType>(driverType);
+	if (windowSize)
+		p.windowSize = qel::capi::bitCopy<qel::core::dimension2du>(*windowSize);
+	p.bits = static_cast<qel::u8>(bits);
+	p.fullscreen = fullscreen;
+	p.stencilBuffer = stencilBuffer;
+	p.vsync = vsync;
+	p.eventReceiver = receiver;
+	return toHandle(qel::createDeviceEx(p));
+}
+
+QEL_CAPI QelDevice* CreateDeviceEx(QelCreationParameters* parameters, QelEventCallback callback) noexcept
+{
+	qel::IEventReceiver* receiver = setHostCallback(callback);
+	if (!parameters)
+		return nullptr;
+	parameters->eventReceiver = receiver;
+	return toHandle(qel::createDeviceEx(*reinterpret_cast<const qel::SQelvantaCreationParameters*>(parameters)));
+}
+
+QEL_CAPI void DeviceSetEventReceiver(QelDevice* self, QelEventCallback callback) noexcept
+{
+	reinterpret_cast<qel::QelvantaDevice*>(self)->setEventReceiver(setHostCallback(callback));
+}
+
+QEL_CAPI QelEventCallback DeviceGetEventReceiver(QelDevice*) noexcept
+{
+	return hostCallback;
+}
+
+QEL_CAPI void GUIEnvironmentSetUserEventReceiver(QelGUIEnvironment* self, QelEventCallback callback) noexcept
+{
+	reinterpret_cast<qel::gui::IGUIEnvironment*>(self)->setUserEventReceiver(setHostCallback(callback));
+}
+
+QEL_CAPI bool DeviceActivateJoysticks(QelDevice* self, QelJoystickInfo* records, uint32_t count) noexcept
+{
+	// The device empties the list it is given and collects the joysticks into storage of its
+	// own, so the host's records are wrapped without ownership and the found ones copied back.
+	// Each copied name is built in place and never destroyed, like the strings of getstringc.
+	qel::core::array<qel::SJoystickInfo> list;
+	qel::SJoystickInfo* host = reinterpret_cast<qel::SJoystickInfo*>(records);
+	if (host && count)
+		list.setPointer(host, count, false, false);
+	const bool result = reinterpret_cast<qel::QelvantaDevice*>(self)->activateJoysticks(list);
+	if (!host || list.pointer() == host)
+		return result;
+	const qel::u32 copied = list.size() < count ? list.size() : count;
+	for (qel::u32 i = 0; i < copied; ++i)
+	{
+		const qel::SJoystickInfo& found = list[i];
+		records[i].joystick = found.joystick;
+		new (&records[i].name) qel::core::stringc(found.name);
+		records[i].buttons = found.buttons;
+		records[i].axes = found.axes;
+		records[i].povHat = found.povHat;
+	}
+	return result;
+}
+
+} // extern "C"
