@@ -158,6 +158,18 @@ static void testDeviceBasics(void)
 	DeviceSetUserData(device, &marker);
 	CHECK(DeviceGetUserData(device) == &marker);
 
+	/* Without joystick support nothing is found and the host's records stay as they were. */
+	{
+		QelJoystickInfo records[2];
+		QelJoystickInfo before[2];
+		memset(records, 0, sizeof(records));
+		records[0].buttons = 77;
+		memcpy(before, records, sizeof(records));
+		CHECK(!DeviceActivateJoysticks(device, records, 2));
+		CHECK(memcmp(before, records, sizeof(records)) == 0);
+		CHECK(!DeviceActivateJoysticks(device, NULL, 0));
+	}
+
 	CHECK(DeviceRun(device));
 	DeviceClose(device);
 	CHECK(!DeviceRun(device));
@@ -225,6 +237,46 @@ static void testOneCallbackForAllDevices(void)
 	CHECK(DeviceDrop(&first));
 }
 
+/* Records crossing by pointer and by value, and results pointing into engine objects. */
+static void testRecordsThroughCursorAndModes(void)
+{
+	QelDevice* device = createHeadless(NULL);
+	QelCursorControl* cursor;
+	QelVideoModeList* modes;
+	const QelVector2di* position;
+	QelVector2df relative;
+	QelVector2df middle = {0.5f, 0.5f};
+	QelRecti rect = {{100, 100}, {200, 300}};
+	QelDimension2du none;
+	CHECK(device != NULL);
+	if (!device)
+		return;
+	cursor = DeviceGetCursorControl(device);
+	modes = DeviceGetVideoModeList(device);
+	CHECK(cursor != NULL && modes != NULL);
+	if (!cursor || !modes)
+	{
+		DeviceDrop(&device);
+		return;
+	}
+	CursorControlSetPositionixy(cursor, 40, 30);
+	position = CursorControlGetPosition(cursor);
+	CHECK(position->X == 40 && position->Y == 30);
+	relative = CursorControlGetRelativePosition(cursor);
+	CHECK(relative.X > 0.0499f && relative.X < 0.0501f && relative.Y > 0.0499f && relative.Y < 0.0501f);
+	CursorControlSetReferenceRect(cursor, &rect);
+	CursorControlSetPosition2df(cursor, &middle);
+	CHECK(position->X == 150 && position->Y == 200);
+	CursorControlSetReferenceRect(cursor, NULL);
+	CursorControlSetPosition2df(cursor, &middle);
+	CHECK(position->X == 400 && position->Y == 300);
+
+	none = VideoModeListGetVideoModeResolutionByMode(modes, -1);
+	CHECK(none.Width == 0 && none.Height == 0);
+	CHECK(VideoModeListGetDesktopResolution(modes) != NULL);
+	CHECK(DeviceDrop(&device));
+}
+
 static void testCreateDevice(void)
 {
 	QelDimension2du size = {320, 240};
@@ -248,6 +300,7 @@ int main(void)
 	testDeviceBasics();
 	testDropWithOtherHolders();
 	testOneCallbackForAllDevices();
+	testRecordsThroughCursorAndModes();
 	testCreateDevice();
 	printf("%d passed, %d failed\n", checks - failures, failures);
 	return failures ? 1 : 0;
