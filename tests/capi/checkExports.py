@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Checks the names the shared library exports: exactly the generated list, every one spelled as
-in the catalogue. Reports how many catalogue names no table provides yet (not a failure)."""
+in the catalogue. Reports how many catalogue names no table provides yet (not a failure).
+The catalogue itself is the fixed interface: 84 families and 13 functions, 1369 names."""
 
 import argparse
 import subprocess
 import sys
 
 
+FAMILIES, FUNCTIONS, NAMES = 84, 13, 1369
+
+
 def read_catalogue(path):
-	names = set()
+	names, families, functions = set(), set(), 0
 	with open(path, encoding="utf-8") as f:
 		for line in f:
 			parts = line.split()
@@ -16,8 +20,13 @@ def read_catalogue(path):
 				continue
 			if parts[0] == "-":
 				names.add(parts[1])
+				functions += 1
 			else:
 				names.add(parts[2] if len(parts) == 3 else parts[0] + parts[1])
+				families.add(parts[0])
+	if (len(families), functions, len(names)) != (FAMILIES, FUNCTIONS, NAMES):
+		sys.exit(f"{path}: {len(families)} families, {functions} functions and {len(names)} names; "
+			f"the interface has {FAMILIES}, {FUNCTIONS} and {NAMES}")
 	return names
 
 
