@@ -127,8 +127,9 @@ bool CQelDeviceConsole::run()
 
 void CQelDeviceConsole::handlePendingSignal()
 {
+	// The most recent console device takes the signal; once it is gone, any remaining one.
 	const int number = PendingSignal;
-	if (!number || ConsoleDevice != this)
+	if (!number || (ConsoleDevice && ConsoleDevice != this))
 		return;
 	PendingSignal = 0;
 	for (u32 i = 0; i < CloseSignalCount; ++i)

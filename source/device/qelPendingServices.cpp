@@ -5,15 +5,6 @@
 
 namespace qel
 {
-namespace io
-{
-// The device then runs without a file system (getFileSystem gives null).
-IFileSystem* createFileSystem()
-{
-	return 0;
-}
-} // end namespace io
-
 namespace gui
 {
 IGUIEnvironment* createGUIEnvironment(io::IFileSystem*, video::IVideoDriver*, IOSOperator*)
