@@ -9,6 +9,7 @@ Reads capi/catalogue.txt (every export name the interface may have) and capi/tab
   qelvanta-c-layout.cpp     compile-time checks that the header's records and enumerations
                             match the engine's (sizes, offsets, values, base conversions)
   qelvanta-c.map            the linker version script (only the table's names are global)
+  qelvanta-c.def            the same list as a module-definition file for Windows linkers
   qelvanta-c-exports.txt    the names the library exports, one a line, sorted
 
 Table syntax (one directive a line; '#' starts a comment line; ' # text' after an export is its
@@ -657,6 +658,9 @@ def main(argv):
 		write_if_changed(os.path.join(args.out, "qelvanta-c-wrappers.cpp"), tables.wrappers())
 		write_if_changed(os.path.join(args.out, "qelvanta-c-layout.cpp"), tables.layout())
 		write_if_changed(os.path.join(args.out, "qelvanta-c.map"), tables.version_script())
+		write_if_changed(os.path.join(args.out, "qelvanta-c.def"),
+			"; " + " ".join(tables.banner("").split()) + "\nEXPORTS\n" +
+			"".join(f"\t{n}\n" for n in tables.export_names()))
 		write_if_changed(os.path.join(args.out, "qelvanta-c-exports.txt"),
 			"".join(n + "\n" for n in tables.export_names()))
 	except (TableError, OSError) as e:
