@@ -10,7 +10,8 @@
 #include "core/qelArray.h"
 #include "gui/IGUIEnvironment.h"
 
-#include <new>
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 static_assert(std::string_view(QEL_SDK_VERSION) == QELVANTA_SDK_VERSION,
@@ -97,24 +98,22 @@ QEL_CAPI void GUIEnvironmentSetUserEventReceiver(QelGUIEnvironment* self, QelEve
 QEL_CAPI bool DeviceActivateJoysticks(QelDevice* self, QelJoystickInfo* records, uint32_t count) noexcept
 {
 	// The device empties the list it is given and collects the joysticks into storage of its
-	// own, so the host's records are wrapped without ownership and the found ones copied back.
-	// Each copied name is built in place and never destroyed, like the strings of getstringc.
-	qel::core::array<qel::SJoystickInfo> list;
-	qel::SJoystickInfo* host = reinterpret_cast<qel::SJoystickInfo*>(records);
-	if (host && count)
-		list.setPointer(host, count, false, false);
-	const bool result = reinterpret_cast<qel::QelvantaDevice*>(self)->activateJoysticks(list);
-	if (!host || list.pointer() == host)
-		return result;
-	const qel::u32 copied = list.size() < count ? list.size() : count;
+	// own, so it gets an empty list of its own (the host's records are plain C records, not
+	// engine ones) and the found ones are copied into the host's records afterwards, the name
+	// as a text cut to the size of the engine string it replaces.
+	qel::core::array<qel::SJoystickInfo> found;
+	const bool result = reinterpret_cast<qel::QelvantaDevice*>(self)->activateJoysticks(found);
+	const qel::u32 copied = !records ? 0 : found.size() < count ? found.size() : count;
 	for (qel::u32 i = 0; i < copied; ++i)
 	{
-		const qel::SJoystickInfo& found = list[i];
-		records[i].joystick = found.joystick;
-		new (&records[i].name) qel::core::stringc(found.name);
-		records[i].buttons = found.buttons;
-		records[i].axes = found.axes;
-		records[i].povHat = found.povHat;
+		QelJoystickInfo& host = records[i];
+		host.joystick = found[i].joystick;
+		const qel::u32 length = std::min<qel::u32>(found[i].name.size(), sizeof(host.name.text) - 1);
+		std::memcpy(host.name.text, found[i].name.c_str(), length);
+		std::memset(host.name.text + length, 0, sizeof(host.name.text) - length);
+		host.buttons = found[i].buttons;
+		host.axes = found[i].axes;
+		host.povHat = found[i].povHat;
 	}
 	return result;
 }

@@ -565,7 +565,7 @@ class Tables:
 
 	def wrappers(self):
 		out = [self.banner("//"), "// The C interface: each export forwards to one engine operation.",
-			"#include \"qelvanta-c.h\"", "#include \"capiConvert.h\""]
+			"#include \"qelvanta-c.h\"", "#include \"capiConvert.h\"", "#include <new>"]
 		out += [f"#include \"{i}\"" for i in self.includes]
 		out += ["", "extern \"C\"", "{", ""]
 		for export in self.exports():
