@@ -59,16 +59,10 @@ QEL_CAPI QelDevice* CreateDevice(QelDriverType driverType, const QelDimension2du
 	uint32_t bits, bool fullscreen, bool stencilBuffer, bool vsync, QelEventCallback callback) noexcept
 {
 	qel::IEventReceiver* receiver = setHostCallback(callback);
-	qel::SQelvantaCreationParameters p;
-	p.driverType = static_cast<qel::video::EDriverType>(driverType);
-	if (windowSize)
-		p.windowSize = qel::capi::bitCopy<qel::core::dimension2du>(*windowSize);
-	p.bits = static_cast<qel::u8>(bits);
-	p.fullscreen = fullscreen;
-	p.stencilBuffer = stencilBuffer;
-	p.vsync = vsync;
-	p.eventReceiver = receiver;
-	return toHandle(qel::createDeviceEx(p));
+	const qel::core::dimension2du size = windowSize
+		? qel::capi::bitCopy<qel::core::dimension2du>(*windowSize) : qel::SQelvantaCreationParameters().windowSize;
+	return toHandle(qel::createDevice(static_cast<qel::video::EDriverType>(driverType), size, bits,
+		fullscreen, stencilBuffer, vsync, receiver));
 }
 
 QEL_CAPI QelDevice* CreateDeviceEx(QelCreationParameters* parameters, QelEventCallback callback) noexcept
