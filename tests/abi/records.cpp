@@ -20,3 +20,4 @@
 #include "core/matrix4.h"
 #include "core/quaternion.h"
 #include "scene/SViewFrustum.h"
+#include "io/IAttributeExchangingObject.h"
