@@ -58,7 +58,10 @@ void decodeRle(const u8* in, u64 size, RleOutput& out)
 		}
 		if (v == 0) // end of line
 		{
+			// The start of the next row; after a run that spilled over, the row after it.
 			out.LineStart += out.RowUnits;
+			if (out.Pos > out.LineStart)
+				out.LineStart = (out.Pos + out.RowUnits - 1) / out.RowUnits * out.RowUnits;
 			out.Pos = out.LineStart;
 		}
 		else if (v == 1) // end of bitmap

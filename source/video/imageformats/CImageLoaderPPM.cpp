@@ -117,7 +117,8 @@ public:
 		const u64 pixels = (u64)width * height;
 		const u64 samples = pixels * (kind == 2 ? 3 : 1);
 		const u64 rowBytes = ((u64)width + 7) / 8;
-		const u64 needed = binary ? (kind == 0 ? rowBytes * height : samples) : samples * 2;
+		// Text samples take two bytes each, except bitmap digits, which need no separator.
+		const u64 needed = binary ? (kind == 0 ? rowBytes * height : samples) : samples * (kind == 0 ? 1 : 2);
 		if (f.remaining(tokens.Pos) < needed)
 		{
 			logTruncatedImage(file);

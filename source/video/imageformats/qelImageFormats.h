@@ -40,7 +40,7 @@ inline void createBuiltInImageLoaders(core::array<IImageLoader*>& loaders)
 		createImageLoaderPPM, createImageLoaderRGB, createImageLoaderPSD, createImageLoaderPCX, createImageLoaderTGA,
 		createImageLoaderPNG, createImageLoaderJPG, createImageLoaderBMP};
 	for (auto factory : factories)
-		loaders.push_back(factory());
+		loaders.pushBack(factory());
 }
 
 //! Appends the seven built-in writers: PPM, PCX, PSD, TGA, JPG, PNG, BMP.
@@ -49,7 +49,7 @@ inline void createBuiltInImageWriters(core::array<IImageWriter*>& writers)
 	IImageWriter* (*const factories[])() = {createImageWriterPPM, createImageWriterPCX, createImageWriterPSD,
 		createImageWriterTGA, createImageWriterJPG, createImageWriterPNG, createImageWriterBMP};
 	for (auto factory : factories)
-		writers.push_back(factory());
+		writers.pushBack(factory());
 }
 
 } // end namespace video
