@@ -1,3 +1,4 @@
 // Every header with a record that crosses the C interface. Each header asserts its own sizes for
 // the pointer width it is compiled for; this file only pulls them in (one include per line).
 #include "qelTypes.h"
+#include "core/qelString.h"
