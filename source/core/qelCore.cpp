@@ -1,2 +1,0 @@
-// Process-wide state of the foundation layer.
-#include "qelTypes.h"

@@ -1,0 +1,179 @@
+// Locale-independent number parsing and formatting.
+#include <gtest/gtest.h>
+#include "core/qelNumbers.h"
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <locale>
+#include <string>
+
+using namespace qel;
+using namespace qel::core;
+
+TEST(Numbers, ParseUnsignedSaturates)
+{
+	struct Case
+	{
+		const c8* text;
+		u32 value;
+		size_t consumed;
+	};
+	const Case cases[] = {
+		{"0", 0, 1},
+		{"42abc", 42, 2},
+		{"4294967295", 4294967295u, 10},
+		{"4294967296", 4294967295u, 10},
+		{"9999999999", 4294967295u, 10}, // wraps to a larger value when overflow is tested by comparison
+		{"123456789012345678901234567890 ", 4294967295u, 30},
+		{"-1", 0, 0},
+		{"", 0, 0},
+	};
+	for (const Case& c : cases)
+	{
+		const c8* end = 0;
+		EXPECT_EQ(parseUnsigned(c.text, &end), c.value) << c.text;
+		EXPECT_EQ(static_cast<size_t>(end - c.text), c.consumed) << c.text;
+	}
+	const c8* end = "x";
+	EXPECT_EQ(parseUnsigned(0, &end), 0u);
+	EXPECT_EQ(end, nullptr);
+}
+
+TEST(Numbers, ParseSignedSaturates)
+{
+	struct Case
+	{
+		const c8* text;
+		s32 value;
+		size_t consumed;
+	};
+	const Case cases[] = {
+		{"-42", -42, 3},
+		{"+17;", 17, 3},
+		{"2147483647", 2147483647, 10},
+		{"2147483648", 2147483647, 10},
+		{"-2147483648", -2147483647 - 1, 11},
+		{"-99999999999", -2147483647 - 1, 12},
+		{"--1", 0, 1},
+	};
+	for (const Case& c : cases)
+	{
+		const c8* end = 0;
+		EXPECT_EQ(parseSigned(c.text, &end), c.value) << c.text;
+		EXPECT_EQ(static_cast<size_t>(end - c.text), c.consumed) << c.text;
+	}
+	EXPECT_EQ(parseSigned(0), 0);
+}
+
+TEST(Numbers, ParseFloat)
+{
+	struct Case
+	{
+		const c8* text;
+		f32 value;
+		size_t consumed;
+	};
+	const Case cases[] = {
+		{"1.5e3x", 1500.f, 5},
+		{"-0.25", -0.25f, 5},
+		{"+3.", 3.f, 3},
+		{".5", 0.5f, 2},
+		{"2E-2 ", 0.02f, 4},
+		{"1e+20", 1e20f, 5},
+		{"123456.789", 123456.789f, 10},
+		{"0.1", 0.1f, 3},
+		{"3.14159265358979323846264", 3.14159265358979323846f, 25}, // more than 16 decimals
+		{"1,5", 1.f, 1},
+		{"abc", 0.f, 0},
+		{"0e999", 0.f, 5},
+		{"1e-50", 0.f, 5},
+	};
+	for (const Case& c : cases)
+	{
+		f32 value = -1.f;
+		const c8* end = parseFloat(c.text, value);
+		EXPECT_EQ(value, c.value) << c.text;
+		EXPECT_EQ(static_cast<size_t>(end - c.text), c.consumed) << c.text;
+	}
+
+	f32 value = 5.f;
+	EXPECT_EQ(parseFloat(0, value), nullptr);
+	EXPECT_EQ(value, 0.f);
+
+	// beyond the float range: infinity, and the whole number is consumed
+	const std::string huge = "1" + std::string(60, '0') + " ";
+	const c8* end = parseFloat(huge.c_str(), value);
+	EXPECT_TRUE(std::isinf(value));
+	EXPECT_EQ(*end, ' ');
+	EXPECT_TRUE(std::isinf(parseFloat("-1e39")));
+	EXPECT_LT(parseFloat("-1e39"), 0.f);
+}
+
+TEST(Numbers, ParseFloatDigits)
+{
+	const c8* end = 0;
+	EXPECT_EQ(parseFloatDigits("12345x", &end), 12345.f);
+	EXPECT_EQ(*end, 'x');
+	// past the exact integer range the digits continue in float arithmetic
+	EXPECT_FLOAT_EQ(parseFloatDigits("12345678901234"), 12345678901234.f);
+	// stops after the digit that leaves the float range
+	const std::string digits(50, '9');
+	EXPECT_TRUE(std::isinf(parseFloatDigits(digits.c_str(), &end)) || parseFloatDigits(digits.c_str()) > 3.4e38f);
+	EXPECT_EQ(static_cast<size_t>(end - digits.c_str()), 39u);
+}
+
+TEST(Numbers, DecimalPointCharacters)
+{
+	stringc saved = decimalPoint();
+	decimalPoint() = ".,";
+	EXPECT_EQ(parseFloat("1,5"), 1.5f);
+	EXPECT_EQ(parseFloat("1.5"), 1.5f);
+	decimalPoint() = saved;
+	EXPECT_EQ(parseFloat("1,5"), 1.f);
+}
+
+TEST(Numbers, Formatting)
+{
+	EXPECT_EQ(formatFloat6(1.5f), "1.500000");
+	EXPECT_EQ(formatFloat6(-0.1f), "-0.100000");
+	EXPECT_EQ(formatFloat6(1e10f), "10000000000.000000");
+	EXPECT_EQ(formatFloat(0.1f), "0.1");
+	EXPECT_EQ(formatFloat(-2.f), "-2");
+
+	// the shortest form reads back as the same float with the engine's parser
+	const f32 values[] = {0.1f, 1.f / 3.f, 123456.789f, 1e-7f, 3.4028235e38f, 1.17549435e-38f, 7.006492e-45f};
+	for (f32 v : values)
+		EXPECT_EQ(parseFloat(formatFloat(v).c_str()), v) << formatFloat(v).c_str();
+}
+
+namespace
+{
+
+struct CommaDecimal : std::numpunct<char>
+{
+	char do_decimal_point() const override { return ','; }
+	char do_thousands_sep() const override { return '.'; }
+	std::string do_grouping() const override { return "\3"; }
+};
+
+} // end anonymous namespace
+
+TEST(Numbers, CommaDecimalLocaleChangesNothing)
+{
+	const std::string oldC = std::setlocale(LC_ALL, 0);
+	const std::locale oldGlobal = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+	const c8* const commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "nl_NL.UTF-8"};
+	for (const c8* name : commaLocales)
+		if (std::setlocale(LC_ALL, name))
+			break;
+
+	EXPECT_EQ(parseFloat("1.5e3"), 1500.f);
+	EXPECT_EQ(parseFloat("-2.25"), -2.25f);
+	EXPECT_EQ(formatFloat6(1.5f), "1.500000");
+	EXPECT_EQ(formatFloat(1234.5f), "1234.5");
+	EXPECT_EQ(stringc(0.1), "0.100000");
+	EXPECT_EQ(stringc(1234567), "1234567");
+
+	std::locale::global(oldGlobal);
+	std::setlocale(LC_ALL, oldC.c_str());
+}
