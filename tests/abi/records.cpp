@@ -6,3 +6,5 @@
 #include "core/dimension2d.h"
 #include "core/rect.h"
 #include "video/SColor.h"
+#include "IEventReceiver.h"
+#include "io/SNamedPath.h"
