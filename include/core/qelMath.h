@@ -5,6 +5,7 @@
 #include "qelTypes.h"
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace qel
 {
