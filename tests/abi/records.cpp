@@ -17,3 +17,4 @@
 #include "core/matrix4.h"
 #include "core/quaternion.h"
 #include "scene/SViewFrustum.h"
+#include "video/S3DVertex.h"
