@@ -6,7 +6,6 @@
 #include "core/dimension2d.h"
 #include "core/rect.h"
 #include "video/SColor.h"
-#include "core/qelString.h"
 #include "IEventReceiver.h"
 #include "io/SNamedPath.h"
 #include "SJoystickInfo.h"
@@ -21,3 +20,4 @@
 #include "core/quaternion.h"
 #include "scene/SViewFrustum.h"
 #include "io/IAttributeExchangingObject.h"
+#include "video/S3DVertex.h"
