@@ -144,6 +144,12 @@ TEST(Array, CopyClearAndReallocate)
 	b[0] = "changed";
 	EXPECT_EQ(a[0], "x");
 
+	array<stringc> moved(std::move(b));
+	EXPECT_EQ(b.size(), 0u);
+	EXPECT_EQ(moved[0], "changed");
+	b = std::move(moved);
+	EXPECT_EQ(b[1], "y");
+
 	b.reallocate(1);
 	EXPECT_EQ(b.size(), 1u);
 	b.reallocate(10, false);

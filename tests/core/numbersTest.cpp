@@ -87,6 +87,9 @@ TEST(Numbers, ParseFloat)
 		{"abc", 0.f, 0},
 		{"0e999", 0.f, 5},
 		{"1e-50", 0.f, 5},
+		{"2.147e+09", 2147000064.f, 9}, // exactly halfway: ties to even
+		{"000123.4500e-2", 1.2345f, 14},
+		{"1e", 1.f, 2},
 	};
 	for (const Case& c : cases)
 	{
@@ -141,7 +144,9 @@ TEST(Numbers, Formatting)
 	EXPECT_EQ(formatFloat(-2.f), "-2");
 
 	// the shortest form reads back as the same float with the engine's parser
-	const f32 values[] = {0.1f, 1.f / 3.f, 123456.789f, 1e-7f, 3.4028235e38f, 1.17549435e-38f, 7.006492e-45f};
+	// (-2.147e9 lies exactly halfway between two floats and must round to even)
+	const f32 values[] = {0.1f, 1.f / 3.f, 123456.789f, 1e-7f, 3.4028235e38f, 1.17549435e-38f, 7.006492e-45f,
+		-2147000064.f, 16777217.f};
 	for (f32 v : values)
 		EXPECT_EQ(parseFloat(formatFloat(v).c_str()), v) << formatFloat(v).c_str();
 }

@@ -59,6 +59,15 @@ TEST(String, TextConstructionAndAssignment)
 	twice.append(twice.c_str() + 1);
 	EXPECT_EQ(twice, "ababbab");
 
+	// moving leaves a usable empty string behind
+	stringc moved(std::move(twice));
+	EXPECT_EQ(moved, "ababbab");
+	EXPECT_EQ(twice, "");
+	twice += 'z';
+	EXPECT_EQ(twice, "z");
+	twice = std::move(moved);
+	EXPECT_EQ(twice, "ababbab");
+
 	stringc copy;
 	copy = twice;
 	EXPECT_EQ(copy, "ababbab");
