@@ -145,8 +145,8 @@ public:
 		const f64 sn = std::sin(degrees);
 		const f64 x = f64(X) - center.X;
 		const f64 y = f64(Y) - center.Y;
-		X = (T)(x * cs - y * sn + center.X);
-		Y = (T)(x * sn + y * cs + center.Y);
+		X = fromDouble<T>(x * cs - y * sn + center.X);
+		Y = fromDouble<T>(x * sn + y * cs + center.Y);
 		return *this;
 	}
 
@@ -218,7 +218,8 @@ private:
 	static f64 wrapDegrees(f64 degrees) { return degrees < 0.0 ? degrees + 360.0 : degrees + 0.0; }
 };
 
-template <class S, class T>
+//! Scalar times vector.
+template <class S, class T, class = typename std::enable_if<std::is_arithmetic<S>::value>::type>
 vector2d<T> operator*(const S scalar, const vector2d<T>& vector) { return vector * (T)scalar; }
 
 typedef vector2d<f32> vector2df;
