@@ -17,3 +17,8 @@
 #include "core/matrix4.h"
 #include "core/quaternion.h"
 #include "scene/SViewFrustum.h"
+#include "video/SMaterialLayer.h"
+#include "video/SMaterial.h"
+#include "video/SLight.h"
+#include "video/IRenderTarget.h"
+#include "video/SDriverWindowData.h"
