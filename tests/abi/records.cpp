@@ -8,6 +8,8 @@
 #include "core/qelString.h"
 #include "IEventReceiver.h"
 #include "io/SNamedPath.h"
+#include "SJoystickInfo.h"
+#include "SQelvantaCreationParameters.h"
 #include "core/vector3d.h"
 #include "core/line2d.h"
 #include "core/line3d.h"
