@@ -204,7 +204,9 @@ private:
 	}
 
 	//! Copies the units (a final partial unit padded with zeros) zero-extended or truncated to
-	//! char_type, and terminates the text. This is a unit copy, not a transcoding.
+	//! char_type, and terminates the text. This is a unit copy, not a transcoding, except that
+	//! 32-bit characters take a UTF-16 surrogate pair as the one character it encodes (the wide
+	//! writer writes such characters as pairs, so they read back unchanged).
 	template <class U>
 	void convertUnits(const u8* bytes, size_t size, TextFormat format, bool bigEndian)
 	{
@@ -213,20 +215,39 @@ private:
 		TextData = new (std::nothrow) char_type[units + 1];
 		if (!TextData)
 			return;
-		u8 last[sizeof(U)] = {};
+		const bool joinPairs = sizeof(U) == 2 && sizeof(char_type) == 4;
+		size_t out = 0;
 		for (size_t i = 0; i < units; ++i)
 		{
-			const u8* p = bytes + i * sizeof(U);
-			if ((i + 1) * sizeof(U) > size)
+			u32 c = unitAt<U>(bytes, size, i, bigEndian);
+			if (joinPairs && c >= 0xD800 && c < 0xDC00 && i + 1 < units)
 			{
-				std::memcpy(last, p, size - i * sizeof(U));
-				p = last;
+				const u32 low = unitAt<U>(bytes, size, i + 1, bigEndian);
+				if (low >= 0xDC00 && low < 0xE000)
+				{
+					c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+					++i;
+				}
 			}
-			TextData[i] = static_cast<char_type>(readUnit<U>(p, bigEndian));
+			TextData[out++] = static_cast<char_type>(c);
 		}
-		TextData[units] = 0;
+		TextData[out] = 0;
 		TextBegin = TextData;
-		TextSize = static_cast<u32>(units + 1);
+		TextSize = static_cast<u32>(out + 1);
+	}
+
+	//! Unit i of the source; a final partial unit is padded with zeros.
+	template <class U>
+	static u32 unitAt(const u8* bytes, size_t size, size_t i, bool bigEndian)
+	{
+		const u8* p = bytes + i * sizeof(U);
+		u8 last[sizeof(U)] = {};
+		if ((i + 1) * sizeof(U) > size)
+		{
+			std::memcpy(last, p, size - i * sizeof(U));
+			p = last;
+		}
+		return static_cast<u32>(readUnit<U>(p, bigEndian));
 	}
 
 	void createSpecialCharacterList()
