@@ -24,8 +24,9 @@ s32 parseSigned(const c8* text, const c8** end = 0);
 //! stopping after the digit that takes the value beyond the float range.
 f32 parseFloatDigits(const c8* text, const c8** end = 0);
 
-//! Parses [sign] digits [point digits] [e|E exponent] into out and returns where parsing
-//! stopped; '1.5e3x' gives 1500 and stops at 'x'. A null text gives 0 and null.
+//! Parses [sign] digits [point digits] [e|E exponent] into out (the nearest float; beyond the
+//! float range infinity) and returns where parsing stopped; '1.5e3x' gives 1500 and stops at
+//! 'x'. A text that starts with none of these gives 0 and consumes nothing; null gives 0 and null.
 const c8* parseFloat(const c8* text, f32& out);
 
 //! parseFloat without the end position.

@@ -8,6 +8,8 @@
 #include "core/qelString.h"
 #include "IEventReceiver.h"
 #include "io/SNamedPath.h"
+#include "SJoystickInfo.h"
+#include "SQelvantaCreationParameters.h"
 #include "core/vector3d.h"
 #include "core/line2d.h"
 #include "core/line3d.h"
@@ -17,3 +19,4 @@
 #include "core/matrix4.h"
 #include "core/quaternion.h"
 #include "scene/SViewFrustum.h"
+#include "io/IAttributeExchangingObject.h"

@@ -1,5 +1,6 @@
 // Text: construction, comparison, search, editing, splitting and conversions.
 #include <gtest/gtest.h>
+#include "corePrinters.h"
 #include "core/qelString.h"
 #include "core/qelArray.h"
 
@@ -57,6 +58,15 @@ TEST(String, TextConstructionAndAssignment)
 	EXPECT_EQ(twice, "abab");
 	twice.reserve(20);
 	twice.append(twice.c_str() + 1);
+	EXPECT_EQ(twice, "ababbab");
+
+	// moving leaves a usable empty string behind
+	stringc moved(std::move(twice));
+	EXPECT_EQ(moved, "ababbab");
+	EXPECT_EQ(twice, "");
+	twice += 'z';
+	EXPECT_EQ(twice, "z");
+	twice = std::move(moved);
 	EXPECT_EQ(twice, "ababbab");
 
 	stringc copy;
