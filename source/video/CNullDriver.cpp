@@ -33,6 +33,10 @@ constexpr TextureCreationFlag ExclusiveCreationFlags[] = {TextureCreationFlag::A
 	TextureCreationFlag::Always32Bit, TextureCreationFlag::OptimizedForQuality,
 	TextureCreationFlag::OptimizedForSpeed};
 
+//! The do-nothing renderer the null driver registers for every built-in material type.
+class CNullMaterialRenderer : public IMaterialRenderer
+{
+};
 } // end anonymous namespace
 
 // ==== construction and destruction ====
@@ -108,6 +112,18 @@ CNullDriver::~CNullDriver()
 	MaterialRendererList.clear();
 
 	removeAllHardwareBuffers();
+}
+
+IVideoDriver* createNullDriver(io::IFileSystem* io, const core::dimension2d<u32>& screenSize)
+{
+	CNullDriver* driver = new CNullDriver(io, screenSize);
+	for (u32 i = 0; i < BuiltInMaterialTypeCount; ++i)
+	{
+		IMaterialRenderer* renderer = new CNullMaterialRenderer();
+		driver->addMaterialRenderer(renderer, 0);
+		renderer->drop();
+	}
+	return driver;
 }
 
 // ==== frame, features, transforms ====

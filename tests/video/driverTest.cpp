@@ -4,6 +4,7 @@
 
 #include "io/IReadFile.h"
 #include "os/qelClock.h"
+#include "qelvanta.h"
 
 using namespace qel;
 using namespace qel::video;
@@ -363,6 +364,59 @@ TEST_F(DriverFixture, BuiltInRendererNamesAreFixed)
 	EXPECT_STREQ(Driver->getMaterialRendererName(24), "glow");
 	EXPECT_EQ(custom->getReferenceCount(), 2);
 	EXPECT_TRUE(Driver->getMaterialRenderer(12)->isTransparent());
+}
+
+TEST(NullDriver, AnswersAsTheNullBackEnd)
+{
+	io::IFileSystem* fs = io::createFileSystem();
+	IVideoDriver* driver = createNullDriver(fs, core::dimension2du(320, 200));
+	EXPECT_EQ(driver->getDriverType(), DRIVER_NULL);
+	EXPECT_STREQ(driver->getName(), L"Qelvanta NullDevice");
+	EXPECT_EQ(driver->getMaterialRendererCount(), 24u);
+	EXPECT_EQ(driver->getColorFormat(), R5G6B5);
+	EXPECT_EQ(driver->getMaximalPrimitiveCount(), 0xFFFFFFFFu);
+	EXPECT_EQ(driver->getMaxTextureSize(), core::dimension2du(65536, 65536));
+	EXPECT_EQ(driver->getVendorInfo(), "Not available on this driver.");
+	EXPECT_FALSE(driver->queryFeature(DriverFeature::MultiTexture));
+	EXPECT_EQ(driver->getMaximalDynamicLightAmount(), 0u);
+	EXPECT_EQ(driver->getGPUProgrammingServices(), static_cast<IGPUProgrammingServices*>(
+		static_cast<CNullDriver*>(driver)));
+	EXPECT_NE(driver->getMeshManipulator(), nullptr);
+	EXPECT_EQ(driver->getViewPort(), core::recti(0, 0, 320, 200));
+	EXPECT_TRUE(driver->getTransform(TransformState::World).isIdentity());
+
+	SColor color;
+	FogType type;
+	f32 start, end, density;
+	bool pixel, range;
+	driver->getFog(color, type, start, end, density, pixel, range);
+	EXPECT_EQ(color, SColor(0, 255, 255, 255));
+	EXPECT_EQ(type, FogType::Linear);
+	EXPECT_EQ(start, 50.f);
+	EXPECT_EQ(end, 100.f);
+	EXPECT_EQ(density, 0.01f);
+
+	// a view port covering the screen follows a resize; any other stays
+	driver->onResize(core::dimension2du(640, 480));
+	EXPECT_EQ(driver->getViewPort(), core::recti(0, 0, 640, 480));
+	EXPECT_EQ(driver->getScreenSize(), core::dimension2du(640, 480));
+	driver->drop();
+	fs->drop();
+}
+
+TEST(NullDriver, DeviceCreatesItForTheNullType)
+{
+	SQelvantaCreationParameters p;
+	p.deviceType = DEVICE_CONSOLE;
+	p.driverType = DRIVER_NULL;
+	p.windowSize = core::dimension2du(200, 100);
+	QelvantaDevice* device = createDeviceEx(p);
+	ASSERT_NE(device, nullptr);
+	IVideoDriver* driver = device->getVideoDriver();
+	ASSERT_NE(driver, nullptr);
+	EXPECT_EQ(driver->getDriverType(), DRIVER_NULL);
+	EXPECT_EQ(driver->getMaterialRendererCount(), 24u);
+	device->drop();
 }
 
 // ---- shader requests ----
