@@ -6,6 +6,7 @@
 
 #include "core/aabbox3d.h"
 #include "core/vector2d.h"
+#include <cstddef>
 
 namespace qel
 {
@@ -103,7 +104,7 @@ public:
 	bool operator!=(const CMatrix4<T>& other) const { return !(*this == other); }
 
 	//! Every element equal within the tolerance.
-	bool equals(const CMatrix4<T>& other, const T tolerance = (T)ROUNDING_ERROR_f64) const
+	bool equals(const CMatrix4<T>& other, const T tolerance = (T)ROUNDING_ERROR_f32) const
 	{
 		for (u32 i = 0; i < 16; ++i)
 			if (!core::equals(M[i], other.M[i], tolerance))
@@ -758,7 +759,7 @@ typedef CMatrix4<f32> matrix4;
 //! The identity matrix.
 inline const matrix4 IdentityMatrix(matrix4::EM4CONST_IDENTITY);
 
-static_assert(sizeof(matrix4) == 64, "matrix4 is 16 floats");
+static_assert(sizeof(matrix4) == 64 && offsetof(matrix4, M) == 0, "matrix4 is 16 floats");
 
 } // end namespace core
 } // end namespace qel

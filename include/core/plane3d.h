@@ -9,14 +9,20 @@ namespace qel
 namespace core
 {
 
-//! Relation of a point or a box to a plane (values are part of the C interface).
+//! Relation of a point or a box to a plane (values are part of the C interface). The short names
+//! are the same values.
 enum EIntersectionRelation3D
 {
 	ISREL3D_FRONT = 0,
-	ISREL3D_BACK,
-	ISREL3D_PLANAR,
-	ISREL3D_SPANNING,
-	ISREL3D_CLIPPED
+	ISREL3D_BACK = 1,
+	ISREL3D_PLANAR = 2,
+	ISREL3D_SPANNING = 3,
+	ISREL3D_CLIPPED = 4,
+	FRONT = ISREL3D_FRONT,
+	BACK = ISREL3D_BACK,
+	PLANAR = ISREL3D_PLANAR,
+	SPANNING = ISREL3D_SPANNING,
+	CLIPPED = ISREL3D_CLIPPED
 };
 
 template <class T>

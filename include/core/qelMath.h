@@ -95,6 +95,16 @@ inline s32 saturateToS32(const f64 x)
 //! floor(x + 0.5) as a signed 32-bit integer.
 inline s32 round32(f32 x) { return saturateToS32(std::floor(f64(x) + 0.5)); }
 inline s32 round32(f64 x) { return saturateToS32(std::floor(x + 0.5)); }
+//! A double result stored as T: rounded to nearest for integer types, so that results such as a
+//! rotation by 90 degrees do not truncate to one less.
+template <class T> inline T fromDouble(f64 v)
+{
+	if constexpr (std::is_integral<T>::value)
+		return (T)round32(v);
+	else
+		return (T)v;
+}
+
 //! floor(x) and ceil(x) as signed 32-bit integers.
 inline s32 floor32(f32 x) { return saturateToS32(std::floor(f64(x))); }
 inline s32 ceil32(f32 x) { return saturateToS32(std::ceil(f64(x))); }

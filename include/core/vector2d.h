@@ -145,8 +145,8 @@ public:
 		const f64 sn = std::sin(degrees);
 		const f64 x = f64(X) - center.X;
 		const f64 y = f64(Y) - center.Y;
-		X = (T)(x * cs - y * sn + center.X);
-		Y = (T)(x * sn + y * cs + center.Y);
+		X = fromDouble<T>(x * cs - y * sn + center.X);
+		Y = fromDouble<T>(x * sn + y * cs + center.Y);
 		return *this;
 	}
 

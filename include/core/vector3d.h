@@ -270,8 +270,8 @@ private:
 		const f64 sn = std::sin(degrees);
 		const f64 x = f64(a) - ca;
 		const f64 y = f64(b) - cb;
-		a = (T)(x * cs - y * sn + ca);
-		b = (T)(x * sn + y * cs + cb);
+		a = fromDouble<T>(x * cs - y * sn + ca);
+		b = fromDouble<T>(x * sn + y * cs + cb);
 	}
 };
 

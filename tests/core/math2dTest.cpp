@@ -27,6 +27,10 @@ TEST(Math2d, VectorAngles)
 	vector2di p(12, 10);
 	p.rotateBy(180.0, vector2di(10, 10));
 	EXPECT_EQ(p, vector2di(8, 10));
+	// cos(270 degrees) is a tiny negative number in double; integer results round, not truncate.
+	p.set(12, 10);
+	p.rotateBy(270.0, vector2di(10, 10));
+	EXPECT_EQ(p, vector2di(10, 8));
 	EXPECT_DOUBLE_EQ(vector2df(0.f, 1.f).getAngleTrig(), 90.0);
 	EXPECT_DOUBLE_EQ(vector2df(0.f, -1.f).getAngleTrig(), 270.0);
 	EXPECT_DOUBLE_EQ(vector2df(0.f, 1.f).getAngle(), 270.0);

@@ -30,6 +30,7 @@ TEST(MathScalar, Round32)
 	};
 	const Case cases[] = {
 		{0.5f, 1}, {0.49999997f, 0}, {-0.5f, 0}, {-0.50001f, -1}, {2.5f, 3}, {-2.5f, -2},
+		{8388609.f, 8388609}, // x + 0.5 is not a float here; the sum is taken in double
 		{1e10f, 2147483647}, {-1e10f, -2147483647 - 1}, {std::numeric_limits<f32>::quiet_NaN(), 0},
 	};
 	for (const Case& c : cases)

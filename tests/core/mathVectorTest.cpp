@@ -90,6 +90,9 @@ TEST(MathVector, PlaneRotations)
 	v.set(2, 5, 0);
 	v.rotateXZBy(180, vector3df(1, 0, 0));
 	EXPECT_TRUE(near3(v, vector3df(0, 5, 0)));
+	vector3di iv(12, 0, 10);
+	iv.rotateXZBy(270, vector3di(10, 0, 10));
+	EXPECT_EQ(iv, vector3di(10, 0, 8)); // rounded, not truncated to 9
 }
 
 TEST(MathVector, InterpolationAndBetween)

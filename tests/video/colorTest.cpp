@@ -56,6 +56,8 @@ TEST(Color, FloatRoundTrip)
 	// Every 8-bit value survives the trip through floats.
 	for (u32 v = 0; v < 256; ++v)
 		EXPECT_EQ(SColorf(SColor(v, v, 255 - v, v)).toSColor(), SColor(v, v, 255 - v, v)) << v;
+	// 255 * 0.5 = 127.5 rounds up.
+	EXPECT_EQ(SColorf(0.5f, 0.5f, 0.5f, 0.5f).toSColor().color, 0x80808080u);
 	// Out-of-range floats saturate per channel.
 	EXPECT_EQ(SColorf(1.5f, -0.5f, 0.5f, 2.f).toSColor().color, 0xffff0080u);
 }

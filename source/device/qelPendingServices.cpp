@@ -1,0 +1,44 @@
+// Factories of services that are not part of the engine yet. Each returns null; the issue that
+// builds a service deletes its entry here and defines the factory beside the service.
+#include "device/qelServices.h"
+#include "os/qelLog.h"
+
+namespace qel
+{
+namespace gui
+{
+IGUIEnvironment* createGUIEnvironment(io::IFileSystem*, video::IVideoDriver*, IOSOperator*)
+{
+	return 0;
+}
+} // end namespace gui
+
+namespace scene
+{
+ISceneManager* createSceneManager(video::IVideoDriver*, io::IFileSystem*, gui::ICursorControl*, gui::IGUIEnvironment*)
+{
+	return 0;
+}
+} // end namespace scene
+
+namespace video
+{
+IVideoDriver* createSoftwareDriver(const core::dimension2du&, bool, io::IFileSystem*, IImagePresenter*)
+{
+	os::log("The simple software driver is not part of this build yet.", LOG_ERROR);
+	return 0;
+}
+
+IVideoDriver* createTavrineDriver(const SQelvantaCreationParameters&, io::IFileSystem*, IImagePresenter*)
+{
+	os::log("The Tavrine driver is not part of this build yet.", LOG_ERROR);
+	return 0;
+}
+} // end namespace video
+
+QelvantaDevice* createDeviceX11(const SQelvantaCreationParameters&)
+{
+	return 0;
+}
+
+} // end namespace qel

@@ -1,0 +1,63 @@
+// Factories of the services a device creates and of the platform devices. Each is one function
+// that its own subsystem defines; those not built yet are in qelPendingServices.cpp.
+#ifndef QEL_DEVICE_SERVICES_H_INCLUDED
+#define QEL_DEVICE_SERVICES_H_INCLUDED
+
+#include "SQelvantaCreationParameters.h"
+#include "core/dimension2d.h"
+
+namespace qel
+{
+class IOSOperator;
+class QelvantaDevice;
+
+namespace video
+{
+class IImagePresenter;
+class IVideoDriver;
+}
+
+namespace io
+{
+class IFileSystem;
+//! The file system (one reference for the caller).
+IFileSystem* createFileSystem();
+}
+
+namespace gui
+{
+class ICursorControl;
+class IGUIEnvironment;
+//! The GUI environment over a driver; the OS services may be null.
+IGUIEnvironment* createGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDriver* driver, IOSOperator* op);
+}
+
+namespace scene
+{
+class ISceneManager;
+//! The scene manager over a driver.
+ISceneManager* createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileSystem,
+	gui::ICursorControl* cursorControl, gui::IGUIEnvironment* guiEnvironment);
+}
+
+namespace video
+{
+//! The null driver: renders nothing.
+IVideoDriver* createNullDriver(io::IFileSystem* fileSystem, const core::dimension2du& screenSize);
+//! The simple software driver, presenting its frames through the presenter.
+IVideoDriver* createSoftwareDriver(const core::dimension2du& windowSize, bool fullscreen,
+	io::IFileSystem* fileSystem, IImagePresenter* presenter);
+//! The Tavrine software rasteriser, presenting its frames through the presenter.
+IVideoDriver* createTavrineDriver(const SQelvantaCreationParameters& params, io::IFileSystem* fileSystem,
+	IImagePresenter* presenter);
+}
+
+//! The X11 window device, or null when no display can be opened.
+QelvantaDevice* createDeviceX11(const SQelvantaCreationParameters& params);
+
+//! The console device; it always succeeds.
+QelvantaDevice* createDeviceConsole(const SQelvantaCreationParameters& params);
+
+} // end namespace qel
+
+#endif
