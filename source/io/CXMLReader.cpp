@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <algorithm>
 #include <new>
 
 namespace qel
@@ -20,6 +21,9 @@ namespace
 
 //! Largest source the reader loads; a larger declared size fails the load.
 const long MaxXmlSize = 1L << 30;
+
+//! Bytes of the declared size allocated before any data has arrived.
+const size_t InitialChunk = size_t(64) << 20;
 
 //! Callback over an engine file, holding a reference on it.
 class CQelXMLFileReadCallBack : public IFileReadCallBack
@@ -147,24 +151,38 @@ private:
 
 	// --- loading ------------------------------------------------------------------------------
 
+	//! Reads the whole source. Up to 64 MiB of the declared size is allocated at once; beyond
+	//! that the buffer grows with the bytes that actually arrive, so a declared size larger
+	//! than the data does not allocate it.
 	void load(IFileReadCallBack* callback)
 	{
 		const long size = callback->getSize();
 		if (size <= 0 || size > MaxXmlSize)
 			return;
-		u8* raw = new (std::nothrow) u8[static_cast<size_t>(size)];
-		if (!raw)
-			return;
-		long got = 0;
-		while (got < size)
+		u8* raw = nullptr;
+		size_t capacity = 0;
+		size_t got = 0;
+		while (got < static_cast<size_t>(size))
 		{
-			const int n = callback->read(raw + got, static_cast<int>(size - got));
+			if (got == capacity)
+			{
+				const size_t grow = std::min<size_t>(static_cast<size_t>(size) - got, got < InitialChunk ? InitialChunk : got);
+				u8* bigger = new (std::nothrow) u8[capacity + grow];
+				if (!bigger)
+					break;
+				if (got)
+					std::memcpy(bigger, raw, got);
+				delete[] raw;
+				raw = bigger;
+				capacity += grow;
+			}
+			const int n = callback->read(raw + got, static_cast<int>(capacity - got));
 			if (n <= 0)
 				break;
-			got += n;
+			got += static_cast<size_t>(n);
 		}
 		if (got > 0)
-			convert(raw, static_cast<size_t>(got));
+			convert(raw, got);
 		delete[] raw;
 	}
 
@@ -186,7 +204,9 @@ private:
 	}
 
 	//! Copies the units (a final partial unit padded with zeros) zero-extended or truncated to
-	//! char_type, and terminates the text. This is a unit copy, not a transcoding.
+	//! char_type, and terminates the text. This is a unit copy, not a transcoding, except that
+	//! 32-bit characters take a UTF-16 surrogate pair as the one character it encodes (the wide
+	//! writer writes such characters as pairs, so they read back unchanged).
 	template <class U>
 	void convertUnits(const u8* bytes, size_t size, TextFormat format, bool bigEndian)
 	{
@@ -195,20 +215,39 @@ private:
 		TextData = new (std::nothrow) char_type[units + 1];
 		if (!TextData)
 			return;
-		u8 last[sizeof(U)] = {};
+		const bool joinPairs = sizeof(U) == 2 && sizeof(char_type) == 4;
+		size_t out = 0;
 		for (size_t i = 0; i < units; ++i)
 		{
-			const u8* p = bytes + i * sizeof(U);
-			if ((i + 1) * sizeof(U) > size)
+			u32 c = unitAt<U>(bytes, size, i, bigEndian);
+			if (joinPairs && c >= 0xD800 && c < 0xDC00 && i + 1 < units)
 			{
-				std::memcpy(last, p, size - i * sizeof(U));
-				p = last;
+				const u32 low = unitAt<U>(bytes, size, i + 1, bigEndian);
+				if (low >= 0xDC00 && low < 0xE000)
+				{
+					c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+					++i;
+				}
 			}
-			TextData[i] = static_cast<char_type>(readUnit<U>(p, bigEndian));
+			TextData[out++] = static_cast<char_type>(c);
 		}
-		TextData[units] = 0;
+		TextData[out] = 0;
 		TextBegin = TextData;
-		TextSize = static_cast<u32>(units + 1);
+		TextSize = static_cast<u32>(out + 1);
+	}
+
+	//! Unit i of the source; a final partial unit is padded with zeros.
+	template <class U>
+	static u32 unitAt(const u8* bytes, size_t size, size_t i, bool bigEndian)
+	{
+		const u8* p = bytes + i * sizeof(U);
+		u8 last[sizeof(U)] = {};
+		if ((i + 1) * sizeof(U) > size)
+		{
+			std::memcpy(last, p, size - i * sizeof(U));
+			p = last;
+		}
+		return static_cast<u32>(readUnit<U>(p, bigEndian));
 	}
 
 	void createSpecialCharacterList()
