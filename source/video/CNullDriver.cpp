@@ -1058,23 +1058,13 @@ CNullDriver::SHWBufferLink* CNullDriver::createBufferLink(const scene::IMeshBuff
 
 void CNullDriver::ageBufferLinks()
 {
-	// deleting invalidates the walk, so it starts over after each deletion
-	bool restart = true;
-	while (restart)
-	{
-		restart = false;
-		for (auto& entry : BufferLinks)
-		{
-			SHWBufferLink* link = entry.second;
-			++link->IdleFrames;
-			if (link->IdleFrames > BufferLinkMaxIdleFrames)
-			{
-				deleteBufferLink(link);
-				restart = true;
-				break;
-			}
-		}
-	}
+	// every link ages once per frame; the expired ones are deleted after the walk
+	core::array<SHWBufferLink*> expired;
+	for (auto& entry : BufferLinks)
+		if (++entry.second->IdleFrames > BufferLinkMaxIdleFrames)
+			expired.pushBack(entry.second);
+	for (u32 i = 0; i < expired.size(); ++i)
+		deleteBufferLink(expired[i]);
 }
 
 void CNullDriver::removeHardwareBuffer(const scene::IMeshBuffer* mb)
