@@ -223,8 +223,19 @@ void CNullDriver::addTexture(ITexture* texture)
 	texture->grab();
 	SSurface s;
 	s.Surface = texture;
-	TextureRegistry.pushBack(s);
-	TextureRegistry.sort();
+	// inserted at its sorted place (after equal names), so the registry never needs a full sort
+	u32 low = 0;
+	u32 high = TextureRegistry.size();
+	while (low < high)
+	{
+		const u32 mid = (low + high) / 2;
+		if (s < TextureRegistry[mid])
+			high = mid;
+		else
+			low = mid + 1;
+	}
+	TextureRegistry.insert(s, low);
+	TextureRegistry.setSorted(true);
 }
 
 ITexture* CNullDriver::findTexture(const io::path& filename)
