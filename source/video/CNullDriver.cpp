@@ -223,8 +223,19 @@ void CNullDriver::addTexture(ITexture* texture)
 	texture->grab();
 	SSurface s;
 	s.Surface = texture;
-	TextureRegistry.pushBack(s);
-	TextureRegistry.sort();
+	// inserted at its sorted place (after equal names), so the registry never needs a full sort
+	u32 low = 0;
+	u32 high = TextureRegistry.size();
+	while (low < high)
+	{
+		const u32 mid = (low + high) / 2;
+		if (s < TextureRegistry[mid])
+			high = mid;
+		else
+			low = mid + 1;
+	}
+	TextureRegistry.insert(s, low);
+	TextureRegistry.setSorted(true);
 }
 
 ITexture* CNullDriver::findTexture(const io::path& filename)
@@ -1058,23 +1069,13 @@ CNullDriver::SHWBufferLink* CNullDriver::createBufferLink(const scene::IMeshBuff
 
 void CNullDriver::ageBufferLinks()
 {
-	// deleting invalidates the walk, so it starts over after each deletion
-	bool restart = true;
-	while (restart)
-	{
-		restart = false;
-		for (auto& entry : BufferLinks)
-		{
-			SHWBufferLink* link = entry.second;
-			++link->IdleFrames;
-			if (link->IdleFrames > BufferLinkMaxIdleFrames)
-			{
-				deleteBufferLink(link);
-				restart = true;
-				break;
-			}
-		}
-	}
+	// every link ages once per frame; the expired ones are deleted after the walk
+	core::array<SHWBufferLink*> expired;
+	for (auto& entry : BufferLinks)
+		if (++entry.second->IdleFrames > BufferLinkMaxIdleFrames)
+			expired.pushBack(entry.second);
+	for (u32 i = 0; i < expired.size(); ++i)
+		deleteBufferLink(expired[i]);
 }
 
 void CNullDriver::removeHardwareBuffer(const scene::IMeshBuffer* mb)
