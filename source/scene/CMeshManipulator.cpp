@@ -665,22 +665,43 @@ public:
 	}
 
 private:
+	//! Score part of a cache position (-1 = not cached).
+	static f32 cacheScore(s32 cachePos)
+	{
+		if (cachePos < 0)
+			return 0.f;
+		if (cachePos < 3)
+			return 0.75f;
+		const f32 scaler = 1.f / (ForsythCacheSize - 3);
+		return std::pow(1.f - (cachePos - 3) * scaler, 1.5f);
+	}
+
+	//! Score part of the number of triangles still to draw.
+	static f32 valenceScore(u32 useCount)
+	{
+		return 2.f * std::pow(static_cast<f32>(useCount), -0.5f);
+	}
+
 	static f32 score(const SForsythVertex& v)
 	{
+		// both parts come from tables filled once with the same formulas
+		constexpr u32 ValenceTableSize = 64;
+		static const struct Tables
+		{
+			Tables()
+			{
+				for (u32 i = 0; i < ForsythCacheSize; ++i)
+					Cache[i] = cacheScore(static_cast<s32>(i));
+				for (u32 i = 1; i < ValenceTableSize; ++i)
+					Valence[i] = valenceScore(i);
+			}
+			f32 Cache[ForsythCacheSize];
+			f32 Valence[ValenceTableSize] = {};
+		} tables;
 		if (!v.UseCount)
 			return -1.f;
-		f32 result = 0.f;
-		if (v.CachePos >= 0)
-		{
-			if (v.CachePos < 3)
-				result = 0.75f;
-			else
-			{
-				const f32 scaler = 1.f / (ForsythCacheSize - 3);
-				result = std::pow(1.f - (v.CachePos - 3) * scaler, 1.5f);
-			}
-		}
-		return result + 2.f * std::pow(static_cast<f32>(v.UseCount), -0.5f);
+		const f32 cachePart = v.CachePos < 0 ? 0.f : tables.Cache[v.CachePos];
+		return cachePart + (v.UseCount < ValenceTableSize ? tables.Valence[v.UseCount] : valenceScore(v.UseCount));
 	}
 
 	void rescore(SForsythTriangle& t)
