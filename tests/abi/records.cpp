@@ -6,7 +6,6 @@
 #include "core/dimension2d.h"
 #include "core/rect.h"
 #include "video/SColor.h"
-#include "core/qelString.h"
 #include "IEventReceiver.h"
 #include "io/SNamedPath.h"
 #include "SJoystickInfo.h"
@@ -20,3 +19,4 @@
 #include "core/matrix4.h"
 #include "core/quaternion.h"
 #include "scene/SViewFrustum.h"
+#include "video/S3DVertex.h"
