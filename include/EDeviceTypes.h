@@ -2,11 +2,14 @@
 #ifndef QEL_E_DEVICE_TYPES_H_INCLUDED
 #define QEL_E_DEVICE_TYPES_H_INCLUDED
 
+#include "qelTypes.h"
+
 namespace qel
 {
 
-//! Kinds of device. Values 1 to 5 are reserved for platform window devices.
-enum EDeviceType
+//! Kinds of device. Values 1 to 5 are reserved for platform window devices. Like every
+//! enumeration a host passes in, it holds any 32-bit value, named or not.
+enum EDeviceType : s32
 {
 	//! The Win32 window device (Windows builds only).
 	DEVICE_WINDOWS = 0,

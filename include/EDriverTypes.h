@@ -2,13 +2,15 @@
 #ifndef QEL_E_DRIVER_TYPES_H_INCLUDED
 #define QEL_E_DRIVER_TYPES_H_INCLUDED
 
+#include "qelTypes.h"
+
 namespace qel
 {
 namespace video
 {
 
 //! Kinds of video driver. No other value names a driver.
-enum EDriverType
+enum EDriverType : s32
 {
 	//! Renders nothing; every other operation works.
 	DRIVER_NULL = 0,

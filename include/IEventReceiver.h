@@ -14,7 +14,7 @@ namespace gui
 class IGUIElement;
 
 //! Kinds of GUI event, with the element that sends them.
-enum EGUIEventType
+enum EGUIEventType : s32
 {
 	GUI_FOCUS_LOST = 0,
 	GUI_FOCUSED,
@@ -53,7 +53,7 @@ static_assert(GUI_TREEVIEW_COLLAPSE == 30, "GUI event kinds are numbered 0 to 30
 } // end namespace gui
 
 //! Kinds of event: selects the payload of SEvent.
-enum EEventType
+enum EEventType : s32
 {
 	EVENT_GUI = 0,
 	EVENT_MOUSE = 1,
@@ -64,7 +64,7 @@ enum EEventType
 };
 
 //! Kinds of mouse event. The double and triple kinds are the down kinds plus 8 and plus 11.
-enum EMouseEvent
+enum EMouseEvent : s32
 {
 	MOUSE_LEFT_DOWN = 0,
 	MOUSE_RIGHT_DOWN,

@@ -8,7 +8,7 @@ namespace qel
 {
 
 //! Importance of a log message; a logger passes messages at or above its own level.
-enum ELogLevel
+enum ELogLevel : s32
 {
 	LOG_DEBUG = 0,
 	LOG_INFORMATION = 1,

@@ -2,12 +2,14 @@
 #ifndef QEL_KEYCODES_H_INCLUDED
 #define QEL_KEYCODES_H_INCLUDED
 
+#include "qelTypes.h"
+
 namespace qel
 {
 
 //! One value per key, 1 to 254. Devices report the left/right variants of Shift, Control and
 //! Alt (KEY_LSHIFT ... KEY_RMENU) instead of the generic KEY_SHIFT, KEY_CONTROL and KEY_MENU.
-enum EKEY_CODE
+enum EKEY_CODE : s32
 {
 	KEY_LBUTTON = 0x01,
 	KEY_RBUTTON = 0x02,

@@ -10,7 +10,7 @@ namespace qel
 struct SJoystickInfo
 {
 	//! Whether the joystick has a point-of-view hat.
-	enum EPovHat
+	enum EPovHat : s32
 	{
 		POV_HAT_PRESENT = 0,
 		POV_HAT_ABSENT = 1

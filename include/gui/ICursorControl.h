@@ -13,7 +13,7 @@ namespace gui
 class IGUISpriteBank;
 
 //! The predefined cursor icons, in index order; addIcon appends further ones.
-enum ECursorIcon
+enum ECursorIcon : s32
 {
 	CURSOR_ICON_ARROW = 0,
 	CURSOR_ICON_CROSS,
@@ -32,7 +32,7 @@ enum ECursorIcon
 };
 
 //! A platform hint for the cursor; no value has an effect in this build.
-enum ECursorPlatformBehavior
+enum ECursorPlatformBehavior : s32
 {
 	CURSOR_PLATFORM_BEHAVIOR_NONE = 0
 };

@@ -112,14 +112,15 @@ public:
 		return TextureMatrix != 0;
 	}
 
-	//! Unequal when texture or a setting differs, or when both carry matrices that differ.
+	//! Unequal when texture, a setting or the texture matrix differs (a missing matrix is the
+	//! identity).
 	bool operator!=(const SMaterialLayer& b) const
 	{
 		if (Texture != b.Texture || TextureWrapU != b.TextureWrapU || TextureWrapV != b.TextureWrapV
 			|| BilinearFilter != b.BilinearFilter || TrilinearFilter != b.TrilinearFilter
 			|| AnisotropicFilter != b.AnisotropicFilter || LODBias != b.LODBias)
 			return true;
-		return TextureMatrix && b.TextureMatrix && *TextureMatrix != *b.TextureMatrix;
+		return (TextureMatrix || b.TextureMatrix) && getTextureMatrix() != b.getTextureMatrix();
 	}
 
 	//! Negation of !=.

@@ -46,6 +46,8 @@ void installSignalHandlers()
 {
 	struct sigaction action = {};
 	action.sa_handler = onCloseSignal;
+	// Restart interrupted system calls, so that the host's blocking calls do not fail with EINTR.
+	action.sa_flags = SA_RESTART;
 	sigemptyset(&action.sa_mask);
 	for (u32 i = 0; i < CloseSignalCount; ++i)
 		sigaction(CloseSignals[i].number, &action, &PreviousActions[i]);
@@ -127,8 +129,9 @@ bool CQelDeviceConsole::run()
 
 void CQelDeviceConsole::handlePendingSignal()
 {
+	// The most recent console device takes the signal; once it is gone, any remaining one.
 	const int number = PendingSignal;
-	if (!number || ConsoleDevice != this)
+	if (!number || (ConsoleDevice && ConsoleDevice != this))
 		return;
 	PendingSignal = 0;
 	for (u32 i = 0; i < CloseSignalCount; ++i)

@@ -1,6 +1,7 @@
 // The file system: archive search order, mounting through loaders, current directories, path
 // operations, listings and the factories of file objects and XML readers and writers.
 #include "io/CFileSystem.h"
+#include "io/CAttributes.h"
 #include "io/CFileList.h"
 #include "io/CMemoryFile.h"
 #include "io/CReadFile.h"
@@ -465,7 +466,7 @@ public:
 
 	IAttributes* createAttributes(video::IVideoDriver* driver) override
 	{
-		return nullptr;
+		return io::createAttributes(driver);
 	}
 
 private:

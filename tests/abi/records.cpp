@@ -1,6 +1,7 @@
 // Every header with a record that crosses the C interface. Each header asserts its own sizes for
 // the pointer width it is compiled for; this file only pulls them in (one include per line).
 #include "qelTypes.h"
+#include "core/qelString.h"
 #include "core/vector2d.h"
 #include "core/dimension2d.h"
 #include "core/rect.h"
@@ -18,4 +19,10 @@
 #include "core/matrix4.h"
 #include "core/quaternion.h"
 #include "scene/SViewFrustum.h"
+#include "video/SMaterialLayer.h"
+#include "video/SMaterial.h"
+#include "video/SLight.h"
+#include "video/IRenderTarget.h"
+#include "video/SDriverWindowData.h"
 #include "video/S3DVertex.h"
+#include "io/IAttributeExchangingObject.h"

@@ -1,0 +1,203 @@
+// Device creation: choice of device, discarding without the requested driver, the version line
+// and warning, the logger shared by two devices.
+#include "device/deviceTestSupport.h"
+#include "os/qelLog.h"
+#include "qelvanta.h"
+#include <gtest/gtest.h>
+
+using namespace qel;
+using qeltest::RecordingReceiver;
+
+namespace
+{
+SQelvantaCreationParameters consoleParams(video::EDriverType driver, IEventReceiver* receiver)
+{
+	SQelvantaCreationParameters p;
+	p.deviceType = DEVICE_CONSOLE;
+	p.driverType = driver;
+	p.eventReceiver = receiver;
+	return p;
+}
+
+bool contains(const std::vector<std::string>& logs, const std::string& line)
+{
+	for (const std::string& l : logs)
+		if (l == line)
+			return true;
+	return false;
+}
+} // namespace
+
+TEST(DeviceCreation, ParameterDefaults)
+{
+	const SQelvantaCreationParameters p;
+	EXPECT_EQ(p.deviceType, DEVICE_BEST);
+	EXPECT_EQ(p.driverType, video::DRIVER_TAVRINE);
+	EXPECT_EQ(p.windowSize, core::dimension2du(800, 600));
+	EXPECT_EQ(p.bits, 16);
+	EXPECT_EQ(p.depthBits, 16);
+	EXPECT_TRUE(p.doubleBuffer);
+	EXPECT_TRUE(p.usePerformanceTimer);
+	EXPECT_EQ(p.logLevel, LOG_INFORMATION);
+	EXPECT_STREQ(p.sdkVersion, "1.8.6");
+	EXPECT_EQ(p.eventReceiver, nullptr);
+	EXPECT_EQ(p.windowId, nullptr);
+}
+
+TEST(DeviceCreation, ConsoleWithTheNullDriverRequest)
+{
+	RecordingReceiver receiver;
+	SQelvantaCreationParameters p = consoleParams(video::DRIVER_NULL, &receiver);
+	p.fullscreen = true;
+	QelvantaDevice* device = createDeviceEx(p);
+	ASSERT_NE(device, nullptr);
+	EXPECT_EQ(device->getType(), DEVICE_CONSOLE);
+	EXPECT_EQ(device->getReferenceCount(), 1);
+	EXPECT_STREQ(device->getVersion(), "1.8.6");
+	EXPECT_TRUE(device->isFullscreen());
+	EXPECT_EQ(device->getColorFormat(), video::R5G6B5);
+	EXPECT_EQ(device->getEventReceiver(), &receiver);
+	EXPECT_NE(device->getTimer(), nullptr);
+	EXPECT_NE(device->getLogger(), nullptr);
+	EXPECT_NE(device->getRandomizer(), nullptr);
+	EXPECT_NE(device->getVideoModeList(), nullptr);
+	EXPECT_NE(device->getCursorControl(), nullptr);
+	EXPECT_NE(device->getFileSystem(), nullptr);
+	EXPECT_EQ(device->getOSOperator(), nullptr);  // the console device has none
+	EXPECT_EQ(device->getGUIEnvironment(), nullptr);  // no driver, so no GUI and no scene
+	EXPECT_EQ(device->getSceneManager(), nullptr);
+	EXPECT_EQ(receiver.logs, std::vector<std::string>{"Qelvanta Engine version 1.8.6"});
+	EXPECT_EQ(os::getLogSink(), device->getLogger());
+	device->drop();
+	EXPECT_EQ(os::getLogSink(), nullptr);
+}
+
+TEST(DeviceCreation, DeviceTypeChoice)
+{
+	struct Case
+	{
+		s32 deviceType;
+		bool created;
+	};
+	// No window device in this build yet: DEVICE_BEST falls back to the console.
+	const Case cases[] = {
+		{DEVICE_WINDOWS, false}, {DEVICE_X11, false}, {3, false}, {5, false}, {DEVICE_CONSOLE, true},
+		{DEVICE_BEST, true}, {8, false},
+	};
+	for (const Case& c : cases)
+	{
+		RecordingReceiver receiver;
+		SQelvantaCreationParameters p = consoleParams(video::DRIVER_NULL, &receiver);
+		p.deviceType = static_cast<EDeviceType>(c.deviceType);
+		QelvantaDevice* device = createDeviceEx(p);
+		EXPECT_EQ(device != nullptr, c.created) << c.deviceType;
+		if (device)
+		{
+			EXPECT_EQ(device->getType(), DEVICE_CONSOLE);
+			device->drop();
+		}
+		else
+			EXPECT_TRUE(receiver.logs.empty()) << c.deviceType;  // silently null
+	}
+}
+
+TEST(DeviceCreation, MissingDriverDiscardsTheDevice)
+{
+	struct Case
+	{
+		s32 driverType;
+		const c8* line;  // the error it logs, or null for none
+	};
+	const Case cases[] = {
+		{video::DRIVER_OPENGL, "The console device cannot use hardware drivers yet."},
+		{video::DRIVER_SOFTWARE, "The simple software driver is not part of this build yet."},
+		{video::DRIVER_TAVRINE, "The Tavrine driver is not part of this build yet."},
+		{9, nullptr},
+	};
+	for (const Case& c : cases)
+	{
+		RecordingReceiver receiver;
+		QelvantaDevice* device = createDeviceEx(consoleParams(static_cast<video::EDriverType>(c.driverType), &receiver));
+		EXPECT_EQ(device, nullptr) << c.driverType;
+		if (c.line)
+			EXPECT_TRUE(contains(receiver.logs, c.line)) << c.line;
+		else
+			EXPECT_EQ(receiver.logs, std::vector<std::string>{"Qelvanta Engine version 1.8.6"});
+		EXPECT_EQ(os::getLogSink(), nullptr);  // the discarded device released its logger
+	}
+}
+
+TEST(DeviceCreation, VersionMismatchWarnsAndStillCreates)
+{
+	const std::string expected = "Warning: The library version of the Qelvanta Engine (1.8.6) does not match the "
+		"version the application was compiled with (1.8.5). This may cause problems.";
+	RecordingReceiver receiver;
+	SQelvantaCreationParameters p = consoleParams(video::DRIVER_NULL, &receiver);
+	p.sdkVersion = "1.8.5";
+	QelvantaDevice* device = createDeviceEx(p);
+	ASSERT_NE(device, nullptr);
+	EXPECT_EQ(receiver.logs, (std::vector<std::string>{"Qelvanta Engine version 1.8.6", expected}));
+	device->drop();
+
+	// A missing version text is a mismatch too, not a crash; the level filter applies.
+	RecordingReceiver quiet;
+	p = consoleParams(video::DRIVER_NULL, &quiet);
+	p.sdkVersion = nullptr;
+	p.logLevel = LOG_WARNING;
+	device = createDeviceEx(p);
+	ASSERT_NE(device, nullptr);
+	ASSERT_EQ(quiet.logs.size(), 1u);
+	EXPECT_NE(quiet.logs[0].find("compiled with (). This"), std::string::npos);
+	EXPECT_EQ(device->getLogger()->getLogLevel(), LOG_WARNING);
+	device->drop();
+}
+
+TEST(DeviceCreation, CreateDeviceFillsTheSevenFields)
+{
+	// With a driver that is missing the device is discarded; the receiver still saw creation.
+	RecordingReceiver receiver;
+	EXPECT_EQ(createDevice(video::DRIVER_OPENGL, core::dimension2du(320, 200), 32, false, true, true, &receiver), nullptr);
+	EXPECT_TRUE(contains(receiver.logs, "Qelvanta Engine version 1.8.6"));
+}
+
+TEST(DeviceCreation, DriverSupport)
+{
+	for (s32 type = -1; type <= 5; ++type)
+		EXPECT_EQ(isDriverSupported(static_cast<video::EDriverType>(type)), type >= 0 && type <= 3) << type;
+}
+
+TEST(DeviceCreation, TwoDevicesShareOneLogger)
+{
+	RecordingReceiver first;
+	RecordingReceiver second;
+	QelvantaDevice* a = createDeviceEx(consoleParams(video::DRIVER_NULL, &first));
+	QelvantaDevice* b = createDeviceEx(consoleParams(video::DRIVER_NULL, &second));
+	ASSERT_TRUE(a && b);
+	EXPECT_EQ(a->getLogger(), b->getLogger());
+	EXPECT_EQ(a->getLogger()->getReferenceCount(), 2);
+	EXPECT_EQ(second.logs, std::vector<std::string>{"Qelvanta Engine version 1.8.6"});
+
+	os::log("to the newest");
+	EXPECT_EQ(first.logs.size(), 1u);
+	EXPECT_EQ(second.logs.back(), "to the newest");
+
+	// Destroying the first device keeps the logger, still reporting to the second receiver.
+	a->drop();
+	EXPECT_EQ(os::getLogSink(), b->getLogger());
+	os::log("after the first");
+	EXPECT_EQ(second.logs.back(), "after the first");
+	b->drop();
+	EXPECT_EQ(os::getLogSink(), nullptr);
+
+	// Destroying the newest first hands the logger back to the older device's receiver instead
+	// of leaving it pointing at a receiver that may be gone.
+	RecordingReceiver third;
+	RecordingReceiver fourth;
+	QelvantaDevice* c = createDeviceEx(consoleParams(video::DRIVER_NULL, &third));
+	QelvantaDevice* d = createDeviceEx(consoleParams(video::DRIVER_NULL, &fourth));
+	d->drop();
+	os::log("back to the older");
+	EXPECT_EQ(third.logs.back(), "back to the older");
+	c->drop();
+	EXPECT_EQ(os::getLogSink(), nullptr);
+}
