@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <algorithm>
 #include <new>
 
 namespace qel
@@ -20,6 +21,9 @@ namespace
 
 //! Largest source the reader loads; a larger declared size fails the load.
 const long MaxXmlSize = 1L << 30;
+
+//! Bytes of the declared size allocated before any data has arrived.
+const size_t InitialChunk = size_t(64) << 20;
 
 //! Callback over an engine file, holding a reference on it.
 class CQelXMLFileReadCallBack : public IFileReadCallBack
@@ -147,24 +151,38 @@ private:
 
 	// --- loading ------------------------------------------------------------------------------
 
+	//! Reads the whole source. Up to 64 MiB of the declared size is allocated at once; beyond
+	//! that the buffer grows with the bytes that actually arrive, so a declared size larger
+	//! than the data does not allocate it.
 	void load(IFileReadCallBack* callback)
 	{
 		const long size = callback->getSize();
 		if (size <= 0 || size > MaxXmlSize)
 			return;
-		u8* raw = new (std::nothrow) u8[static_cast<size_t>(size)];
-		if (!raw)
-			return;
-		long got = 0;
-		while (got < size)
+		u8* raw = nullptr;
+		size_t capacity = 0;
+		size_t got = 0;
+		while (got < static_cast<size_t>(size))
 		{
-			const int n = callback->read(raw + got, static_cast<int>(size - got));
+			if (got == capacity)
+			{
+				const size_t grow = std::min<size_t>(static_cast<size_t>(size) - got, got < InitialChunk ? InitialChunk : got);
+				u8* bigger = new (std::nothrow) u8[capacity + grow];
+				if (!bigger)
+					break;
+				if (got)
+					std::memcpy(bigger, raw, got);
+				delete[] raw;
+				raw = bigger;
+				capacity += grow;
+			}
+			const int n = callback->read(raw + got, static_cast<int>(capacity - got));
 			if (n <= 0)
 				break;
-			got += n;
+			got += static_cast<size_t>(n);
 		}
 		if (got > 0)
-			convert(raw, static_cast<size_t>(got));
+			convert(raw, got);
 		delete[] raw;
 	}
 
