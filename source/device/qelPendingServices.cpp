@@ -13,14 +13,6 @@ IGUIEnvironment* createGUIEnvironment(io::IFileSystem*, video::IVideoDriver*, IO
 }
 } // end namespace gui
 
-namespace scene
-{
-ISceneManager* createSceneManager(video::IVideoDriver*, io::IFileSystem*, gui::ICursorControl*, gui::IGUIEnvironment*)
-{
-	return 0;
-}
-} // end namespace scene
-
 namespace video
 {
 IVideoDriver* createSoftwareDriver(const core::dimension2du&, bool, io::IFileSystem*, IImagePresenter*)

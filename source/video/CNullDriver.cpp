@@ -216,6 +216,21 @@ void CNullDriver::addExternalImageWriter(IImageWriter* writer)
 
 // ==== texture registry ====
 
+u32 CNullDriver::findRegistryPlace(const io::path& internalName) const
+{
+	u32 low = 0;
+	u32 high = TextureRegistry.size();
+	while (low < high)
+	{
+		const u32 mid = (low + high) / 2;
+		if (TextureRegistry[mid].Surface->getName().getInternalName() < internalName)
+			low = mid + 1;
+		else
+			high = mid;
+	}
+	return low;
+}
+
 void CNullDriver::addTexture(ITexture* texture)
 {
 	if (!texture)
@@ -223,28 +238,18 @@ void CNullDriver::addTexture(ITexture* texture)
 	texture->grab();
 	SSurface s;
 	s.Surface = texture;
-	// inserted at its sorted place (after equal names), so the registry never needs a full sort
-	u32 low = 0;
-	u32 high = TextureRegistry.size();
-	while (low < high)
-	{
-		const u32 mid = (low + high) / 2;
-		if (s < TextureRegistry[mid])
-			high = mid;
-		else
-			low = mid + 1;
-	}
-	TextureRegistry.insert(s, low);
+	// inserted at its sorted place, so the registry never needs a full sort
+	TextureRegistry.insert(s, findRegistryPlace(texture->getName().getInternalName()));
 	TextureRegistry.setSorted(true);
 }
 
 ITexture* CNullDriver::findTexture(const io::path& filename)
 {
-	SDummyTexture key(filename);
-	SSurface s;
-	s.Surface = &key;
-	const s32 index = TextureRegistry.binarySearch(s);
-	return index != -1 ? TextureRegistry[index].Surface : 0;
+	const io::path key = io::toInternalName(filename);
+	const u32 place = findRegistryPlace(key);
+	if (place < TextureRegistry.size() && TextureRegistry[place].Surface->getName().getInternalName() == key)
+		return TextureRegistry[place].Surface;
+	return 0;
 }
 
 ITexture* CNullDriver::getTextureFromPath(const io::path& filename)

@@ -1,6 +1,7 @@
-// Scene-node calls of the driver. No scene-node class exists in this build, so no node can
-// reach these functions; they take their real bodies with the scene manager.
+// Scene-node calls of the driver.
 #include "sceneSeam.h"
+#include "scene/IAnimatedMesh.h"
+#include "scene/IMeshSceneNode.h"
 
 namespace qel
 {
@@ -9,26 +10,33 @@ namespace video
 namespace sceneSeam
 {
 
-void grab(scene::ISceneNode*)
+void grab(scene::ISceneNode* node)
 {
+	node->grab();
 }
 
-void drop(scene::ISceneNode*)
+void drop(scene::ISceneNode* node)
 {
+	node->drop();
 }
 
-const scene::IMesh* occlusionMesh(scene::ISceneNode*)
+const scene::IMesh* occlusionMesh(scene::ISceneNode* node)
 {
+	// Animated mesh nodes answer with frame 0 once they exist; until then only mesh nodes.
+	if (node->getType() == scene::SceneNodeMesh)
+		return static_cast<scene::IMeshSceneNode*>(node)->getMesh();
 	return 0;
 }
 
-void setOcclusionCulling(scene::ISceneNode*, bool)
+void setOcclusionCulling(scene::ISceneNode* node, bool enabled)
 {
+	const u32 culling = node->getAutomaticCulling();
+	node->setAutomaticCulling(enabled ? (culling | scene::CullingOcclusionQuery) : (culling & ~scene::CullingOcclusionQuery));
 }
 
-const core::matrix4& absoluteTransformation(scene::ISceneNode*)
+const core::matrix4& absoluteTransformation(scene::ISceneNode* node)
 {
-	return core::IdentityMatrix;
+	return node->getAbsoluteTransformation();
 }
 
 } // end namespace sceneSeam
