@@ -122,7 +122,7 @@ void pushAsciiKey(core::array<SConsoleInput>& out, u8 c)
 }
 } // namespace
 
-CConsoleInputDecoder::CConsoleInputDecoder() : PendingSize(0)
+CConsoleInputDecoder::CConsoleInputDecoder() : PendingSize(0), Skipping(false)
 {
 }
 
@@ -139,6 +139,17 @@ void CConsoleInputDecoder::feed(const c8* data, u32 size, core::array<SConsoleIn
 	u32 pos = 0;
 	while (pos < work.size())
 	{
+		if (Skipping)
+		{
+			// Parameter and intermediate bytes belong to the dropped sequence, a final byte
+			// ends it, anything else is input again.
+			const u8 b = work[pos];
+			if (b >= 0x20 && b <= 0x7e)
+				++pos;
+			if (b < 0x20 || b > 0x3f)
+				Skipping = false;
+			continue;
+		}
 		const u32 used = decode(work.pointer() + pos, work.size() - pos, false, out);
 		if (used == 0)
 			break;
@@ -151,6 +162,7 @@ void CConsoleInputDecoder::feed(const c8* data, u32 size, core::array<SConsoleIn
 
 void CConsoleInputDecoder::flush(core::array<SConsoleInput>& out)
 {
+	Skipping = false;
 	u32 pos = 0;
 	while (pos < PendingSize)
 		pos += decode(Pending + pos, PendingSize - pos, true, out);
@@ -246,7 +258,12 @@ u32 CConsoleInputDecoder::decodeCsi(const u8* data, u32 size, core::array<SConso
 			return i; // not a sequence: drop what came before this byte
 	}
 	if (i == size)
-		return size >= MAX_PENDING ? size : 0;
+	{
+		if (size < MAX_PENDING)
+			return 0;
+		Skipping = true;
+		return size;
+	}
 	if (digits || count)
 		++count;
 	const u8 finalByte = data[i];

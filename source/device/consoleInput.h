@@ -65,6 +65,8 @@ private:
 	enum { MAX_PENDING = 32 };
 	u8 Pending[MAX_PENDING];
 	u32 PendingSize;
+	//! Set while the rest of an overlong sequence is skipped, up to its final byte.
+	bool Skipping;
 };
 
 } // end namespace qel
