@@ -238,6 +238,13 @@ u32 CConsoleInputDecoder::decodeCsi(const u8* data, u32 size, core::array<SConso
 	bool intermediate = false;
 	for (; i < size; ++i)
 	{
+		// Longer than any real sequence: dropped up to its final byte, the same way whether it
+		// came in one read or in several.
+		if (i >= MAX_PENDING)
+		{
+			Skipping = true;
+			return i;
+		}
 		const u8 b = data[i];
 		if (b >= '0' && b <= '9')
 		{
@@ -258,12 +265,7 @@ u32 CConsoleInputDecoder::decodeCsi(const u8* data, u32 size, core::array<SConso
 			return i; // not a sequence: drop what came before this byte
 	}
 	if (i == size)
-	{
-		if (size < MAX_PENDING)
-			return 0;
-		Skipping = true;
-		return size;
-	}
+		return 0;
 	if (digits || count)
 		++count;
 	const u8 finalByte = data[i];
