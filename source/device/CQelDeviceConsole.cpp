@@ -301,7 +301,10 @@ void CQelDeviceConsole::onTerminalResized()
 {
 	if (!console::getTerminalSize(TerminalSize))
 		return;
-	// The grid keeps its size; what now fits on the terminal is drawn again.
+	// The driver's frames follow the terminal; the grid keeps its size, and what now fits on
+	// the terminal is drawn again.
+	if (VideoDriver)
+		VideoDriver->onResize(TerminalSize);
 	drawGrid();
 }
 

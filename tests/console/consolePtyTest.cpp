@@ -4,6 +4,7 @@
 #include "device/CQelDeviceConsole.h"
 #include "device/deviceTestSupport.h"
 #include "qelvanta.h"
+#include "video/IVideoDriver.h"
 #include "video/CImage.h"
 #include <cerrno>
 #include <csignal>
@@ -215,8 +216,11 @@ TEST(ConsolePty, FrameAppearsAsRampTextClippedToTheTerminal)
 				image.setPixel(x, y, video::SColor(255, grey[y][x], grey[y][x], grey[y][x]));
 		static_cast<CQelDeviceConsole*>(device)->present(&image);
 		runUntilKey(device, receiver, KEY_KEY_Q);
+		// The driver's screen followed the terminal.
+		const core::dimension2du screen = device->getVideoDriver()->getScreenSize();
 		device->drop();
-		return before + " " + during + " " + terminalModes();
+		return before + " " + during + " " + terminalModes() + " " + std::to_string(screen.Width) + "x"
+			+ std::to_string(screen.Height);
 	});
 	ASSERT_TRUE(child.started());
 
@@ -236,7 +240,7 @@ TEST(ConsolePty, FrameAppearsAsRampTextClippedToTheTerminal)
 	ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 	EXPECT_NE(child.output().find("\033[1;1H .j" + ReportsOff + ScreenOff, mark), std::string::npos)
 		<< testing::PrintToString(child.output().substr(mark));
-	EXPECT_EQ(child.report(), "IES --S IES");
+	EXPECT_EQ(child.report(), "IES --S IES 3x1");
 }
 
 TEST(ConsolePty, KeysAndMouseReportsBecomeEvents)
