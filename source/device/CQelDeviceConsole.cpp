@@ -96,16 +96,8 @@ CQelDeviceConsole::CQelDeviceConsole(const SQelvantaCreationParameters& params)
 		if (TerminalSize.Width && TerminalSize.Height)
 			CreationParams.windowSize = TerminalSize;
 	}
-	else if (console::hasTerminalOutput())
-	{
-		core::stringc request("\033[8;");
-		appendNumber(request, CreationParams.windowSize.Height);
-		request += ';';
-		appendNumber(request, CreationParams.windowSize.Width);
-		request += 't';
-		console::writeTerminal(request.c_str(), request.size());
-		console::flushTerminal();
-	}
+	else
+		console::requestTerminalSize(CreationParams.windowSize);
 
 	switch (CreationParams.driverType)
 	{

@@ -4,6 +4,7 @@
 // async-signal-safe); logging and closing happen on the host's thread at the device's next run.
 #include "device/consoleTerminal.h"
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,10 @@ volatile std::sig_atomic_t ResizePending = 0;
 volatile std::sig_atomic_t RedrawPending = 0;
 // Whether the terminal is in the device's modes now (cleared once given back).
 volatile std::sig_atomic_t ModesApplied = 0;
+
+// The request that gives the terminal its first size back, made before any handler needs it.
+c8 SizeBack[32];
+u32 SizeBackLength = 0;
 
 bool InputTaken = false;
 bool OutputTaken = false;
@@ -107,6 +112,7 @@ void restoreModes()
 		if (InputTaken)
 			writeAll(STDOUT_FILENO, ReportsOff, sizeof(ReportsOff) - 1);
 		writeAll(STDOUT_FILENO, ScreenOff, sizeof(ScreenOff) - 1);
+		writeAll(STDOUT_FILENO, SizeBack, SizeBackLength);
 	}
 	if (InputTaken)
 		tcsetattr(STDIN_FILENO, TCSANOW, &SavedMode);
@@ -154,6 +160,21 @@ extern "C" void onFatalSignal(int number, siginfo_t* info, void*)
 	// A fault repeats when the instruction runs again; a sent signal is sent again.
 	if (!info || info->si_code <= 0 || number == SIGABRT)
 		raise(number);
+}
+
+// Writes the xterm request for a size (rows, then columns) into a buffer of 32 bytes; answers
+// its length.
+u32 sizeRequest(c8* buffer, const core::dimension2du& size)
+{
+	c8* p = buffer;
+	c8* const end = buffer + sizeof(SizeBack);
+	std::memcpy(p, "\033[8;", 4);
+	p += 4;
+	p = std::to_chars(p, end, size.Height).ptr;
+	*p++ = ';';
+	p = std::to_chars(p, end, size.Width).ptr;
+	*p++ = 't';
+	return static_cast<u32>(p - buffer);
 }
 
 void onExit()
@@ -210,6 +231,7 @@ void closeTerminal()
 			sigaction(FatalSignals[i], &PreviousFatal[i], 0);
 		InputTaken = false;
 		OutputTaken = false;
+		SizeBackLength = 0;
 	}
 	sigaction(SIGWINCH, &PreviousWinch, 0);
 	for (u32 i = 0; i < CloseSignalCount; ++i)
@@ -238,6 +260,18 @@ bool getTerminalSize(core::dimension2du& size)
 	size.Width = ws.ws_col;
 	size.Height = ws.ws_row;
 	return true;
+}
+
+void requestTerminalSize(const core::dimension2du& size)
+{
+	core::dimension2du current;
+	if (!OutputTaken || !getTerminalSize(current) || current == size)
+		return;
+	if (SizeBackLength == 0)
+		SizeBackLength = sizeRequest(SizeBack, current);
+	c8 request[sizeof(SizeBack)];
+	writeTerminal(request, sizeRequest(request, size));
+	flushTerminal();
 }
 
 void writeTerminal(const c8* text, u32 size)

@@ -26,6 +26,10 @@ bool hasTerminalOutput();
 //! The terminal's size in cells (columns as width); false when it has none.
 bool getTerminalSize(core::dimension2du& size);
 
+//! Asks the terminal to take this size in cells; the size it had before is asked back when
+//! the terminal is given back. Terminals that do not allow it ignore both.
+void requestTerminalSize(const core::dimension2du& size);
+
 //! Writes text to the terminal through standard output (nothing without a terminal).
 void writeTerminal(const c8* text, u32 size);
 

@@ -238,9 +238,33 @@ TEST(ConsolePty, FrameAppearsAsRampTextClippedToTheTerminal)
 	child.type("q");
 	const int status = child.finish();
 	ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-	EXPECT_NE(child.output().find("\033[1;1H .j" + ReportsOff + ScreenOff, mark), std::string::npos)
+	// Given back: reports off, the screen back, and the first size asked back.
+	EXPECT_NE(child.output().find("\033[1;1H .j" + ReportsOff + ScreenOff + "\033[8;24;80t", mark), std::string::npos)
 		<< testing::PrintToString(child.output().substr(mark));
 	EXPECT_EQ(child.report(), "IES --S IES 3x1");
+}
+
+TEST(ConsolePty, FullScreenTakesTheTerminalSize)
+{
+	PtyChild child(30, 5, [] {
+		SQelvantaCreationParameters p;
+		p.deviceType = DEVICE_CONSOLE;
+		p.driverType = video::DRIVER_NULL;
+		p.fullscreen = true;
+		QelvantaDevice* device = createDeviceEx(p);
+		const CQelDeviceConsole* console = static_cast<CQelDeviceConsole*>(device);
+		const core::dimension2du screen = device->getVideoDriver()->getScreenSize();
+		const std::string report = std::to_string(console->getOutputGrid().size()) + " "
+			+ std::to_string(console->getOutputGrid()[0].size()) + " " + std::to_string(screen.Width) + "x"
+			+ std::to_string(screen.Height);
+		device->drop();
+		return report;
+	});
+	ASSERT_TRUE(child.started());
+	const int status = child.finish();
+	ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+	EXPECT_EQ(child.report(), "5 30 30x5");
+	EXPECT_EQ(child.output().find("\033[8;"), std::string::npos); // no size request
 }
 
 TEST(ConsolePty, KeysAndMouseReportsBecomeEvents)
