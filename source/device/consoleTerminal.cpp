@@ -183,6 +183,21 @@ void onExit()
 	restoreModes();
 }
 
+// Holds Ctrl+Z back while the terminal is being taken or given back, so that the stop handler
+// never sees it half done.
+struct SStopBlock
+{
+	sigset_t previous;
+	SStopBlock()
+	{
+		sigset_t stop;
+		sigemptyset(&stop);
+		sigaddset(&stop, SIGTSTP);
+		sigprocmask(SIG_BLOCK, &stop, &previous);
+	}
+	~SStopBlock() { sigprocmask(SIG_SETMASK, &previous, 0); }
+};
+
 void installHandler(int number, void (*handler)(int), struct sigaction* previous)
 {
 	struct sigaction action = {};
@@ -205,6 +220,7 @@ void openTerminal()
 	if (!InputTaken && !OutputTaken)
 		return;
 
+	SStopBlock block;
 	installHandler(SIGTSTP, onStopSignal, &PreviousStop);
 	for (u32 i = 0; i < FatalSignalCount; ++i)
 	{
@@ -224,6 +240,7 @@ void closeTerminal()
 {
 	if (InputTaken || OutputTaken)
 	{
+		SStopBlock block;
 		std::fflush(stdout);
 		restoreModes();
 		sigaction(SIGTSTP, &PreviousStop, 0);
