@@ -81,6 +81,8 @@ void writeAll(int fd, const c8* text, size_t size)
 // Async-signal-safe.
 void applyModes()
 {
+	// Marked first, so that a signal in the middle still gives back what was changed.
+	ModesApplied = 1;
 	if (InputTaken)
 	{
 		termios raw = SavedMode;
@@ -98,7 +100,6 @@ void applyModes()
 		if (InputTaken)
 			writeAll(STDOUT_FILENO, ReportsOn, sizeof(ReportsOn) - 1);
 	}
-	ModesApplied = 1;
 }
 
 // Async-signal-safe.

@@ -8,6 +8,7 @@
 #include "video/CImage.h"
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -356,6 +357,32 @@ TEST(ConsolePty, CtrlCClosesAndRestoresTheTerminal)
 	const std::string& report = child.report();
 	EXPECT_EQ(report.substr(0, report.find('\n')), "--S IES closed");
 	EXPECT_NE(report.find("\nClosing console device: CTRL+C"), std::string::npos) << report;
+}
+
+TEST(ConsolePty, RunsWithoutStandardInputOrATerminalOutput)
+{
+	PtyChild child(80, 24, [] {
+		// The terminal stays the controlling one, but standard input is closed and standard
+		// output goes elsewhere: the device must leave the terminal alone.
+		close(STDIN_FILENO);
+		const int null = open("/dev/null", O_WRONLY);
+		dup2(null, STDOUT_FILENO);
+		close(null);
+		QelvantaDevice* device = createConsole(nullptr, 4, 2);
+		device->setWindowCaption(L"title");
+		video::CImage image(video::A8R8G8B8, core::dimension2du(4, 2));
+		image.fill(video::SColor(255, 255, 255, 255));
+		const bool presented = static_cast<CQelDeviceConsole*>(device)->present(&image);
+		const bool running = device->run();
+		const std::string row = static_cast<CQelDeviceConsole*>(device)->getOutputGrid()[1].c_str();
+		device->drop();
+		return std::string(presented && running ? "ok " : "failed ") + row;
+	});
+	ASSERT_TRUE(child.started());
+	const int status = child.finish();
+	ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+	EXPECT_EQ(child.report(), "ok MMMM");
+	EXPECT_EQ(child.output(), "");
 }
 
 TEST(ConsolePty, FatalSignalRestoresTheTerminal)
