@@ -269,10 +269,14 @@ u32 fakeClock()
 class FrameFixture : public DriverFixture
 {
 protected:
+	//! The driver is made again once the clock is set: its first window starts at its creation.
 	FrameFixture()
 	{
 		FakeNow = 0;
 		os::Clock::setRealTimeSource(fakeClock);
+		Recorder->drop();
+		Recorder = createRecordingDriver(FileSystem);
+		Driver = Recorder;
 	}
 	~FrameFixture() override
 	{
@@ -306,10 +310,24 @@ TEST_F(FrameFixture, RateIsSixtyUntilTheFirstWindowAndRoundsUp)
 		EXPECT_EQ(Driver->getFPS(), 60) << "window not complete";
 		frame(1500, 1);
 		EXPECT_EQ(Driver->getFPS(), c.fps) << c.frames;
+		FakeNow = 0;
 		std::swap(driver, Recorder);
 		Driver = Recorder;
 		driver->drop();
 	}
+}
+
+TEST_F(FrameFixture, FirstWindowStartsWhenTheDriverIsMade)
+{
+	FakeNow = 1000000;
+	CRecordingDriver* late = createRecordingDriver(FileSystem);
+	for (u32 i = 1; i <= 60; ++i)
+	{
+		FakeNow = 1000000 + i * 25;
+		late->endScene();
+	}
+	EXPECT_EQ(late->getFPS(), 40) << "60 frames in 1.5 s after creation";
+	late->drop();
 }
 
 TEST_F(FrameFixture, PrimitiveCountsByMode)
