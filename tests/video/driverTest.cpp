@@ -414,10 +414,28 @@ TEST(NullDriver, AnswersAsTheNullBackEnd)
 	EXPECT_EQ(end, 100.f);
 	EXPECT_EQ(density, 0.01f);
 
+	// render targets: only the frame buffer, which the null driver cannot select either
+	EXPECT_EQ(driver->addRenderTargetTexture(core::dimension2du(8, 8)), nullptr);
+	EXPECT_FALSE(driver->setRenderTarget(0));
+	EXPECT_FALSE(driver->setRenderTargetBuffer(RenderTargetKind::StereoLeftBuffer));
+	EXPECT_EQ(driver->getCurrentRenderTargetSize(), core::dimension2du(320, 200));
+	EXPECT_EQ(driver->createScreenShot(), nullptr);
+
 	// a view port covering the screen follows a resize; any other stays
 	driver->onResize(core::dimension2du(640, 480));
 	EXPECT_EQ(driver->getViewPort(), core::recti(0, 0, 640, 480));
 	EXPECT_EQ(driver->getScreenSize(), core::dimension2du(640, 480));
+	struct ViewPortDriver : CNullDriver
+	{
+		using CNullDriver::CNullDriver;
+		void setViewPort(const core::recti& area) override { ViewPort = area; }
+	};
+	ViewPortDriver* inset = new ViewPortDriver(fs, core::dimension2du(100, 100));
+	inset->setViewPort(core::recti(10, 10, 50, 50));
+	inset->onResize(core::dimension2du(200, 200));
+	EXPECT_EQ(inset->getViewPort(), core::recti(10, 10, 50, 50));
+	EXPECT_EQ(inset->getCurrentRenderTargetSize(), core::dimension2du(200, 200));
+	inset->drop();
 	driver->drop();
 	fs->drop();
 }
