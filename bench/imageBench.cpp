@@ -5,6 +5,7 @@
 #include "video/CImage.h"
 #include "video/imageformats/qelImageFormats.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -127,7 +128,8 @@ void peerPng(benchmark::State& state)
 
 // --- JPEG ----------------------------------------------------------------------------------------
 
-// libjpeg-turbo on its own with the engine's settings: RGB output, no fancy upsampling.
+// libjpeg-turbo on its own with the engine's settings: RGB output, no fancy upsampling, up to
+// four rows per call.
 void peerJpeg(benchmark::State& state)
 {
 	const std::vector<u8>& bytes = files().jpg;
@@ -145,8 +147,10 @@ void peerJpeg(benchmark::State& state)
 		jpeg_start_decompress(&cinfo);
 		while (cinfo.output_scanline < cinfo.output_height)
 		{
-			JSAMPROW row = pixels.data() + cinfo.output_scanline * Width * 3;
-			jpeg_read_scanlines(&cinfo, &row, 1);
+			JSAMPROW rows[4];
+			for (u32 i = 0; i < 4; ++i)
+				rows[i] = pixels.data() + std::min(cinfo.output_scanline + i, Height - 1) * Width * 3;
+			jpeg_read_scanlines(&cinfo, rows, 4);
 		}
 		jpeg_finish_decompress(&cinfo);
 		jpeg_destroy_decompress(&cinfo);
