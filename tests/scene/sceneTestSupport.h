@@ -30,7 +30,8 @@ protected:
 
 	~SceneTest() override
 	{
-		Smgr->drop();
+		if (Smgr)
+			Smgr->drop();
 		Driver->drop();
 		FileSystem->drop();
 		os::Clock::reset();
