@@ -26,3 +26,4 @@
 #include "video/SDriverWindowData.h"
 #include "video/S3DVertex.h"
 #include "io/IAttributeExchangingObject.h"
+#include "scene/ISceneManager.h"
