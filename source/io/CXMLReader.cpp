@@ -204,7 +204,9 @@ private:
 	}
 
 	//! Copies the units (a final partial unit padded with zeros) zero-extended or truncated to
-	//! char_type, and terminates the text. This is a unit copy, not a transcoding.
+	//! char_type, and terminates the text. This is a unit copy, not a transcoding, except that
+	//! 32-bit characters take a UTF-16 surrogate pair as the one character it encodes (the wide
+	//! writer writes such characters as pairs, so they read back unchanged).
 	template <class U>
 	void convertUnits(const u8* bytes, size_t size, TextFormat format, bool bigEndian)
 	{
@@ -213,20 +215,45 @@ private:
 		TextData = new (std::nothrow) char_type[units + 1];
 		if (!TextData)
 			return;
-		u8 last[sizeof(U)] = {};
-		for (size_t i = 0; i < units; ++i)
+		const bool joinPairs = sizeof(U) == 2 && sizeof(char_type) == 4;
+		size_t out = 0;
+		if (sizeof(U) == 1 && sizeof(char_type) == 1)
 		{
-			const u8* p = bytes + i * sizeof(U);
-			if ((i + 1) * sizeof(U) > size)
-			{
-				std::memcpy(last, p, size - i * sizeof(U));
-				p = last;
-			}
-			TextData[i] = static_cast<char_type>(readUnit<U>(p, bigEndian));
+			std::memcpy(TextData, bytes, size);
+			out = size;
 		}
-		TextData[units] = 0;
+		else
+		{
+			for (size_t i = 0; i < units; ++i)
+			{
+				u32 c = unitAt<U>(bytes, size, i, bigEndian);
+				if (joinPairs && c >= 0xD800 && c < 0xDC00 && i + 1 < units)
+				{
+					const u32 low = unitAt<U>(bytes, size, i + 1, bigEndian);
+					if (low >= 0xDC00 && low < 0xE000)
+					{
+						c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+						++i;
+					}
+				}
+				TextData[out++] = static_cast<char_type>(c);
+			}
+		}
+		TextData[out] = 0;
 		TextBegin = TextData;
-		TextSize = static_cast<u32>(units + 1);
+		TextSize = static_cast<u32>(out + 1);
+	}
+
+	//! Unit i of the source; a final partial unit is padded with zeros.
+	template <class U>
+	static u32 unitAt(const u8* bytes, size_t size, size_t i, bool bigEndian)
+	{
+		const u8* p = bytes + i * sizeof(U);
+		if ((i + 1) * sizeof(U) <= size)
+			return static_cast<u32>(readUnit<U>(p, bigEndian));
+		u8 last[sizeof(U)] = {};
+		std::memcpy(last, p, size - i * sizeof(U));
+		return static_cast<u32>(readUnit<U>(last, bigEndian));
 	}
 
 	void createSpecialCharacterList()

@@ -6,7 +6,7 @@
 #include "os/qelLog.h"
 #include "os/qelClock.h"
 #include "video/IImage.h"
-#include "video/CImage.h"
+#include "video/IVideoDriver.h"
 #include <cmath>
 
 namespace qel
@@ -161,18 +161,6 @@ IMesh* CGeometryCreator::createHillPlaneMesh(const core::dimension2d<f32>& tileS
 
 // --- terrain -------------------------------------------------------------------------------------
 
-namespace
-{
-
-//! Registers a terrain block's texture with the driver.
-video::ITexture* addBlockTexture(video::IVideoDriver* driver, const io::path& name, video::IImage* image)
-{
-	// The driver's texture registry is not part of this build yet: every block stays untextured.
-	return 0;
-}
-
-} // end anonymous namespace
-
 IMesh* CGeometryCreator::createTerrainMesh(video::IImage* texture, video::IImage* heightmap,
 	const core::dimension2d<f32>& stretchSize, f32 maxHeight, video::IVideoDriver* driver,
 	const core::dimension2d<u32>& defaultVertexBlockSize, bool debugBorders) const
@@ -235,10 +223,15 @@ IMesh* CGeometryCreator::createTerrainMesh(video::IImage* texture, video::IImage
 				name += mesh->getMeshBufferCount();
 				const core::dimension2d<u32> size(static_cast<u32>(blockW * thRel.X), static_cast<u32>(blockH * thRel.Y));
 				const core::vector2d<s32> from(static_cast<s32>(px * thRel.X), static_cast<s32>(py * thRel.Y));
-				video::IImage* image = new video::CImage(texture->getColorFormat(), size);
-				texture->copyToEx(image, core::vector2d<s32>(0, 0),
-					core::rect<s32>(from.X, from.Y, from.X + static_cast<s32>(size.Width), from.Y + static_cast<s32>(size.Height)));
-				video::ITexture* t = addBlockTexture(driver, name, image);
+				video::IImage* image = driver ? driver->createImage(texture->getColorFormat(), size) : 0;
+				video::ITexture* t = 0;
+				if (image)
+				{
+					texture->copyToEx(image, core::vector2d<s32>(0, 0),
+						core::rect<s32>(from.X, from.Y, from.X + static_cast<s32>(size.Width), from.Y + static_cast<s32>(size.Height)));
+					t = driver->addTextureFromImage(name, image);
+					image->drop();
+				}
 				if (t)
 				{
 					buffer->Material.setTexture(0, t);
@@ -251,7 +244,6 @@ IMesh* CGeometryCreator::createTerrainMesh(video::IImage* texture, video::IImage
 				}
 				else
 					os::log("Could not create terrain texture.", name.c_str(), LOG_ERROR);
-				image->drop();
 			}
 			buffer->recalculateBoundingBox();
 			mesh->addMeshBuffer(buffer);

@@ -42,7 +42,8 @@ class CNullMaterialRenderer : public IMaterialRenderer
 // ==== construction and destruction ====
 
 CNullDriver::CNullDriver(io::IFileSystem* io, const core::dimension2d<u32>& screenSize)
-	: FileSystem(io), Manipulator(0), ViewPort(0, 0, 0, 0), ScreenSize(screenSize), FramePrimitives(0),
+	: FileSystem(io), Manipulator(0), ViewPort(0, 0, 0, 0), ScreenSize(screenSize),
+	  FrameCounter(os::Clock::getRealTime()), FramePrimitives(0),
 	  MinHardwareBufferVertexCount(500), CreationFlags(0), DriverAttributes(0), Material2DEnabled(false),
 	  AllowZWriteOnTransparent(false)
 {
@@ -216,6 +217,21 @@ void CNullDriver::addExternalImageWriter(IImageWriter* writer)
 
 // ==== texture registry ====
 
+u32 CNullDriver::findRegistryPlace(const io::path& internalName) const
+{
+	u32 low = 0;
+	u32 high = TextureRegistry.size();
+	while (low < high)
+	{
+		const u32 mid = (low + high) / 2;
+		if (TextureRegistry[mid].Surface->getName().getInternalName() < internalName)
+			low = mid + 1;
+		else
+			high = mid;
+	}
+	return low;
+}
+
 void CNullDriver::addTexture(ITexture* texture)
 {
 	if (!texture)
@@ -223,17 +239,18 @@ void CNullDriver::addTexture(ITexture* texture)
 	texture->grab();
 	SSurface s;
 	s.Surface = texture;
-	TextureRegistry.pushBack(s);
-	TextureRegistry.sort();
+	// inserted at its sorted place, so the registry never needs a full sort
+	TextureRegistry.insert(s, findRegistryPlace(texture->getName().getInternalName()));
+	TextureRegistry.setSorted(true);
 }
 
 ITexture* CNullDriver::findTexture(const io::path& filename)
 {
-	SDummyTexture key(filename);
-	SSurface s;
-	s.Surface = &key;
-	const s32 index = TextureRegistry.binarySearch(s);
-	return index != -1 ? TextureRegistry[index].Surface : 0;
+	const io::path key = io::toInternalName(filename);
+	const u32 place = findRegistryPlace(key);
+	if (place < TextureRegistry.size() && TextureRegistry[place].Surface->getName().getInternalName() == key)
+		return TextureRegistry[place].Surface;
+	return 0;
 }
 
 ITexture* CNullDriver::getTextureFromPath(const io::path& filename)
@@ -1058,23 +1075,13 @@ CNullDriver::SHWBufferLink* CNullDriver::createBufferLink(const scene::IMeshBuff
 
 void CNullDriver::ageBufferLinks()
 {
-	// deleting invalidates the walk, so it starts over after each deletion
-	bool restart = true;
-	while (restart)
-	{
-		restart = false;
-		for (auto& entry : BufferLinks)
-		{
-			SHWBufferLink* link = entry.second;
-			++link->IdleFrames;
-			if (link->IdleFrames > BufferLinkMaxIdleFrames)
-			{
-				deleteBufferLink(link);
-				restart = true;
-				break;
-			}
-		}
-	}
+	// every link ages once per frame; the expired ones are deleted after the walk
+	core::array<SHWBufferLink*> expired;
+	for (auto& entry : BufferLinks)
+		if (++entry.second->IdleFrames > BufferLinkMaxIdleFrames)
+			expired.pushBack(entry.second);
+	for (u32 i = 0; i < expired.size(); ++i)
+		deleteBufferLink(expired[i]);
 }
 
 void CNullDriver::removeHardwareBuffer(const scene::IMeshBuffer* mb)

@@ -332,6 +332,8 @@ protected:
 
 	//! Loads a texture from an open file (one reference for the caller), or null.
 	ITexture* loadTexture(io::IReadFile* file);
+	//! Index of the first registry entry whose lookup name is not below internalName.
+	u32 findRegistryPlace(const io::path& internalName) const;
 	//! Registers a texture (one reference) and keeps the registry sorted.
 	void addTexture(ITexture* texture);
 	//! Releases every texture.

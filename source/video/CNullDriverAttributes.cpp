@@ -108,7 +108,10 @@ void CNullDriver::fillMaterialStructureFromAttributes(SMaterial& outMaterial, io
 	outMaterial.GouraudShading = attr->getAttributeAsBool("GouraudShading");
 	outMaterial.Lighting = attr->getAttributeAsBool("Lighting");
 	outMaterial.ZWriteEnable = attr->getAttributeAsBool("ZWriteEnable");
-	outMaterial.ZBuffer = (DepthFunction)attr->getAttributeAsInt("ZBuffer");
+	// values outside their enumeration keep the material's own
+	const s32 zbuffer = attr->getAttributeAsInt("ZBuffer");
+	if (zbuffer >= 0 && zbuffer <= (s32)DepthFunction::Always)
+		outMaterial.ZBuffer = (DepthFunction)zbuffer;
 	outMaterial.BackfaceCulling = attr->getAttributeAsBool("BackfaceCulling");
 	outMaterial.FrontfaceCulling = attr->getAttributeAsBool("FrontfaceCulling");
 	outMaterial.FogEnable = attr->getAttributeAsBool("FogEnable");
@@ -118,7 +121,11 @@ void CNullDriver::fillMaterialStructureFromAttributes(SMaterial& outMaterial, io
 	if (attr->existsAttribute("ColorMask"))
 		outMaterial.ColorMask = (u8)attr->getAttributeAsInt("ColorMask");
 	if (attr->existsAttribute("ColorMaterial"))
-		outMaterial.ColorMaterial = (ColorMaterialMode)attr->getAttributeAsInt("ColorMaterial");
+	{
+		const s32 mode = attr->getAttributeAsInt("ColorMaterial");
+		if (mode >= 0 && mode <= (s32)ColorMaterialMode::DiffuseAndAmbient)
+			outMaterial.ColorMaterial = (ColorMaterialMode)mode;
+	}
 	if (attr->existsAttribute("PolygonOffsetFactor"))
 		outMaterial.PolygonOffsetFactor = (u8)attr->getAttributeAsInt("PolygonOffsetFactor");
 	if (attr->existsAttribute("PolygonOffsetDirection"))

@@ -231,7 +231,7 @@ void fillEveryKind(io::IAttributes* a)
 	a->addInt("Id", -1);
 	a->addFloat("Scale", 0.125f);
 	a->addString("Name", "node & <child> \"q\"");
-	a->addString("Caption", L"\u4e2d\u6587 caf\u00e9");
+	a->addString("Caption", L"\u4e2d\u6587 caf\u00e9 \U0001F600");
 	a->addString("Bytes", "caf\xC3\xA9");
 	const u8 bytes[] = { 0, 0x7F, 0xFF };
 	a->addBinary("Blob", const_cast<u8*>(bytes), 3);

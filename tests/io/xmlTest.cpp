@@ -362,7 +362,7 @@ TEST(XmlWriter, WrittenFilesReadBack)
 	values.pushBack(L"v&<\"'>");
 	names.pushBack(L"unpaired");
 	writer->openElementWithLists(L"root", false, names, values);
-	writer->writeText(L"caf\u00e9");
+	writer->writeText(L"caf\u00e9 \U0001F600");
 	writer->closeElement(L"root");
 	writer->writeLineBreak();
 	writer->drop();
@@ -377,7 +377,7 @@ TEST(XmlWriter, WrittenFilesReadBack)
 	EXPECT_EQ(1u, reader->getAttributeCount());
 	EXPECT_STREQ(L"v&<\"'>", reader->getAttributeValue(L"k"));
 	ASSERT_TRUE(reader->readNext());
-	EXPECT_STREQ(L"caf\u00e9", reader->getNodeData());
+	EXPECT_STREQ(L"caf\u00e9 \U0001F600", reader->getNodeData()); // the surrogate pair reads as one character
 	reader->drop();
 	EXPECT_EQ(0, std::system(("xmllint --noout '" + std::string(name.c_str()) + "'").c_str()));
 

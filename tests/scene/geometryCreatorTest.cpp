@@ -3,6 +3,8 @@
 #include "meshTestSupport.h"
 #include "scene/CGeometryCreator.h"
 #include "video/CImage.h"
+#include "video/ITexture.h"
+#include "support/CRecordingDriver.h"
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -309,6 +311,26 @@ TEST(GeometryCreator, TerrainBlocksShareTheirEdges)
 		EXPECT_EQ(mesh->getBoundingBox().MaxEdge.X, 8.f);
 		mesh->drop();
 	}
+	EXPECT_TRUE(log.has("Could not create terrain texture.", LOG_ERROR)) << "no driver, no textures";
+
+	// with a driver every block gets its part of the texture, twice the block size here
+	video::CRecordingDriver* driver = video::createRecordingDriver();
+	log.Lines.clear();
+	IMesh* mesh = creator.createTerrainMesh(texture, height, {1, 1}, 255, driver, {3, 3}, false);
+	ASSERT_EQ(mesh->getMeshBufferCount(), 4u);
+	EXPECT_EQ(driver->getTextureCount(), 4u);
+	for (u32 b = 0; b < 4; ++b)
+	{
+		const video::ITexture* t = mesh->getMeshBuffer(b)->getMaterial().getTexture(0);
+		ASSERT_NE(t, nullptr) << b;
+		const std::string name = t->getName().getPath().c_str();
+		EXPECT_EQ(name.substr(0, 7), "terrain");
+		EXPECT_EQ(name.substr(name.size() - 2), "_" + std::to_string(b));
+	}
+	EXPECT_TRUE(log.has("Generated terrain texture (6x6)", LOG_INFORMATION));
+	mesh->drop();
+	driver->drop();
+
 	EXPECT_EQ(creator.createTerrainMesh(0, height, {1, 1}, 1, 0, {3, 3}, false), nullptr);
 	EXPECT_EQ(creator.createTerrainMesh(texture, 0, {1, 1}, 1, 0, {3, 3}, false), nullptr);
 	texture->drop();

@@ -105,6 +105,27 @@ TEST_F(ManipulatorTest, NullIsAcceptedEverywhere)
 	EXPECT_TRUE(manip->apply([](S3DVertex&) {}, static_cast<IMesh*>(0)));
 }
 
+TEST_F(ManipulatorTest, TrianglesNamingMissingVerticesAreSkipped)
+{
+	// the second triangle names vertex 99 of a three-vertex buffer; a trailing index is no triangle
+	SMesh* mesh = test::meshWith(test::makeBuffer({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2, 0, 99, 1, 2}));
+	manip->recalculateNormals(mesh, true, true);
+	manip->makePlanarTextureMapping(mesh, 1.f);
+	manip->makePlanarTextureMapping(mesh, 1.f, 1.f, 1, vector3df());
+	manip->flipSurfaces(mesh);
+	IMesh* results[] = {manip->createMeshWithTangents(mesh, true, true, true), manip->createMeshUniquePrimitives(mesh),
+		manip->createForsythOptimizedMesh(mesh), manip->createMeshWith2TCoords(mesh)};
+	for (IMesh* r : results)
+	{
+		ASSERT_NE(r, nullptr);
+		EXPECT_EQ(r->getMeshBuffer(0)->getIndexCount(), 3u);
+		test::expectIndicesInRange(r);
+		r->drop();
+	}
+	test::expectVec(mesh->getMeshBuffer(0)->getNormal(0), vector3df(0, 1, 0));
+	mesh->drop();
+}
+
 TEST_F(ManipulatorTest, NormalsFaceSmoothAndAngleWeighted)
 {
 	const vector3df up(0, 1, 0), left(-1, 0, 0);

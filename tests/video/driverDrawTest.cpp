@@ -202,6 +202,19 @@ TEST_F(DriverFixture, LinksHoldTheirBufferAndExpireWhenIdle)
 		Driver->endScene();
 	EXPECT_EQ(Recorder->peekBufferLink(mb), nullptr);
 	EXPECT_EQ(mb->getReferenceCount(), 1);
+
+	// links age once per frame, also in the frame another link expires in
+	scene::SMeshBuffer* other = makeBuffer(600, scene::MappingStatic);
+	Driver->drawMeshBuffer(mb);
+	for (u32 frame = 0; frame < 5; ++frame)
+		Driver->endScene();
+	Driver->drawMeshBuffer(other);
+	for (u32 frame = 5; frame < 20001; ++frame)
+		Driver->endScene();
+	EXPECT_EQ(Recorder->peekBufferLink(mb), nullptr);
+	ASSERT_NE(Recorder->peekBufferLink(other), nullptr);
+	EXPECT_EQ(Recorder->peekBufferLink(other)->IdleFrames, 19996u);
+	other->drop();
 	mb->drop();
 }
 

@@ -178,7 +178,7 @@ TEST(ImageWriter, ByteLayouts)
 
 	// A file too small for the output: every writer reports failure.
 	test::CapturingLogger log;
-	for (const char* name : {"s.bmp", "s.tga", "s.ppm", "s.png", "s.jpg"})
+	for (const char* name : {"s.bmp", "s.tga", "s.pcx", "s.ppm", "s.png", "s.jpg"})
 		EXPECT_FALSE(formats.write(picture, name, out, 0, 40)) << name;
 	EXPECT_TRUE(log.contains("PNG fatal error: Write Error"));
 	EXPECT_FALSE(formats.write(picture, "a.psd", out));

@@ -133,6 +133,8 @@ TEST_F(MaterialAttributes, ReadingFallsBackWhereKeysAreMissingOrShared)
 	attr->addBool("TextureWrap", true);
 	attr->addEnum("TextureWrap2", 4, TextureClampNames);
 	attr->addInt("LODBias1", -200);
+	attr->addInt("ZBuffer", 99);
+	attr->addInt("ColorMaterial", 6);
 
 	SMaterial m;
 	m.Type = MaterialType::DetailMap;
@@ -143,6 +145,8 @@ TEST_F(MaterialAttributes, ReadingFallsBackWhereKeysAreMissingOrShared)
 	EXPECT_EQ(m.Type, MaterialType::Solid) << "an unknown renderer name reads as solid";
 	EXPECT_TRUE(m.UseMipMaps) << "absent: true";
 	EXPECT_EQ(m.ColorMask, 3) << "absent: kept";
+	EXPECT_EQ(m.ZBuffer, DepthFunction::LessEqual) << "out of range: kept";
+	EXPECT_EQ(m.ColorMaterial, ColorMaterialMode::Diffuse) << "out of range: kept";
 	for (const SMaterialLayer& layer : m.Layers)
 	{
 		EXPECT_FALSE(layer.BilinearFilter);

@@ -187,6 +187,15 @@ def main():
             f.write(run(["cjpeg", "-quality", "90", "-dct", "int"] + args, ppm_bytes(rgb)))
         record(name, decode_pnm(run(["djpeg", "-dct", "int", "-nosmooth", "-pnm", path(name)])))
 
+    # CMYK JPEG (Adobe inverted) by ImageMagick; there is no independent CMYK decoder here, so the
+    # pixels it was made from stand in, within the loss of quality 100.
+    tmp = path("tmp.png")
+    rgb.save(tmp)
+    run(["convert", tmp, "-colorspace", "CMYK", "-quality", "100", "-sampling-factor", "1x1", path("jpgcmyk.jpg")])
+    os.remove(tmp)
+    assert Image.open(path("jpgcmyk.jpg")).mode == "CMYK"
+    record("jpgcmyk.jpg", rgb, 12)
+
     # PNG: PIL's colour types, ImageMagick's 16-bit and interlaced files.
     pil_fixture("png_rgb.png", rgb, "PNG")
     pil_fixture("png_rgba.png", src, "PNG")
