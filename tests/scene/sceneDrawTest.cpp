@@ -1,6 +1,7 @@
 // One frame of the scene through the recording driver: pass order, sorting, light limit,
 // culling, invisible subtrees, the deletion queue and nodes removed in the middle of a frame.
 #include "sceneTestSupport.h"
+#include "scene/ILightManager.h"
 #include "scene/ILightSceneNode.h"
 #include "scene/IMeshSceneNode.h"
 #include "scene/CMeshBuffer.h"
@@ -76,7 +77,46 @@ public:
 	bool RemoveOwnNode = false;
 };
 
+//! Logs every hook with the pass or node it is called for.
+class LoggingLightManager : public scene::ILightManager
+{
+public:
+	explicit LoggingLightManager(std::vector<std::string>* log) : Log(log) {}
+	void OnPreRender(core::array<scene::ISceneNode*>& lights) override
+	{
+		Log->push_back("pre:" + std::to_string(lights.size()));
+	}
+	void OnPostRender() override { Log->push_back("post"); }
+	void OnRenderPassPreRender(scene::ERenderPass pass) override { Log->push_back("begin:" + std::to_string(pass)); }
+	void OnRenderPassPostRender(scene::ERenderPass pass) override { Log->push_back("end:" + std::to_string(pass)); }
+	void OnNodePreRender(scene::ISceneNode* node) override { Log->push_back(std::string("<") + node->getName()); }
+	void OnNodePostRender(scene::ISceneNode* node) override { Log->push_back(std::string(">") + node->getName()); }
+	std::vector<std::string>* Log;
+};
+
 } // namespace
+
+TEST_F(SceneTest, LightManagerHooksFrameEveryPassAndNode)
+{
+	std::vector<std::string> log;
+	new PassNode(Smgr, Smgr, "lamp", {scene::PassLight}, &log);
+	new PassNode(Smgr, Smgr, "box", {scene::PassSolid}, &log);
+	for (scene::ISceneNode* n : Smgr->getChildren())
+		n->drop();
+	LoggingLightManager* manager = new LoggingLightManager(&log);
+	Smgr->setLightManager(manager);
+	manager->drop();
+	// The override material applies in the solid pass only.
+	Driver->getOverrideMaterial().Passes = scene::PassSolid;
+
+	frame();
+	const std::vector<std::string> expected = {"pre:1", "begin:1", "end:1", "begin:2", "lamp:2", "end:2",
+		"begin:4", "end:4", "begin:8", "<box", "box:8", ">box", "end:8", "begin:64", "end:64", "begin:16", "end:16",
+		"begin:32", "end:32", "post"};
+	EXPECT_EQ(log, expected);
+	EXPECT_FALSE(Driver->getOverrideMaterial().Enabled) << "switched off again after the solid pass";
+	Smgr->setLightManager(0);
+}
 
 TEST_F(SceneTest, PassesRunInTheirFixedOrder)
 {
@@ -176,6 +216,31 @@ TEST_F(SceneTest, MixedMeshIsDrawnInBothPassesEachWithItsOwnBuffers)
 			drawn.push_back(d.Material.Type);
 	EXPECT_EQ(drawn, (std::vector<video::MaterialType>{video::MaterialType::Solid,
 		video::MaterialType::TransparentVertexAlpha}));
+}
+
+TEST_F(SceneTest, ReadOnlyMaterialsDrawTheBufferMaterialsAndHalfTransparencyAddsColour)
+{
+	addCamera();
+	scene::IMesh* cube = Smgr->getGeometryCreator()->createCubeMesh(core::vector3df(1, 1, 1));
+	scene::IMeshSceneNode* node = Smgr->addMeshSceneNode(cube, 0, -1, core::vector3df(0, 0, 20));
+	cube->drop();
+
+	node->getMaterial(0).Wireframe = true;
+	frame();
+	ASSERT_EQ(drawnPositions().size(), 1u);
+	EXPECT_TRUE(Driver->Draws[0].Material.Wireframe) << "the node's own copy is drawn";
+
+	node->setReadOnlyMaterials(true);
+	node->getMaterial(0).Type = video::MaterialType::TransparentAddColor; // changes a copy only
+	frame();
+	ASSERT_EQ(drawnPositions().size(), 1u);
+	EXPECT_EQ(Driver->Draws[0].Material.Type, video::MaterialType::Solid);
+	EXPECT_FALSE(Driver->Draws[0].Material.Wireframe);
+
+	node->setDebugDataVisible(scene::DebugHalfTransparency);
+	frame();
+	ASSERT_EQ(drawnPositions().size(), 1u);
+	EXPECT_EQ(Driver->Draws[0].Material.Type, video::MaterialType::TransparentAddColor);
 }
 
 TEST_F(SceneTest, OnlyTheNearestLightsUpToTheDriverLimitAreUsed)
