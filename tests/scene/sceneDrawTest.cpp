@@ -289,6 +289,32 @@ TEST_F(SceneTest, EachCullingModeDecidesWhetherAnOutsideNodeIsDrawn)
 	}
 }
 
+TEST(SceneCulling, OcclusionQueryResultZeroCullsOnlyNodesThatAskForIt)
+{
+	//! A driver whose every occlusion query found nothing visible.
+	struct AllOccludedDriver : video::CRecordingDriver
+	{
+		using CRecordingDriver::CRecordingDriver;
+		u32 getOcclusionQueryResult(scene::ISceneNode*) const override { return 0; }
+	};
+	AllOccludedDriver* driver = new AllOccludedDriver(0, core::dimension2du(640, 480));
+	scene::CSceneManager* smgr = new scene::CSceneManager(driver, 0, 0);
+	smgr->addCameraSceneNode();
+	smgr->addCubeSceneNode(1, 0, -1, core::vector3df(0, 0, 20))->setAutomaticCulling(scene::CullingOcclusionQuery);
+	smgr->addCubeSceneNode(1, 0, -1, core::vector3df(0, 0, 30));
+	smgr->drawAll();
+	ASSERT_EQ(driver->countDraws(video::CRecordingDriver::DrawKind::VertexPrimitiveList), 1u);
+	for (const video::CRecordingDriver::SDrawCall& d : driver->Draws)
+	{
+		if (d.Kind == video::CRecordingDriver::DrawKind::VertexPrimitiveList)
+		{
+			EXPECT_EQ(d.World.getTranslation().Z, 30.f);
+		}
+	}
+	smgr->drop();
+	driver->drop();
+}
+
 TEST_F(SceneTest, InvisibleSubtreeIsNeitherAnimatedNorDrawn)
 {
 	addCamera();
