@@ -123,7 +123,8 @@ IAnimatedMesh* CSceneManager::getMesh(const io::path& filename)
 		os::log("Could not load mesh, because file could not be opened: ", filename, LOG_ERROR);
 		return 0;
 	}
-	msh = getMesh(file);
+	// Cached under the name asked for, so that the same name finds it without opening again.
+	msh = loadMesh(file, filename);
 	file->drop();
 	return msh;
 }
@@ -132,11 +133,13 @@ IAnimatedMesh* CSceneManager::getMesh(io::IReadFile* file)
 {
 	if (!file)
 		return 0;
-	const io::path& name = file->getFileName();
-	IAnimatedMesh* msh = MeshCache->getMeshByName(name);
-	if (msh)
-		return msh;
+	IAnimatedMesh* msh = MeshCache->getMeshByName(file->getFileName());
+	return msh ? msh : loadMesh(file, file->getFileName());
+}
 
+IAnimatedMesh* CSceneManager::loadMesh(io::IReadFile* file, const io::path& name)
+{
+	IAnimatedMesh* msh = 0;
 	// Loaders registered later take precedence over earlier ones.
 	for (s32 i = (s32)MeshLoaderList.size() - 1; i >= 0; --i)
 	{
