@@ -425,14 +425,14 @@ bool CSceneManager::isCulled(const ISceneNode* node) const
 
 	if (!result && (culling & CullingFrustumBox))
 	{
-		// Test the box in node space: the frustum goes there instead of eight corners to world.
-		SViewFrustum frust = *cam->getViewFrustum();
-		const core::matrix4 invTrans(node->getAbsoluteTransformation(), core::matrix4::EM4CONST_INVERSE);
-		frust.transform(invTrans);
-
+		// Culled when all eight corners lie outside one plane. The corners go to world space:
+		// the same test as moving the frustum into node space, without inverting a matrix.
 		core::vector3df edges[8];
 		node->getBoundingBox().getEdges(edges);
-		for (const core::plane3df& plane : frust.planes)
+		const core::matrix4& toWorld = node->getAbsoluteTransformation();
+		for (core::vector3df& corner : edges)
+			toWorld.transformVect(corner);
+		for (const core::plane3df& plane : cam->getViewFrustum()->planes)
 		{
 			bool someCornerInside = false;
 			for (const core::vector3df& corner : edges)
