@@ -265,26 +265,31 @@ TEST_F(SceneTest, EachCullingModeDecidesWhetherAnOutsideNodeIsDrawn)
 	{
 		u32 culling;
 		core::vector3df position;
+		f32 scale;
 		bool drawn;
 	};
 	// (0,0,-100) is behind the camera; (300,0,50) is inside the frustum's box but outside its
-	// planes; (0,0,50) is in plain view.
+	// planes; (0,0,50) is in plain view. At z = 50 the view is about 48 wide to each side, so a
+	// cube of edge 2 at x = 60 is outside, and scaled by 30 it reaches in.
 	const Case cases[] = {
-		{scene::CullingOff, {0, 0, -100}, true},
-		{scene::CullingBox, {0, 0, -100}, false},
-		{scene::CullingFrustumBox, {0, 0, -100}, false},
-		{scene::CullingFrustumSphere, {0, 0, -100}, true},
-		{scene::CullingBox, {300, 0, 50}, true},
-		{scene::CullingFrustumBox, {300, 0, 50}, false},
-		{scene::CullingBox | scene::CullingFrustumBox, {0, 0, 50}, true},
+		{scene::CullingOff, {0, 0, -100}, 1, true},
+		{scene::CullingBox, {0, 0, -100}, 1, false},
+		{scene::CullingFrustumBox, {0, 0, -100}, 1, false},
+		{scene::CullingFrustumSphere, {0, 0, -100}, 1, true},
+		{scene::CullingBox, {300, 0, 50}, 1, true},
+		{scene::CullingFrustumBox, {300, 0, 50}, 1, false},
+		{scene::CullingBox | scene::CullingFrustumBox, {0, 0, 50}, 1, true},
+		{scene::CullingFrustumBox, {60, 0, 50}, 1, false},
+		{scene::CullingFrustumBox, {60, 0, 50}, 30, true},
 	};
 	for (const Case& c : cases)
 	{
-		scene::ISceneNode* cube = Smgr->addCubeSceneNode(2, 0, -1, c.position);
+		scene::ISceneNode* cube = Smgr->addCubeSceneNode(2, 0, -1, c.position, core::vector3df(0, 30, 0),
+			core::vector3df(c.scale, c.scale, c.scale));
 		cube->setAutomaticCulling(c.culling);
 		frame();
 		EXPECT_EQ(drawnPositions().size(), c.drawn ? 1u : 0u)
-			<< "culling " << c.culling << " at " << c.position.X << "," << c.position.Z;
+			<< "culling " << c.culling << " at " << c.position.X << "," << c.position.Z << " scale " << c.scale;
 		cube->remove();
 	}
 }
