@@ -1,0 +1,133 @@
+// The X11 window device: its own window or an adopted one, input translated to the engine's
+// events, window operations, full screen through the display's modes, cursor, joysticks, gamma
+// ramps, the clipboard, and the window in which software frames are presented.
+#ifndef QEL_C_QEL_DEVICE_X11_H_INCLUDED
+#define QEL_C_QEL_DEVICE_X11_H_INCLUDED
+
+#include "device/CQelDeviceStub.h"
+#include "os/qelClipboard.h"
+#include "video/IImagePresenter.h"
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace qel
+{
+class CCursorControlX11;
+class CJoystickSupport;
+class IJoystickPort;
+
+namespace video
+{
+class IVisualChooserX11;
+}
+
+class CQelDeviceX11 : public CQelDeviceStub, private video::IImagePresenter, private os::IClipboard
+{
+public:
+	//! Opens the display named by DISPLAY; isOpen() tells whether that worked. The joystick port
+	//! (owned) is the system's when null.
+	explicit CQelDeviceX11(const SQelvantaCreationParameters& params, IJoystickPort* joystickPort = 0);
+	~CQelDeviceX11() override;
+
+	bool run() override;
+	void yield() override;
+	void sleep(u32 timeMs, bool pauseTimer = false) override;
+	void setWindowCaption(const wchar_t* text) override;
+	bool isWindowActive() const override;
+	bool isWindowFocused() const override;
+	bool isWindowMinimized() const override;
+	void closeDevice() override;
+	void setResizable(bool resize = false) override;
+	void minimizeWindow() override;
+	void maximizeWindow() override;
+	void restoreWindow() override;
+	bool activateJoysticks(core::array<SJoystickInfo>& joystickInfo) override;
+	bool setGammaRamp(f32 red, f32 green, f32 blue, f32 relativeBrightness, f32 relativeContrast) override;
+	bool getGammaRamp(f32& red, f32& green, f32& blue, f32& brightness, f32& contrast) override;
+	void clearSystemMessages() override;
+	EDeviceType getType() const override;
+
+	//! Shows an image stretched over the window's client area (window null: the device's own).
+	bool present(video::IImage* surface, void* window = 0, core::rect<s32>* sourceRect = 0) override;
+
+	//! True while the display connection works.
+	bool isOpen() const;
+
+	//! The display connection and the window (0 when there is none).
+	Display* getDisplay() const;
+	Window getWindow() const;
+
+	//! The type of the client messages that become EVENT_USER events (data 0 and 1 of the message).
+	Atom getUserMessageType() const;
+
+private:
+	void copyText(const c8* text) override;
+	const c8* getText() override;
+
+	bool openDisplay();
+	void readVideoModes();
+	bool createWindow();
+	bool switchToFullscreen();
+	void restoreDesktopMode();
+	void createDriver();
+	void waitForMapped();
+	void resizeCheck();
+
+	void handleEvent(XEvent& event);
+	void handleKey(XKeyEvent& event);
+	void handleButton(const XButtonEvent& event);
+	void handleSelectionRequest(const XSelectionRequestEvent& request);
+	//! True when a key release is half of an auto-repeat pair (a press of the same key follows at once).
+	bool isAutoRepeatRelease(const XKeyEvent& event);
+	//! Waits for an event of a type for our selection window, up to timeoutMs; false on timeout.
+	bool waitForEvent(int type, XEvent& event, u32 timeoutMs);
+
+	//! True when a window manager handles our window (it then sets WM_STATE on it).
+	bool isManaged() const;
+	long readWindowState() const;
+	void sendNetWmState(bool add, Atom first, Atom second);
+	void destroyWindow();
+	//! Marks the connection as lost; called from Xlib's I/O error path.
+	static void onConnectionLost(Display* display, void* device);
+
+	struct SAtoms
+	{
+		Atom wmProtocols, wmDeleteWindow, wmState, wmChangeState, netWmName, netWmState, netWmStateMaximizedVert,
+			netWmStateMaximizedHorz, netActiveWindow, utf8String, clipboard, targets, text, clipboardProperty,
+			userMessage;
+	};
+
+	Display* XDisplay;
+	int Screen;
+	Window XWindow;
+	Window SelectionWindow;
+	Visual* XVisual;
+	int Depth;
+	Colormap XColormap;
+	XImage* PresentImage;
+	SAtoms Atoms;
+	CCursorControlX11* CursorX11;
+	CJoystickSupport* Joysticks;
+	video::IVisualChooserX11* VisualChooser;
+	core::dimension2du WindowSize;
+	core::stringc ClipboardText;
+	core::stringc ClipboardResult;
+	u32 ExtraButtons;
+	bool ExternalWindow;
+	bool ResizeFlag;
+	bool ModeChanged;
+	bool ConnectionLost;
+	bool UnmappedByUs;
+	bool DetectableAutoRepeat;
+	//! Desktop mode of the display at creation, for leaving full screen.
+	int DesktopSizeIndex;
+	unsigned short DesktopRotation;
+	//! Window geometry before maximizing without a window manager.
+	int RestoreX, RestoreY;
+	unsigned int RestoreWidth, RestoreHeight;
+	bool MaximizedByUs;
+};
+
+} // end namespace qel
+
+#endif
