@@ -134,18 +134,15 @@ const long EventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonR
 
 QelvantaDevice* createDeviceX11(const SQelvantaCreationParameters& params)
 {
-	CQelDeviceX11* device = new CQelDeviceX11(params);
-	if (!device->isOpen())
-	{
-		device->drop();
-		return 0;
-	}
-	return device;
+	// Without a display there is no device, and nothing to log: the console may take over.
+	Display* display = XOpenDisplay(0);
+	return display ? new CQelDeviceX11(params, display) : 0;
 }
 
 // ---- construction and destruction -------------------------------------------------------------
 
-CQelDeviceX11::CQelDeviceX11(const SQelvantaCreationParameters& params, IJoystickPort* joystickPort)
+CQelDeviceX11::CQelDeviceX11(const SQelvantaCreationParameters& params, Display* display,
+	IJoystickPort* joystickPort)
 	: CQelDeviceStub(params), XDisplay(0), Screen(0), XWindow(0), SelectionWindow(0), XVisual(0), Depth(0),
 	  XColormap(0), PresentImage(0), Atoms(), CursorX11(0), Joysticks(0), VisualChooser(0),
 	  WindowSize(params.windowSize), ExtraButtons(0), ExternalWindow(false), ResizeFlag(false), ModeChanged(false),
@@ -157,7 +154,7 @@ CQelDeviceX11::CQelDeviceX11(const SQelvantaCreationParameters& params, IJoystic
 	os::log(system.c_str(), LOG_INFORMATION);
 
 	Joysticks = new CJoystickSupport(joystickPort ? joystickPort : createSystemJoystickPort());
-	if (!openDisplay())
+	if (!openDisplay(display))
 		return;
 	readVideoModes();
 
@@ -238,9 +235,9 @@ CQelDeviceX11::~CQelDeviceX11()
 	}
 }
 
-bool CQelDeviceX11::openDisplay()
+bool CQelDeviceX11::openDisplay(Display* display)
 {
-	XDisplay = XOpenDisplay(0);
+	XDisplay = display ? display : XOpenDisplay(0);
 	if (!XDisplay)
 	{
 		os::log("Could not open the X display.", LOG_WARNING);
@@ -947,47 +944,110 @@ bool CQelDeviceX11::activateJoysticks(core::array<SJoystickInfo>& joystickInfo)
 	return true;
 }
 
+bool CQelDeviceX11::writeGamma(const u16 (&ramps)[3][256])
+{
+	if (!isOpen())
+		return false;
+	// RandR's ramps per CRTC (every CRTC gets the same), else the video-mode extension's; the
+	// display's ramps may have another length, so the 256 entries are sampled over it.
+	int eventBase, errorBase;
+	bool written = false;
+	if (XRRQueryExtension(XDisplay, &eventBase, &errorBase))
+	{
+		XRRScreenResources* resources = XRRGetScreenResourcesCurrent(XDisplay, RootWindow(XDisplay, Screen));
+		for (int c = 0; resources && c < resources->ncrtc; ++c)
+		{
+			const int size = XRRGetCrtcGammaSize(XDisplay, resources->crtcs[c]);
+			if (size < 2)
+				continue;
+			XRRCrtcGamma* gamma = XRRAllocGamma(size);
+			u16* channels[3] = {gamma->red, gamma->green, gamma->blue};
+			for (u32 k = 0; k < 3; ++k)
+				for (int i = 0; i < size; ++i)
+					channels[k][i] = ramps[k][static_cast<u32>(i) * 255u / static_cast<u32>(size - 1)];
+			XRRSetCrtcGamma(XDisplay, resources->crtcs[c], gamma);
+			XRRFreeGamma(gamma);
+			written = true;
+		}
+		if (resources)
+			XRRFreeScreenResources(resources);
+	}
+	int size = 0;
+	if (!written && XF86VidModeQueryExtension(XDisplay, &eventBase, &errorBase)
+		&& XF86VidModeGetGammaRampSize(XDisplay, Screen, &size) && size >= 2)
+	{
+		core::array<u16> channels[3];
+		for (u32 k = 0; k < 3; ++k)
+			for (int i = 0; i < size; ++i)
+				channels[k].pushBack(ramps[k][static_cast<u32>(i) * 255u / static_cast<u32>(size - 1)]);
+		written = XF86VidModeSetGammaRamp(XDisplay, Screen, size, channels[0].pointer(), channels[1].pointer(),
+			channels[2].pointer());
+	}
+	XSync(XDisplay, False);
+	return written && !ConnectionLost;
+}
+
+bool CQelDeviceX11::readGamma(u16 (&ramps)[3][256])
+{
+	if (!isOpen())
+		return false;
+	int eventBase, errorBase;
+	core::array<u16> channels[3];
+	int size = 0;
+	if (XRRQueryExtension(XDisplay, &eventBase, &errorBase))
+	{
+		XRRScreenResources* resources = XRRGetScreenResourcesCurrent(XDisplay, RootWindow(XDisplay, Screen));
+		for (int c = 0; resources && c < resources->ncrtc && !size; ++c)
+		{
+			XRRCrtcGamma* gamma = XRRGetCrtcGamma(XDisplay, resources->crtcs[c]);
+			if (gamma && gamma->size >= 2)
+			{
+				size = gamma->size;
+				const u16* source[3] = {gamma->red, gamma->green, gamma->blue};
+				for (u32 k = 0; k < 3; ++k)
+					for (int i = 0; i < size; ++i)
+						channels[k].pushBack(source[k][i]);
+			}
+			if (gamma)
+				XRRFreeGamma(gamma);
+		}
+		if (resources)
+			XRRFreeScreenResources(resources);
+	}
+	if (!size && XF86VidModeQueryExtension(XDisplay, &eventBase, &errorBase)
+		&& XF86VidModeGetGammaRampSize(XDisplay, Screen, &size) && size >= 2)
+	{
+		for (u32 k = 0; k < 3; ++k)
+			channels[k].setUsed(static_cast<u32>(size));
+		if (!XF86VidModeGetGammaRamp(XDisplay, Screen, size, channels[0].pointer(), channels[1].pointer(),
+				channels[2].pointer()))
+			size = 0;
+	}
+	if (size < 2)
+		return false;
+	for (u32 k = 0; k < 3; ++k)
+		for (u32 i = 0; i < 256; ++i)
+			ramps[k][i] = channels[k][i * static_cast<u32>(size - 1) / 255u];
+	return true;
+}
+
 bool CQelDeviceX11::setGammaRamp(f32 red, f32 green, f32 blue, f32 relativeBrightness, f32 relativeContrast)
 {
-	int size = 0;
-	int eventBase, errorBase;
-	if (!isOpen() || !XF86VidModeQueryExtension(XDisplay, &eventBase, &errorBase)
-		|| !XF86VidModeGetGammaRampSize(XDisplay, Screen, &size) || size < 2)
-		return false;
 	u16 ramps[3][256];
 	const f32 gamma[3] = {red, green, blue};
-	for (u32 c = 0; c < 3; ++c)
-		calculateGammaRamp(ramps[c], gamma[c], relativeBrightness, relativeContrast);
-	// The display's ramps may have another length: sample the 256 entries over it.
-	core::array<u16> channels[3];
-	for (u32 c = 0; c < 3; ++c)
-		for (int i = 0; i < size; ++i)
-			channels[c].pushBack(ramps[c][static_cast<u32>(i) * 255u / static_cast<u32>(size - 1)]);
-	return XF86VidModeSetGammaRamp(XDisplay, Screen, size, channels[0].pointer(), channels[1].pointer(),
-		channels[2].pointer());
+	for (u32 k = 0; k < 3; ++k)
+		calculateGammaRamp(ramps[k], gamma[k], relativeBrightness, relativeContrast);
+	return writeGamma(ramps);
 }
 
 bool CQelDeviceX11::getGammaRamp(f32& red, f32& green, f32& blue, f32& brightness, f32& contrast)
 {
-	int size = 0;
-	int eventBase, errorBase;
-	if (!isOpen() || !XF86VidModeQueryExtension(XDisplay, &eventBase, &errorBase)
-		|| !XF86VidModeGetGammaRampSize(XDisplay, Screen, &size) || size < 2)
+	u16 ramps[3][256];
+	if (!readGamma(ramps))
 		return false;
-	core::array<u16> channels[3];
-	for (u32 c = 0; c < 3; ++c)
-		channels[c].setUsed(static_cast<u32>(size));
-	if (!XF86VidModeGetGammaRamp(XDisplay, Screen, size, channels[0].pointer(), channels[1].pointer(),
-			channels[2].pointer()))
-		return false;
-	f32* gamma[3] = {&red, &green, &blue};
-	for (u32 c = 0; c < 3; ++c)
-	{
-		u16 ramp[256];
-		for (u32 i = 0; i < 256; ++i)
-			ramp[i] = channels[c][i * static_cast<u32>(size - 1) / 255u];
-		*gamma[c] = calculateGammaFromRamp(ramp);
-	}
+	red = calculateGammaFromRamp(ramps[0]);
+	green = calculateGammaFromRamp(ramps[1]);
+	blue = calculateGammaFromRamp(ramps[2]);
 	brightness = 0.0f;
 	contrast = 0.0f;
 	return true;

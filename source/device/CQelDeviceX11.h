@@ -24,9 +24,11 @@ class IVisualChooserX11;
 class CQelDeviceX11 : public CQelDeviceStub, private video::IImagePresenter, private os::IClipboard
 {
 public:
-	//! Opens the display named by DISPLAY; isOpen() tells whether that worked. The joystick port
-	//! (owned) is the system's when null.
-	explicit CQelDeviceX11(const SQelvantaCreationParameters& params, IJoystickPort* joystickPort = 0);
+	//! A device on a display connection it takes over, or without one on the display named by
+	//! DISPLAY; isOpen() tells whether there is one. The joystick port (owned) is the system's
+	//! when null.
+	explicit CQelDeviceX11(const SQelvantaCreationParameters& params, Display* display = 0,
+		IJoystickPort* joystickPort = 0);
 	~CQelDeviceX11() override;
 
 	bool run() override;
@@ -64,7 +66,7 @@ private:
 	void copyText(const c8* text) override;
 	const c8* getText() override;
 
-	bool openDisplay();
+	bool openDisplay(Display* display);
 	void readVideoModes();
 	bool createWindow();
 	bool switchToFullscreen();
@@ -72,6 +74,9 @@ private:
 	void createDriver();
 	void waitForMapped();
 	void resizeCheck();
+	//! The display's gamma ramps, written and read as 256 entries per channel.
+	bool writeGamma(const u16 (&ramps)[3][256]);
+	bool readGamma(u16 (&ramps)[3][256]);
 
 	void handleEvent(XEvent& event);
 	void handleKey(XKeyEvent& event);

@@ -4,13 +4,23 @@
 #include "core/qelString.h"
 #include "os/qelLog.h"
 #include <cerrno>
+#include <cstddef>
 #include <charconv>
 #include <fcntl.h>
+#include <linux/joystick.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace qel
 {
+static_assert(JOYSTICK_EVENT_BUTTON == JS_EVENT_BUTTON && JOYSTICK_EVENT_AXIS == JS_EVENT_AXIS
+	&& JOYSTICK_EVENT_INIT == JS_EVENT_INIT, "joystick event kinds");
+static_assert(JOYSTICK_AXIS_HAT0X == ABS_HAT0X && JOYSTICK_AXIS_HAT0Y == ABS_HAT0Y && JOYSTICK_AXIS_HAT3Y == ABS_HAT3Y
+	&& JOYSTICK_AXIS_CODES == ABS_CNT, "joystick axis codes");
+static_assert(sizeof(SJoystickEvent) == sizeof(js_event) && offsetof(SJoystickEvent, value) == offsetof(js_event, value)
+	&& offsetof(SJoystickEvent, type) == offsetof(js_event, type)
+	&& offsetof(SJoystickEvent, number) == offsetof(js_event, number), "joystick event record");
+
 namespace
 {
 void appendNumber(core::stringc& text, u32 value)
@@ -73,7 +83,7 @@ public:
 		return true;
 	}
 
-	EReadResult read(u32 index, js_event& event) override
+	EReadResult read(u32 index, SJoystickEvent& event) override
 	{
 		if (index >= CJoystickSupport::MaxJoysticks || Files[index] < 0)
 			return READ_GONE;
@@ -209,20 +219,20 @@ void CJoystickSupport::poll(QelvantaDevice& device)
 		SJoystick& joystick = Joysticks[j];
 		if (joystick.gone)
 			continue;
-		js_event event;
+		SJoystickEvent event;
 		IJoystickPort::EReadResult result;
 		while ((result = Port->read(joystick.index, event)) == IJoystickPort::READ_EVENT)
 		{
 			// The first events after opening carry the initial state, flagged JS_EVENT_INIT.
-			const u8 type = event.type & ~JS_EVENT_INIT;
-			if (type == JS_EVENT_BUTTON && event.number < SEvent::SJoystick::NUMBER_OF_BUTTONS)
+			const u8 type = event.type & ~JOYSTICK_EVENT_INIT;
+			if (type == JOYSTICK_EVENT_BUTTON && event.number < SEvent::SJoystick::NUMBER_OF_BUTTONS)
 			{
 				if (event.value)
 					joystick.buttonStates |= 1u << event.number;
 				else
 					joystick.buttonStates &= ~(1u << event.number);
 			}
-			else if (type == JS_EVENT_AXIS && event.number < ABS_CNT)
+			else if (type == JOYSTICK_EVENT_AXIS && event.number < JOYSTICK_AXIS_CODES)
 				joystick.axisValue[event.number] = event.value;
 		}
 		if (result == IJoystickPort::READ_GONE)
@@ -235,14 +245,10 @@ void CJoystickSupport::poll(QelvantaDevice& device)
 		state.type = EVENT_JOYSTICK;
 		state.joystick.joystick = static_cast<u8>(j);
 		state.joystick.buttonStates = joystick.buttonStates;
-		// The interface reports -32767 to 32767; stretch that to the full signed 16-bit range.
+		// The interface reports signed values already (-32767 to 32767, centre 0).
 		for (u32 a = 0; a < SEvent::SJoystick::NUMBER_OF_AXES; ++a)
 			if (joystick.axisSlot[a] >= 0)
-			{
-				const s32 raw = joystick.axisValue[joystick.axisSlot[a]];
-				const s32 value = raw < -32767 ? -32767 : raw;
-				state.joystick.axis[a] = static_cast<s16>((value + 32767) * 65535 / 65534 - 32768);
-			}
+				state.joystick.axis[a] = joystick.axisValue[joystick.axisSlot[a]];
 		state.joystick.pov = joystick.hatX >= 0
 			? povFromHat(joystick.axisValue[joystick.hatX], joystick.axisValue[joystick.hatY])
 			: SEvent::SJoystick::POV_CENTERED;

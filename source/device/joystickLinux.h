@@ -6,11 +6,34 @@
 #include "IEventReceiver.h"
 #include "SJoystickInfo.h"
 #include "core/qelArray.h"
-#include <linux/joystick.h>
 
 namespace qel
 {
 class QelvantaDevice;
+
+//! Numbers of the joystick interface (linux/joystick.h and linux/input.h, whose key names
+//! clash with the engine's and so stay out of headers).
+enum EJoystickInterface : u32
+{
+	//! Kinds of event, and the flag of the events that report the state at opening.
+	JOYSTICK_EVENT_BUTTON = 0x01,
+	JOYSTICK_EVENT_AXIS = 0x02,
+	JOYSTICK_EVENT_INIT = 0x80,
+	//! Input axis codes of the first hat, of the last hat, and the number of axis codes.
+	JOYSTICK_AXIS_HAT0X = 0x10,
+	JOYSTICK_AXIS_HAT0Y = 0x11,
+	JOYSTICK_AXIS_HAT3Y = 0x17,
+	JOYSTICK_AXIS_CODES = 0x40
+};
+
+//! One event of the joystick interface, as it reads from the device (a js_event).
+struct SJoystickEvent
+{
+	u32 time;
+	s16 value;
+	u8 type;
+	u8 number;
+};
 
 //! What the joystick interface tells about one joystick when it is opened.
 struct SJoystickDescription
@@ -19,7 +42,7 @@ struct SJoystickDescription
 	u32 axes = 0;
 	u32 buttons = 0;
 	//! The input axis code (ABS_X, ABS_HAT0X, ...) of each joystick axis.
-	u8 axisMap[ABS_CNT] = {};
+	u8 axisMap[JOYSTICK_AXIS_CODES] = {};
 };
 
 //! Access to the joysticks: opening by index and reading their pending events.
@@ -39,7 +62,7 @@ public:
 	virtual bool open(u32 index, SJoystickDescription& description) = 0;
 
 	//! The next pending event of an opened joystick.
-	virtual EReadResult read(u32 index, js_event& event) = 0;
+	virtual EReadResult read(u32 index, SJoystickEvent& event) = 0;
 
 	//! Closes an opened joystick.
 	virtual void close(u32 index) = 0;
@@ -79,7 +102,7 @@ private:
 		//! The joystick axes of the first hat, -1 when it has none.
 		s32 hatX;
 		s32 hatY;
-		s16 axisValue[ABS_CNT];
+		s16 axisValue[JOYSTICK_AXIS_CODES];
 		bool gone;
 	};
 
