@@ -3,10 +3,10 @@
 #include "device/CCursorControlX11.h"
 #include "device/joystickLinux.h"
 #include "device/qelServices.h"
+#include "device/x11Clipboard.h"
 #include "device/x11KeyMap.h"
 #include "device/x11VisualChooser.h"
 #include "ITimer.h"
-#include "os/COSOperator.h"
 #include "os/qelClock.h"
 #include "os/qelLog.h"
 #include "video/CVideoModeList.h"
@@ -143,14 +143,15 @@ QelvantaDevice* createDeviceX11(const SQelvantaCreationParameters& params)
 
 CQelDeviceX11::CQelDeviceX11(const SQelvantaCreationParameters& params, Display* display,
 	IJoystickPort* joystickPort)
-	: CQelDeviceStub(params), XDisplay(0), Screen(0), XWindow(0), SelectionWindow(0), XVisual(0), Depth(0),
-	  XColormap(0), PresentImage(0), Atoms(), CursorX11(0), Joysticks(0), VisualChooser(0),
+	: CQelDeviceStub(params), XDisplay(0), Screen(0), XWindow(0), XVisual(0), Depth(0),
+	  XColormap(0), PresentImage(0), Atoms(), CursorX11(0), OperatorX11(0), Joysticks(0), VisualChooser(0),
 	  WindowSize(params.windowSize), ExtraButtons(0), ExternalWindow(false), ResizeFlag(false), ModeChanged(false),
 	  ConnectionLost(false), UnmappedByUs(false), DetectableAutoRepeat(false), DesktopSizeIndex(-1),
 	  DesktopRotation(0), RestoreX(0), RestoreY(0), RestoreWidth(0), RestoreHeight(0), MaximizedByUs(false)
 {
 	const core::stringc system = COSOperator::describeOperatingSystem();
-	Operator = new COSOperator(system, static_cast<os::IClipboard*>(this));
+	OperatorX11 = new COSOperatorX11(system);
+	Operator = OperatorX11;
 	os::log(system.c_str(), LOG_INFORMATION);
 
 	Joysticks = new CJoystickSupport(joystickPort ? joystickPort : createSystemJoystickPort());
@@ -193,14 +194,9 @@ CQelDeviceX11::CQelDeviceX11(const SQelvantaCreationParameters& params, Display*
 CQelDeviceX11::~CQelDeviceX11()
 {
 	delete Joysticks;
-	// The OS services stop using this device's clipboard before it goes.
-	if (Operator)
-	{
-		Operator->drop();
-		Operator = 0;
-	}
-	if (CursorX11 && ConnectionLost)
-		CursorX11->detachDisplay();
+	// The OS services may outlive the device (a host may hold them): their clipboard lets go of
+	// the display first.
+	OperatorX11->getClipboard().detach(ConnectionLost);
 	// The driver and cursor may use the display while they are released.
 	if (VideoDriver)
 	{
@@ -223,8 +219,6 @@ CQelDeviceX11::~CQelDeviceX11()
 				XDestroyImage(PresentImage);
 			PresentImage = 0;
 			destroyWindow();
-			if (SelectionWindow)
-				XDestroyWindow(XDisplay, SelectionWindow);
 			restoreDesktopMode();
 			XSync(XDisplay, False);
 		}
@@ -261,8 +255,7 @@ bool CQelDeviceX11::openDisplay(Display* display)
 		{&Atoms.netWmStateMaximizedVert, "_NET_WM_STATE_MAXIMIZED_VERT"},
 		{&Atoms.netWmStateMaximizedHorz, "_NET_WM_STATE_MAXIMIZED_HORZ"},
 		{&Atoms.netActiveWindow, "_NET_ACTIVE_WINDOW"}, {&Atoms.utf8String, "UTF8_STRING"},
-		{&Atoms.clipboard, "CLIPBOARD"}, {&Atoms.targets, "TARGETS"}, {&Atoms.text, "TEXT"},
-		{&Atoms.clipboardProperty, "QELVANTA_CLIPBOARD"}, {&Atoms.userMessage, "QELVANTA_USER_EVENT"},
+		{&Atoms.userMessage, "QELVANTA_USER_EVENT"},
 	};
 	for (const auto& entry : names)
 		*entry.atom = XInternAtom(XDisplay, entry.name, False);
@@ -271,8 +264,7 @@ bool CQelDeviceX11::openDisplay(Display* display)
 	Bool supported = False;
 	DetectableAutoRepeat = XkbSetDetectableAutoRepeat(XDisplay, True, &supported) && supported;
 
-	// The clipboard needs a window even when the device shows none.
-	SelectionWindow = XCreateSimpleWindow(XDisplay, RootWindow(XDisplay, Screen), 0, 0, 1, 1, 0, 0, 0);
+	OperatorX11->getClipboard().attach(XDisplay);
 	return true;
 }
 
@@ -487,9 +479,13 @@ void CQelDeviceX11::destroyWindow()
 
 void CQelDeviceX11::onConnectionLost(Display*, void* device)
 {
+	// From here on nothing may talk to the display, which stays allocated until the device goes.
 	CQelDeviceX11* self = static_cast<CQelDeviceX11*>(device);
 	self->ConnectionLost = true;
 	self->Close = true;
+	self->OperatorX11->getClipboard().detach(true);
+	if (self->CursorX11)
+		self->CursorX11->detachDisplay();
 }
 
 bool CQelDeviceX11::isOpen() const
@@ -625,10 +621,8 @@ void CQelDeviceX11::handleEvent(XEvent& event)
 		}
 		break;
 	case SelectionRequest:
-		handleSelectionRequest(event.xselectionrequest);
-		break;
 	case SelectionClear:
-		ClipboardText = "";
+		OperatorX11->getClipboard().handleEvent(event);
 		break;
 	case MappingNotify:
 		XRefreshKeyboardMapping(&event.xmapping);
@@ -1051,108 +1045,6 @@ bool CQelDeviceX11::getGammaRamp(f32& red, f32& green, f32& blue, f32& brightnes
 	brightness = 0.0f;
 	contrast = 0.0f;
 	return true;
-}
-
-// ---- clipboard --------------------------------------------------------------------------------
-
-void CQelDeviceX11::copyText(const c8* text)
-{
-	if (!isOpen())
-		return;
-	ClipboardText = text;
-	XSetSelectionOwner(XDisplay, Atoms.clipboard, SelectionWindow, CurrentTime);
-	XFlush(XDisplay);
-}
-
-void CQelDeviceX11::handleSelectionRequest(const XSelectionRequestEvent& request)
-{
-	XSelectionEvent reply = {};
-	reply.type = SelectionNotify;
-	reply.requestor = request.requestor;
-	reply.selection = request.selection;
-	reply.target = request.target;
-	reply.time = request.time;
-	// Old clients name no property; the target is the property then.
-	reply.property = request.property != None ? request.property : request.target;
-
-	if (request.selection != Atoms.clipboard || request.owner != SelectionWindow)
-		reply.property = None;
-	else if (request.target == Atoms.targets)
-	{
-		const Atom targets[] = {Atoms.targets, Atoms.utf8String, XA_STRING, Atoms.text};
-		XChangeProperty(XDisplay, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
-			reinterpret_cast<const unsigned char*>(targets), 4);
-	}
-	else if (request.target == Atoms.utf8String || request.target == XA_STRING || request.target == Atoms.text)
-	{
-		const Atom type = request.target == XA_STRING ? XA_STRING : Atoms.utf8String;
-		XChangeProperty(XDisplay, request.requestor, reply.property, type, 8, PropModeReplace,
-			reinterpret_cast<const unsigned char*>(ClipboardText.c_str()), static_cast<int>(ClipboardText.size()));
-	}
-	else
-		reply.property = None;
-	XSendEvent(XDisplay, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
-	XFlush(XDisplay);
-}
-
-bool CQelDeviceX11::waitForEvent(int type, XEvent& event, u32 timeoutMs)
-{
-	const u32 start = os::Clock::getRealTime();
-	for (;;)
-	{
-		if (XCheckTypedWindowEvent(XDisplay, SelectionWindow, type, &event))
-			return true;
-		const u32 elapsed = os::Clock::getRealTime() - start;
-		if (ConnectionLost || elapsed >= timeoutMs)
-			return false;
-		pollfd wait = {ConnectionNumber(XDisplay), POLLIN, 0};
-		::poll(&wait, 1, static_cast<int>(timeoutMs - elapsed));
-		XEventsQueued(XDisplay, QueuedAfterReading);
-	}
-}
-
-const c8* CQelDeviceX11::getText()
-{
-	if (!isOpen())
-		return 0;
-	const Window owner = XGetSelectionOwner(XDisplay, Atoms.clipboard);
-	if (owner == SelectionWindow)
-		return ClipboardText.c_str();
-	if (owner == None)
-		return 0;
-
-	const Atom targets[] = {Atoms.utf8String, XA_STRING};
-	for (Atom target : targets)
-	{
-		XConvertSelection(XDisplay, Atoms.clipboard, target, Atoms.clipboardProperty, SelectionWindow, CurrentTime);
-		XEvent event;
-		if (!waitForEvent(SelectionNotify, event, 1000))
-			return 0;
-		if (event.xselection.property == None)
-			continue;
-
-		Atom type = None;
-		int format = 0;
-		unsigned long count = 0, after = 0;
-		unsigned char* data = 0;
-		// Texts up to 1 MiB in one piece; an incremental transfer is not supported.
-		const bool read = XGetWindowProperty(XDisplay, SelectionWindow, Atoms.clipboardProperty, 0, 1 << 18, True,
-			AnyPropertyType, &type, &format, &count, &after, &data) == Success;
-		bool ok = read && data && format == 8 && (type == Atoms.utf8String || type == XA_STRING);
-		if (ok)
-		{
-			ClipboardResult = "";
-			ClipboardResult.append(reinterpret_cast<const c8*>(data), static_cast<u32>(count));
-		}
-		if (data)
-			XFree(data);
-		if (ok)
-			return ClipboardResult.c_str();
-		if (read && format != 8)
-			os::log("The clipboard's text is too long or in an unsupported form.", LOG_WARNING);
-		return 0;
-	}
-	return 0;
 }
 
 // ---- presenting software frames ---------------------------------------------------------------

@@ -5,7 +5,6 @@
 #define QEL_C_QEL_DEVICE_X11_H_INCLUDED
 
 #include "device/CQelDeviceStub.h"
-#include "os/qelClipboard.h"
 #include "video/IImagePresenter.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,6 +12,7 @@
 namespace qel
 {
 class CCursorControlX11;
+class COSOperatorX11;
 class CJoystickSupport;
 class IJoystickPort;
 
@@ -21,7 +21,7 @@ namespace video
 class IVisualChooserX11;
 }
 
-class CQelDeviceX11 : public CQelDeviceStub, private video::IImagePresenter, private os::IClipboard
+class CQelDeviceX11 : public CQelDeviceStub, private video::IImagePresenter
 {
 public:
 	//! A device on a display connection it takes over, or without one on the display named by
@@ -63,9 +63,6 @@ public:
 	Atom getUserMessageType() const;
 
 private:
-	void copyText(const c8* text) override;
-	const c8* getText() override;
-
 	bool openDisplay(Display* display);
 	void readVideoModes();
 	bool createWindow();
@@ -81,11 +78,8 @@ private:
 	void handleEvent(XEvent& event);
 	void handleKey(XKeyEvent& event);
 	void handleButton(const XButtonEvent& event);
-	void handleSelectionRequest(const XSelectionRequestEvent& request);
 	//! True when a key release is half of an auto-repeat pair (a press of the same key follows at once).
 	bool isAutoRepeatRelease(const XKeyEvent& event);
-	//! Waits for an event of a type for our selection window, up to timeoutMs; false on timeout.
-	bool waitForEvent(int type, XEvent& event, u32 timeoutMs);
 
 	//! True when a window manager handles our window (it then sets WM_STATE on it).
 	bool isManaged() const;
@@ -98,25 +92,22 @@ private:
 	struct SAtoms
 	{
 		Atom wmProtocols, wmDeleteWindow, wmState, wmChangeState, netWmName, netWmState, netWmStateMaximizedVert,
-			netWmStateMaximizedHorz, netActiveWindow, utf8String, clipboard, targets, text, clipboardProperty,
-			userMessage;
+			netWmStateMaximizedHorz, netActiveWindow, utf8String, userMessage;
 	};
 
 	Display* XDisplay;
 	int Screen;
 	Window XWindow;
-	Window SelectionWindow;
 	Visual* XVisual;
 	int Depth;
 	Colormap XColormap;
 	XImage* PresentImage;
 	SAtoms Atoms;
 	CCursorControlX11* CursorX11;
+	COSOperatorX11* OperatorX11;
 	CJoystickSupport* Joysticks;
 	video::IVisualChooserX11* VisualChooser;
 	core::dimension2du WindowSize;
-	core::stringc ClipboardText;
-	core::stringc ClipboardResult;
 	u32 ExtraButtons;
 	bool ExternalWindow;
 	bool ResizeFlag;

@@ -14,6 +14,7 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -355,6 +356,51 @@ TEST_F(X11Device, HeldKeyRepeatsAsPressesOnly)
 	EXPECT_EQ(keys.back().key.key, KEY_KEY_X);
 }
 
+TEST_F(X11Device, ClearedInputIsNotReported)
+{
+	makeDevice();
+	key(XK_a, true);
+	key(XK_a, false);
+	Device->clearSystemMessages();
+	key(XK_b, true);
+	key(XK_b, false);
+	ASSERT_TRUE(runUntil(Device, [&] { return eventsOf(EVENT_KEY).size() >= 2; }));
+	runFor(Device, 20);
+	const std::vector<SEvent> keys = eventsOf(EVENT_KEY);
+	ASSERT_EQ(keys.size(), 2u);
+	EXPECT_EQ(keys[0].key.key, KEY_KEY_B);
+}
+
+TEST_F(X11Device, FullScreenInTheDisplaysModes)
+{
+	// The desktop's own mode: a window over the whole screen, without frame.
+	SQelvantaCreationParameters p;
+	p.driverType = video::DRIVER_TAVRINE;
+	p.windowSize = core::dimension2du(1024, 768);
+	p.fullscreen = true;
+	p.eventReceiver = &Receiver;
+	Device = new CQelDeviceX11(p);
+	EXPECT_TRUE(Device->isFullscreen());
+	XWindowAttributes attributes;
+	ASSERT_TRUE(XGetWindowAttributes(Probe, Device->getWindow(), &attributes));
+	EXPECT_EQ(attributes.x, 0);
+	EXPECT_EQ(attributes.y, 0);
+	EXPECT_EQ(attributes.width, 1024);
+	EXPECT_TRUE(attributes.override_redirect);
+	EXPECT_TRUE(Device->isWindowFocused());
+	Device->drop();
+
+	// A mode the display does not have: logged, and the device goes on in a window.
+	p.windowSize = core::dimension2du(640, 480);
+	Device = new CQelDeviceX11(p);
+	EXPECT_FALSE(Device->isFullscreen());
+	ASSERT_TRUE(XGetWindowAttributes(Probe, Device->getWindow(), &attributes));
+	EXPECT_EQ(attributes.width, 640);
+	EXPECT_FALSE(attributes.override_redirect);
+	EXPECT_NE(std::find(Receiver.logs.begin(), Receiver.logs.end(),
+		"Switch to fullscreen: The graphics mode is not supported."), Receiver.logs.end());
+}
+
 TEST_F(X11Device, ClicksWheelAndButtonMasks)
 {
 	makeDevice();
@@ -514,6 +560,14 @@ TEST_F(X11Device, ClipboardRoundTripWithAnotherClient)
 	owner.join();
 	ASSERT_NE(got, nullptr);
 	EXPECT_STREQ(got, "from another client");
+
+	// A host may keep the OS services past the device: the clipboard is then simply empty.
+	op->grab();
+	Device->drop();
+	Device = nullptr;
+	op->copyToClipboard("late");
+	EXPECT_EQ(op->getTextFromClipboard(), nullptr);
+	op->drop();
 }
 
 TEST_F(X11Device, PresentedFrameIsReadBackFromTheWindow)
