@@ -22,7 +22,6 @@
 #include <cstring>
 #include <ctime>
 #include <poll.h>
-#include <sched.h>
 
 namespace qel
 {
@@ -533,7 +532,7 @@ bool CQelDeviceX11::run()
 
 void CQelDeviceX11::yield()
 {
-	sched_yield();
+	sleepMilliseconds(1);
 }
 
 void CQelDeviceX11::sleep(u32 timeMs, bool pauseTimer)

@@ -49,11 +49,18 @@ const SKeyPair KeyTable[] = {
 	{XF86XK_AudioMedia, KEY_LAUNCH_MEDIA_SELECT}, {XF86XK_Sleep, KEY_SLEEP},
 };
 
-// Punctuation keys by their place on the keyboard (evdev key codes), for layouts whose symbols
-// there have no key code of their own (such as an umlaut where the US layout has ';').
+// Keys by their place on the keyboard (evdev key codes), for layouts whose symbols there have
+// no key code of their own: letters of non-Latin layouts get the code of the US letter at that
+// place, and punctuation such as an umlaut where the US layout has ';' its OEM code.
 const SKeyPair PositionTable[] = {
-	{20, KEY_MINUS}, {21, KEY_PLUS}, {34, KEY_OEM_4}, {35, KEY_OEM_6}, {47, KEY_OEM_1}, {48, KEY_OEM_7},
-	{49, KEY_OEM_3}, {51, KEY_OEM_5}, {59, KEY_COMMA}, {60, KEY_PERIOD}, {61, KEY_OEM_2}, {94, KEY_OEM_102},
+	{10, KEY_KEY_1}, {11, KEY_KEY_2}, {12, KEY_KEY_3}, {13, KEY_KEY_4}, {14, KEY_KEY_5}, {15, KEY_KEY_6},
+	{16, KEY_KEY_7}, {17, KEY_KEY_8}, {18, KEY_KEY_9}, {19, KEY_KEY_0}, {20, KEY_MINUS}, {21, KEY_PLUS},
+	{24, KEY_KEY_Q}, {25, KEY_KEY_W}, {26, KEY_KEY_E}, {27, KEY_KEY_R}, {28, KEY_KEY_T}, {29, KEY_KEY_Y},
+	{30, KEY_KEY_U}, {31, KEY_KEY_I}, {32, KEY_KEY_O}, {33, KEY_KEY_P}, {34, KEY_OEM_4}, {35, KEY_OEM_6},
+	{38, KEY_KEY_A}, {39, KEY_KEY_S}, {40, KEY_KEY_D}, {41, KEY_KEY_F}, {42, KEY_KEY_G}, {43, KEY_KEY_H},
+	{44, KEY_KEY_J}, {45, KEY_KEY_K}, {46, KEY_KEY_L}, {47, KEY_OEM_1}, {48, KEY_OEM_7}, {49, KEY_OEM_3},
+	{51, KEY_OEM_5}, {52, KEY_KEY_Z}, {53, KEY_KEY_X}, {54, KEY_KEY_C}, {55, KEY_KEY_V}, {56, KEY_KEY_B},
+	{57, KEY_KEY_N}, {58, KEY_KEY_M}, {59, KEY_COMMA}, {60, KEY_PERIOD}, {61, KEY_OEM_2}, {94, KEY_OEM_102},
 };
 
 EKEY_CODE find(const SKeyPair* table, unsigned count, unsigned long sym)

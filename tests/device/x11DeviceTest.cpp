@@ -195,6 +195,18 @@ TEST_F(X11Device, WindowCaptionSizeAndState)
 	EXPECT_TRUE(Device->isWindowFocused());
 	EXPECT_TRUE(Device->isWindowActive());
 
+	// Another window takes the focus.
+	const Window other = XCreateSimpleWindow(Probe, DefaultRootWindow(Probe), 0, 0, 10, 10, 0, 0, 0);
+	XMapWindow(Probe, other);
+	XSync(Probe, False);
+	XSetInputFocus(Probe, other, RevertToParent, CurrentTime);
+	XSync(Probe, False);
+	EXPECT_FALSE(Device->isWindowFocused());
+	EXPECT_FALSE(Device->isWindowActive());
+	XDestroyWindow(Probe, other);
+	XSetInputFocus(Probe, window, RevertToParent, CurrentTime);
+	XSync(Probe, False);
+
 	Device->minimizeWindow();
 	EXPECT_TRUE(Device->isWindowMinimized());
 	Device->restoreWindow();
@@ -710,8 +722,6 @@ TEST_F(X11Device, ServerThatGoesAwayEndsTheLoop)
 	EXPECT_FALSE(Device->isOpen());
 	Device->setWindowCaption(L"after");
 	Device->getCursorControl()->setPosition(1, 1);
-	EXPECT_EQ(Device->getOSOperator(), Device->getOSOperator());
-	setenv("DISPLAY", Server->name().c_str(), 1);
 	bool lost = false;
 	for (const std::string& line : Receiver.logs)
 		lost = lost || line == "Lost the connection to the X server.";

@@ -1,5 +1,5 @@
 // Key symbols to key codes and characters, for the cases a US keyboard under test cannot type:
-// keypad with NumLock, other layouts' punctuation, characters beyond Latin-1.
+// keypad with NumLock, keys of other layouts, characters beyond Latin-1.
 #include "device/x11KeyMap.h"
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@ TEST(X11KeyMap, KeyCodes)
 		{XK_KP_Delete, XK_KP_Decimal, 91, KEY_DECIMAL},
 		{XK_F12, XK_F12, 96, KEY_F12},
 		{XK_odiaeresis, XK_Odiaeresis, 47, KEY_OEM_1},  // German layout, where US has ';'
+		{XK_Cyrillic_ef, XK_Cyrillic_ef, 38, KEY_KEY_A},  // Russian layout, where US has 'a'
 		{XK_ISO_Level3_Shift, XK_ISO_Level3_Shift, 108, KEY_RMENU},
 		{XK_Super_L, XK_Super_L, 133, KEY_LWIN},
 		{0x12345678, 0x12345678, 250, static_cast<EKEY_CODE>(0)},

@@ -60,6 +60,9 @@ bool XvfbServer::start(std::string& reason)
 		return false;
 	}
 	Name = ":" + number;
+	const char* previous = getenv("DISPLAY");
+	HadDisplay = previous != nullptr;
+	PreviousDisplay = previous ? previous : "";
 	setenv("DISPLAY", Name.c_str(), 1);
 	return true;
 }
@@ -72,8 +75,16 @@ void XvfbServer::stop()
 		int status;
 		while (waitpid(Pid, &status, 0) < 0 && errno == EINTR)
 			;
+		if (!Name.empty())
+		{
+			if (HadDisplay)
+				setenv("DISPLAY", PreviousDisplay.c_str(), 1);
+			else
+				unsetenv("DISPLAY");
+		}
 	}
 	Pid = -1;
+	Name.clear();
 }
 
 bool runUntil(qel::QelvantaDevice* device, const std::function<bool()>& done, unsigned timeoutMs)

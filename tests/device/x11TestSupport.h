@@ -24,7 +24,7 @@ public:
 	//! Starts the server and points DISPLAY at it; false (and the reason) when it cannot start.
 	bool start(std::string& reason);
 
-	//! Kills the server and waits for it.
+	//! Kills the server, waits for it and gives DISPLAY its earlier value back.
 	void stop();
 
 	const std::string& name() const { return Name; }
@@ -32,6 +32,8 @@ public:
 private:
 	pid_t Pid = -1;
 	std::string Name;
+	bool HadDisplay = false;
+	std::string PreviousDisplay;
 };
 
 //! A joystick port over recorded events: joysticks at some indices, each with a queue of events.
