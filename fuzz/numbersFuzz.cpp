@@ -2,6 +2,7 @@
 #include "core/qelNumbers.h"
 #include "core/qelArray.h"
 #include "core/qelList.h"
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 		// the shortest form of any finite result reads back exactly
 		if (std::isfinite(v) && parseFloat(formatFloat(v).c_str()) != v)
 			std::abort();
+		// where the standard reader sees the same number it gives the same value
+		const c8* digits = *p == '-' ? p + 1 : p;
+		if (decimalPoint() == "." && *digits >= '0' && *digits <= '9')
+		{
+			f32 expected = 0.f;
+			const std::from_chars_result r = std::from_chars(digits, next, expected);
+			if (r.ec == std::errc() && r.ptr == next && (*p == '-' ? -expected : expected) != v)
+				std::abort();
+		}
 		return next;
 	});
 	walk(text, [](const c8* p)

@@ -7,6 +7,7 @@
 #include "core/qelAllocator.h"
 #include <charconv>
 #include <type_traits>
+#include <utility>
 
 namespace qel
 {
@@ -31,6 +32,10 @@ inline T convertChar(B c)
 	else
 		return static_cast<T>(c);
 }
+
+//! Restricts the text templates to character (integral) element types.
+template <typename B>
+using IfCharacter = typename std::enable_if<std::is_integral<B>::value, int>::type;
 
 //! Terminated text over the character type T.
 /** used counts the elements including the terminator; the buffer always exists and always ends
@@ -57,7 +62,7 @@ public:
 	}
 
 	//! Takes over the other's buffer; the other becomes empty.
-	string(string<T, TAlloc>&& other)
+	string(string<T, TAlloc>&& other) noexcept
 		: array(other.array), allocated(other.allocated), used(other.used)
 	{
 		other.array = other.allocator.allocate(1);
@@ -75,7 +80,7 @@ public:
 	}
 
 	//! Copy of a terminated text of any character type; null gives the empty string.
-	template <class B>
+	template <class B, IfCharacter<B> = 0>
 	string(const B* const c)
 		: array(0), allocated(0), used(0)
 	{
@@ -83,7 +88,7 @@ public:
 	}
 
 	//! Copy of exactly length characters followed by a terminator; null gives the empty string.
-	template <class B>
+	template <class B, IfCharacter<B> = 0>
 	string(const B* const c, u32 length)
 		: array(0), allocated(0), used(0)
 	{
@@ -131,21 +136,18 @@ public:
 	}
 
 	//! Exchanges buffers with other.
-	string<T, TAlloc>& operator=(string<T, TAlloc>&& other)
+	string<T, TAlloc>& operator=(string<T, TAlloc>&& other) noexcept
 	{
-		if (this != &other)
-		{
-			T* a = array;
-			array = other.array;
-			other.array = a;
-			const u32 al = allocated;
-			allocated = other.allocated;
-			other.allocated = al;
-			const u32 u = used;
-			used = other.used;
-			other.used = u;
-		}
+		swap(*this, other);
 		return *this;
+	}
+
+	//! Exchanges the buffers of two strings without allocating (sorting uses it).
+	friend void swap(string<T, TAlloc>& a, string<T, TAlloc>& b) noexcept
+	{
+		std::swap(a.array, b.array);
+		std::swap(a.allocated, b.allocated);
+		std::swap(a.used, b.used);
 	}
 
 	//! Copy from a string of another character type.
@@ -158,7 +160,7 @@ public:
 
 	//! Copy of a terminated text; null gives the empty string. The text may point into this
 	//! string's own buffer.
-	template <class B>
+	template <class B, IfCharacter<B> = 0>
 	string<T, TAlloc>& operator=(const B* const c)
 	{
 		if (!c)
@@ -189,7 +191,7 @@ public:
 		return tmp;
 	}
 
-	template <class B>
+	template <class B, IfCharacter<B> = 0>
 	string<T, TAlloc> operator+(const B* const c) const
 	{
 		string<T, TAlloc> tmp(*this);
@@ -340,7 +342,7 @@ public:
 
 	//! Appends at most length characters of a terminated text; null is ignored.
 	/** The text may point into this string's own buffer. */
-	template <class B>
+	template <class B, IfCharacter<B> = 0>
 	string<T, TAlloc>& append(const B* const other, u32 length = 0xffffffff)
 	{
 		if (!other)
@@ -452,7 +454,7 @@ public:
 	}
 
 	//! Index of the first occurrence of a non-empty text at or after start, or -1.
-	template <class B>
+	template <class B, IfCharacter<B> = 0>
 	s32 find(const B* const str, u32 start = 0) const
 	{
 		if (!str || !*str)
@@ -505,15 +507,17 @@ public:
 		return *this;
 	}
 
-	//! Removes leading and trailing characters of the whitespace set.
-	string<T, TAlloc>& trim(const string<T, TAlloc>& whitespace = " \t\n\r")
+	//! Removes leading and trailing blanks, tabs, line feeds and carriage returns.
+	string<T, TAlloc>& trim()
 	{
-		// the terminator of the set counts as one of its members
-		const s32 begin = findFirstNotIn(whitespace.c_str(), whitespace.used);
-		if (begin == -1)
-			return (*this = "");
-		const s32 end = findLastNotIn(whitespace.c_str(), whitespace.used);
-		return (*this = subString(begin, (end + 1) - begin));
+		static const T whitespace[] = {' ', '\t', '\n', '\r', 0};
+		return trimSet(whitespace, 5);
+	}
+
+	//! Removes leading and trailing characters of the whitespace set.
+	string<T, TAlloc>& trim(const string<T, TAlloc>& whitespace)
+	{
+		return trimSet(whitespace.c_str(), whitespace.used);
 	}
 
 	//! Removes the character at index (index < size()).
@@ -587,6 +591,16 @@ public:
 	}
 
 private:
+	// trims the characters of the set, whose terminator (included in count) is one of them
+	string<T, TAlloc>& trimSet(const T* set, u32 count)
+	{
+		const s32 begin = findFirstNotIn(set, count);
+		if (begin == -1)
+			return (*this = "");
+		const s32 end = findLastNotIn(set, count);
+		return (*this = subString(begin, (end + 1) - begin));
+	}
+
 	static bool inList(T c, const T* list, u32 count)
 	{
 		for (u32 j = 0; j < count; ++j)
@@ -597,7 +611,7 @@ private:
 
 	//! Replaces the text by len converted characters; the source may lie in the own buffer,
 	//! so the old buffer is released only after copying.
-	template <class B>
+	template <class B, IfCharacter<B> = 0>
 	void assignRange(const B* c, u32 len)
 	{
 		T* oldArray = array;
@@ -615,7 +629,7 @@ private:
 	}
 
 	//! Appends len converted characters; the source may lie in the own buffer.
-	template <class B>
+	template <class B, IfCharacter<B> = 0>
 	void appendRange(const B* c, u32 len)
 	{
 		if (!len)

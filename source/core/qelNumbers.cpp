@@ -19,6 +19,10 @@ inline bool isDigit(c8 c)
 	return c >= '0' && c <= '9';
 }
 
+// powers of ten that doubles hold exactly
+const f64 exactPowers[16] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
+	1e14, 1e15};
+
 } // end anonymous namespace
 
 stringc& decimalPoint()
@@ -132,6 +136,7 @@ const c8* parseFloat(const c8* in, f32& out)
 	const u32 maxDigits = 120;
 	c8 buf[maxDigits + 32];
 	u32 count = 0;
+	u64 mantissa = 0; // the first 19 digits as an integer
 	bool dropped = false;
 	auto take = [&](const c8* b, const c8* e, bool fraction)
 	{
@@ -145,6 +150,8 @@ const c8* parseFloat(const c8* in, f32& out)
 			}
 			if (count < maxDigits)
 			{
+				if (count < 19)
+					mantissa = mantissa * 10 + static_cast<u64>(*p - '0');
 				buf[count++] = *p;
 				if (fraction)
 					--exponent;
@@ -160,11 +167,39 @@ const c8* parseFloat(const c8* in, f32& out)
 	take(intBegin, intEnd, false);
 	take(fracBegin, fracEnd, true);
 
+	// the common short forms, exact in double: an integer of at most 15 digits times a power
+	// of ten that keeps it below 10^15 is exact, so one rounding gives the float; dividing by
+	// at most 10^8 gives a double close enough that a result below 2^24 rounds to the float
+	// nearest the exact value (a float halfway point lies at least 2^-28 of its unit away from
+	// any such quotient, far more than the double's error)
 	f32 value = 0.f;
-	if (count)
+	bool done = !count;
+	if (!done && count <= 15)
+	{
+		const f64 m = static_cast<f64>(mantissa);
+		if (exponent >= 0 && exponent + count <= 15)
+		{
+			value = static_cast<f32>(m * exactPowers[exponent]);
+			done = true;
+		}
+		else if (exponent < 0 && exponent >= -8)
+		{
+			const f64 q = m / exactPowers[-exponent];
+			if (q < 16777216.0)
+			{
+				value = static_cast<f32>(q);
+				done = true;
+			}
+		}
+	}
+	if (!done)
 	{
 		if (dropped)
+		{
+			// a sticky last digit keeps the rounding direction of the digits left out
 			buf[count++] = '1';
+			--exponent;
+		}
 		const s64 magnitude = exponent + count; // the value lies in [10^(magnitude-1), 10^magnitude)
 		if (magnitude > 40)
 			value = HUGE_VALF;

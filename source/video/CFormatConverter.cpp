@@ -187,11 +187,13 @@ void CFormatConverter::copyRows24(const u8* in, u8* out, s32 width, s32 height, 
 			std::memcpy(row, in, (size_t)width * 3);
 			continue;
 		}
-		for (s32 x = 0; x < width * 3; x += 3)
+		for (s32 x = 0; x < width; ++x)
 		{
-			row[x] = in[x + 2];
-			row[x + 1] = in[x + 1];
-			row[x + 2] = in[x];
+			const u8* p = in + x * 3;
+			u8* q = row + x * 3;
+			q[0] = p[2];
+			q[1] = p[1];
+			q[2] = p[0];
 		}
 	}
 }

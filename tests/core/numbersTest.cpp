@@ -1,6 +1,9 @@
-// Locale-independent number parsing and formatting.
+// Locale-independent number parsing and formatting, and byte-order reversal.
 #include <gtest/gtest.h>
+#include "corePrinters.h"
 #include "core/qelNumbers.h"
+#include "core/qelByteswap.h"
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -88,6 +91,9 @@ TEST(Numbers, ParseFloat)
 		{"0e999", 0.f, 5},
 		{"1e-50", 0.f, 5},
 		{"2.147e+09", 2147000064.f, 9}, // exactly halfway: ties to even
+		{"16777217", 16777216.f, 8},
+		{"16777217.000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+			16777218.f, 129}, // a far digit decides the halfway case
 		{"000123.4500e-2", 1.2345f, 14},
 		{"1e", 1.f, 2},
 	};
@@ -110,6 +116,40 @@ TEST(Numbers, ParseFloat)
 	EXPECT_EQ(*end, ' ');
 	EXPECT_TRUE(std::isinf(parseFloat("-1e39")));
 	EXPECT_LT(parseFloat("-1e39"), 0.f);
+}
+
+TEST(Numbers, ParseFloatRoundsLikeTheStandardReader)
+{
+	// random decimal forms of every length, point position and exponent against the
+	// standard library's correctly rounded reader
+	u32 seed = 12345;
+	auto next = [&seed](u32 range)
+	{
+		seed = seed * 1664525u + 1013904223u;
+		return (seed >> 8) % range;
+	};
+	for (int n = 0; n < 50000; ++n)
+	{
+		std::string text;
+		const u32 digits = 1 + next(20);
+		const u32 point = next(digits + 1);
+		for (u32 i = 0; i < digits; ++i)
+		{
+			if (i == point)
+				text += '.';
+			text += static_cast<c8>('0' + next(10));
+		}
+		if (next(3) == 0)
+			text += "e" + std::to_string(static_cast<s32>(next(90)) - 50);
+		f32 expected = 0.f;
+		const std::from_chars_result r = std::from_chars(text.c_str(), text.c_str() + text.size(), expected);
+		if (r.ec != std::errc())
+			continue; // beyond the float range
+		f32 value;
+		const c8* end = parseFloat(text.c_str(), value);
+		ASSERT_EQ(value, expected) << text;
+		ASSERT_EQ(end, text.c_str() + text.size()) << text;
+	}
 }
 
 TEST(Numbers, ParseFloatDigits)
@@ -181,4 +221,22 @@ TEST(Numbers, CommaDecimalLocaleChangesNothing)
 
 	std::locale::global(oldGlobal);
 	std::setlocale(LC_ALL, oldC.c_str());
+}
+
+TEST(Byteswap, ReversesBytes)
+{
+	EXPECT_EQ(byteswap(u16(0x1234)), u16(0x3412));
+	EXPECT_EQ(byteswap(s16(0x0180)), s16(-32767)); // 0x8001
+	EXPECT_EQ(byteswap(u32(0x12345678)), u32(0x78563412));
+	EXPECT_EQ(byteswap(s32(0x000000FF)), s32(-16777216)); // 0xFF000000
+	EXPECT_EQ(byteswap(u8(0xAB)), u8(0xAB));
+	EXPECT_EQ(byteswap(s8(-5)), s8(-5));
+
+	// a float travels as its bit pattern: 1.0f is 3F800000, swapped 0000803F (a subnormal)
+	const f32 swapped = byteswap(1.f);
+	u32 bits;
+	std::memcpy(&bits, &swapped, 4);
+	EXPECT_EQ(bits, 0x0000803Fu);
+	EXPECT_EQ(byteswap(swapped), 1.f);
+	EXPECT_EQ(byteswap(byteswap(-123.25)), -123.25);
 }

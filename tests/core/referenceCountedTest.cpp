@@ -18,6 +18,24 @@ private:
 	int* Destroyed;
 };
 
+class IFirst : public virtual IReferenceCounted
+{
+};
+
+class ISecond : public virtual IReferenceCounted
+{
+};
+
+class CBoth : public IFirst, public ISecond
+{
+public:
+	explicit CBoth(int* destroyed) : Destroyed(destroyed) {}
+	~CBoth() override { ++*Destroyed; }
+
+private:
+	int* Destroyed;
+};
+
 } // end anonymous namespace
 
 TEST(ReferenceCounted, DropDestroysAtZero)
@@ -54,4 +72,19 @@ TEST(ReferenceCounted, UserDataDebugNameAndCopy)
 	EXPECT_EQ(b.getUserData(), &hostData);
 	EXPECT_STREQ(b.getDebugName(), "mesh");
 	EXPECT_EQ(b.getReferenceCount(), 2);
+}
+
+TEST(ReferenceCounted, OneCounterForSeveralInterfaces)
+{
+	int destroyed = 0;
+	CBoth* both = new CBoth(&destroyed);
+	IFirst* first = both;
+	ISecond* second = both;
+	first->grab();
+	EXPECT_EQ(second->getReferenceCount(), 2);
+	second->setUserData(&destroyed);
+	EXPECT_EQ(first->getUserData(), &destroyed);
+	EXPECT_FALSE(second->drop());
+	EXPECT_TRUE(first->drop()); // deletes through the virtual destructor
+	EXPECT_EQ(destroyed, 1);
 }

@@ -1,0 +1,673 @@
+#!/usr/bin/env python3
+"""Generates the C interface from its declarative tables.
+
+Reads capi/catalogue.txt (every export name the interface may have) and capi/table/*.table
+(the exports that exist, with their C prototypes and the engine calls they make) and writes:
+
+  include/qelvanta-c.h      the C header for hosts (C99)
+  qelvanta-c-wrappers.cpp   the noexcept extern "C" wrappers that forward to the engine
+  qelvanta-c-layout.cpp     compile-time checks that the header's records and enumerations
+                            match the engine's (sizes, offsets, values, base conversions)
+  qelvanta-c.map            the linker version script (only the table's names are global)
+  qelvanta-c.def            the same list as a module-definition file for Windows linkers
+  qelvanta-c-exports.txt    the names the library exports, one a line, sorted
+
+Table syntax (one directive a line; '#' starts a comment line; ' # text' after an export is its
+documentation in the header):
+
+  include <engine header>             header the wrappers need
+  scalar <C type>                     a C type passed unchanged (may be '<name> = <C typedef>')
+  opaque <C name> <engine type>       an opaque pointer type outside the families
+  handle <Family> <engine type>       the engine interface behind a family's handle Qel<Family>
+  family <Family> <engine type> [: <base family> ...]
+                                      starts a family block; its exports follow
+  functions                           starts the block of functions outside the families
+  enum <C name> <engine type or ->    an enumeration; lines '<C constant> <value> [<engine constant>]'
+  record <C name> <engine type> <size 64-bit> <size 32-bit>
+                                      a plain-C copy of an engine record; a '{' ... '}' block of
+                                      C member declarations follows, then 'check' lines listing
+                                      '<C member path>[=<engine member path>]' whose offsets agree
+  cheader begin ... cheader end       C text appended to the header verbatim (inline helpers)
+
+Export lines inside a family or functions block:
+
+  <Member> | drop                     release one reference through the host's variable
+  <Member> | userdata                 SetUserData / GetUserData of the IReferenceCounted base
+  <Member> | <C result> (<C params>) | <engine call>
+  <Member> | <C result> (<C params>) | hand      written by hand in capi/*.cpp
+
+In an engine call, 'self' is the handle as a pointer to the family's engine interface and each
+parameter name stands for the parameter converted to its engine type (a record passed by pointer
+becomes the engine record itself); '@name' is the parameter as the host passed it.
+
+Handles. A handle is the object's address as seen through its family's engine interface. Every
+result handle is first converted (static_cast) to that interface, so a call returning a derived
+interface hands out the right base subobject. A derived family ('family X ... : Base') gets a C
+helper qelXAsBase that reuses the address; the layout file asserts that each such base is a
+non-virtual base and lists the pairs for a test that requires each base at offset 0. Drop and the
+user-data exports reach the virtual IReferenceCounted base through the family's interface, which
+finds it through the object's dynamic type.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+TOOL = "tools/capi/generate.py"
+
+
+class TableError(Exception):
+	pass
+
+
+def fail(where, message):
+	raise TableError(f"{where}: {message}")
+
+
+class Catalogue:
+	def __init__(self, path):
+		self.families = {}  # family -> list of members, in order
+		self.solo = []
+		self.members = {}  # (family, member) -> export name
+		self.names = set()
+		with open(path, encoding="utf-8") as f:
+			for number, line in enumerate(f, 1):
+				line = line.strip()
+				if not line or line.startswith("#"):
+					continue
+				parts = line.split()
+				if len(parts) not in (2, 3) or (parts[0] == "-" and len(parts) == 3):
+					fail(f"{path}:{number}", "expected '<family> <member> [<name>]' or '- <name>'")
+				if parts[0] == "-":
+					name = parts[1]
+					self.solo.append(name)
+				else:
+					self.families.setdefault(parts[0], []).append(parts[1])
+					name = parts[2] if len(parts) == 3 else parts[0] + parts[1]
+					self.members[(parts[0], parts[1])] = name
+				if name in self.names:
+					fail(f"{path}:{number}", f"'{name}' listed twice")
+				self.names.add(name)
+
+
+class Export:
+	def __init__(self, where, name, family, member, kind, result=None, params=None, call=None, doc=None):
+		self.where = where
+		self.name = name
+		self.family = family  # None for functions outside the families
+		self.member = member
+		self.kind = kind  # 'drop', 'userdata', 'call', 'hand'
+		self.result = result
+		self.params = params or []  # list of (C type, name)
+		self.call = call
+		self.doc = doc
+
+
+class Family:
+	def __init__(self, where, name, engine, bases):
+		self.where = where
+		self.name = name
+		self.engine = engine
+		self.bases = bases
+		self.exports = []
+
+	@property
+	def handle(self):
+		return "Qel" + self.name
+
+
+class Record:
+	def __init__(self, where, cname, engine, size64, size32):
+		self.where = where
+		self.cname = cname
+		self.engine = engine
+		self.size64 = size64
+		self.size32 = size32
+		self.body = []
+		self.checks = []  # (C path, engine path)
+
+
+class Enum:
+	def __init__(self, where, cname, engine):
+		self.where = where
+		self.cname = cname
+		self.engine = engine
+		self.values = []  # (C constant, value text, engine constant or None)
+
+
+class Tables:
+	def __init__(self, catalogue):
+		self.catalogue = catalogue
+		self.includes = []
+		self.scalars = {}  # C type -> typedef text or None
+		self.opaque = {}  # C name -> engine type
+		self.handles = {}  # family -> engine type
+		self.families = {}
+		self.functions = []
+		self.enums = []
+		self.records = []
+		self.cheader = []
+		self.sources = []
+
+	# --- reading ---------------------------------------------------------------------------
+	def read(self, path):
+		self.sources.append(path)
+		with open(path, encoding="utf-8") as f:
+			lines = f.read().split("\n")
+		block = None  # Family, 'functions', Enum, Record or None
+		raw = None  # list receiving a '{ ... }' or 'cheader begin ... cheader end' block
+		comment = []  # comment lines just above a directive: its documentation in the header
+		for number, text in enumerate(lines, 1):
+			where = f"{path}:{number}"
+			stripped = text.strip()
+			if raw is not None:
+				if stripped == ("cheader end" if raw is self.cheader else "}"):
+					raw = None
+				else:
+					raw.append(text.rstrip())
+				continue
+			if not stripped:
+				comment = []
+				continue
+			if stripped.startswith("#"):
+				comment.append(stripped.lstrip("#").strip())
+				continue
+			doc, comment = " ".join(comment) or None, []
+			indented = text[:1] in (" ", "\t")
+			word, _, rest = stripped.partition(" ")
+			rest = rest.strip()
+			if indented and isinstance(block, Enum):
+				parts = stripped.split()
+				if len(parts) not in (2, 3):
+					fail(where, "expected '<C constant> <value> [<engine constant>]'")
+				block.values.append((parts[0], parts[1], parts[2] if len(parts) == 3 else None))
+				continue
+			if indented and isinstance(block, Record):
+				if stripped == "{":
+					raw = block.body
+				elif word == "check":
+					for item in rest.split():
+						cpath, _, epath = item.partition("=")
+						block.checks.append((cpath, epath or cpath))
+				else:
+					fail(where, "expected '{' or 'check' inside a record")
+				continue
+			if indented and (isinstance(block, Family) or block == "functions"):
+				self.read_export(where, block if isinstance(block, Family) else None, stripped)
+				continue
+			if indented:
+				fail(where, "indented line outside a block")
+			block = None
+			if word == "include":
+				self.includes.append(rest)
+			elif word == "scalar":
+				name, eq, typedef = rest.partition(" = ")
+				self.scalars[name.strip()] = typedef.strip() if eq else None
+				if eq and doc:
+					self.scalars[name.strip()] = f"/** {doc} */\n{typedef.strip()}"
+			elif word == "opaque":
+				parts = rest.split()
+				if len(parts) != 2:
+					fail(where, "expected 'opaque <C name> <engine type>'")
+				self.opaque[parts[0]] = parts[1]
+			elif word == "handle":
+				parts = rest.split()
+				if len(parts) != 2:
+					fail(where, "expected 'handle <Family> <engine type>'")
+				self.declare_handle(where, parts[0], parts[1])
+			elif word == "family":
+				head, _, bases = rest.partition(" : ")
+				parts = head.split()
+				if len(parts) != 2:
+					fail(where, "expected 'family <Family> <engine type> [: <base> ...]'")
+				name, engine = parts
+				if name in self.families:
+					fail(where, f"family {name} already has a table ({self.families[name].where})")
+				self.declare_handle(where, name, engine)
+				block = Family(where, name, engine, bases.split())
+				self.families[name] = block
+			elif word == "functions":
+				block = "functions"
+			elif word == "enum":
+				parts = rest.split()
+				if len(parts) != 2:
+					fail(where, "expected 'enum <C name> <engine type>'")
+				block = Enum(where, parts[0], parts[1])
+				block.doc = doc
+				self.enums.append(block)
+			elif word == "record":
+				parts = rest.split()
+				if len(parts) != 4:
+					fail(where, "expected 'record <C name> <engine type> <size 64> <size 32>'")
+				block = Record(where, parts[0], parts[1], int(parts[2]), int(parts[3]))
+				block.doc = doc
+				self.records.append(block)
+			elif word == "cheader" and rest == "begin":
+				raw = self.cheader
+			else:
+				fail(where, f"unknown directive '{word}'")
+		if raw is not None:
+			fail(path, "unterminated '{' block")
+
+	def declare_handle(self, where, family, engine):
+		if family not in self.catalogue.families:
+			fail(where, f"'{family}' is not a family of the catalogue")
+		if self.handles.get(family, engine) != engine:
+			fail(where, f"family {family} declared as {self.handles[family]} and as {engine}")
+		self.handles[family] = engine
+
+	def read_export(self, where, family, text):
+		doc = None
+		if " # " in text:
+			text, _, doc = text.partition(" # ")
+		fields = [f.strip() for f in text.split("|")]
+		member = fields[0]
+		if family is None:
+			name = member
+		else:
+			name = self.catalogue.members.get((family.name, member), family.name + member)
+		if len(fields) == 2 and fields[1] in ("drop", "userdata"):
+			if family is None:
+				fail(where, f"'{fields[1]}' needs a family")
+			if fields[1] == "userdata" and member not in ("SetUserData", "GetUserData"):
+				fail(where, "userdata exports are SetUserData and GetUserData")
+			export = Export(where, name, family, member, fields[1], doc=doc)
+		elif len(fields) == 3:
+			m = re.match(r"^(.*?)\s*\((.*)\)$", fields[1])
+			if not m:
+				fail(where, "expected '<C result> (<C params>)'")
+			params = []
+			for p in [p.strip() for p in m.group(2).split(",") if p.strip()]:
+				pm = re.match(r"^(.*?)\s*\b(\w+)$", p)
+				if not pm or not pm.group(1):
+					fail(where, f"parameter '{p}' needs a type and a name")
+				params.append((pm.group(1).replace(" *", "*"), pm.group(2)))
+			kind = "hand" if fields[2] == "hand" else "call"
+			export = Export(where, name, family, member, kind, m.group(1).replace(" *", "*"), params,
+				fields[2], doc)
+		else:
+			fail(where, "expected '<Member> | drop', '<Member> | userdata' or "
+				"'<Member> | <C result> (<C params>) | <call>'")
+		if family is None:
+			self.functions.append(export)
+		else:
+			family.exports.append(export)
+
+	# --- checking --------------------------------------------------------------------------
+	def exports(self):
+		for family in self.families.values():
+			yield from family.exports
+		yield from self.functions
+
+	def check(self):
+		seen = {}
+		for export in self.exports():
+			if export.name in seen:
+				fail(export.where, f"'{export.name}' already declared at {seen[export.name]}")
+			seen[export.name] = export.where
+			if export.name not in self.catalogue.names:
+				fail(export.where, f"'{export.name}' is not in the catalogue")
+			if export.family is None and export.name not in self.catalogue.solo:
+				fail(export.where, f"'{export.name}' belongs to a family, not to the functions")
+			if export.kind in ("call", "hand"):
+				for ctype, _ in export.params:
+					self.conversion(export.where, ctype)
+				if export.result != "void":
+					self.conversion(export.where, export.result)
+		for family in self.families.values():
+			for base in family.bases:
+				if base not in self.families and base not in self.handles:
+					fail(family.where, f"base family '{base}' has no handle declaration")
+		names = set()
+		for kind in (self.enums, self.records):
+			for item in kind:
+				if item.cname in names:
+					fail(item.where, f"'{item.cname}' defined twice")
+				names.add(item.cname)
+
+	# --- type conversions ------------------------------------------------------------------
+	def conversion(self, where, ctype):
+		"""Returns (kind, engine type, const) for a C type, or fails for an unknown one."""
+		if ctype in self.scalars:
+			return ("scalar", None, False)
+		const = ctype.startswith("const ")
+		base = ctype[6:] if const else ctype
+		if base.endswith("*"):
+			name = base[:-1].strip()
+			engine = self.pointer_target(name)
+			if engine:
+				return ("pointer", engine, const)
+			for record in self.records:
+				if record.cname == name:
+					return ("recordref", record.engine, const)
+		else:
+			for enum in self.enums:
+				if enum.cname == base:
+					return ("enum", enum.engine, False)
+			for record in self.records:
+				if record.cname == base:
+					return ("recordvalue", record.engine, False)
+		fail(where, f"unknown C type '{ctype}'")
+
+	def pointer_target(self, cname):
+		if cname in self.opaque:
+			return self.opaque[cname]
+		if cname.startswith("Qel") and cname[3:] in self.handles:
+			return self.handles[cname[3:]]
+		return None
+
+	def to_engine(self, where, ctype, expr):
+		kind, engine, const = self.conversion(where, ctype)
+		c = "const " if const else ""
+		if kind == "pointer":
+			return f"reinterpret_cast<{c}{engine}*>({expr})"
+		if kind == "recordref":
+			return f"(*reinterpret_cast<{c}{engine}*>({expr}))"
+		if kind == "recordvalue":
+			return f"qel::capi::bitCopy<{engine}>({expr})"
+		if kind == "enum":
+			if engine == "-":
+				fail(where, f"{ctype} has no engine type to convert to")
+			return f"static_cast<{engine}>({expr})"
+		return f"({expr})"
+
+	def to_c(self, where, ctype, expr):
+		kind, engine, const = self.conversion(where, ctype)
+		c = "const " if const else ""
+		base = ctype[6:] if const else ctype
+		if kind == "pointer":
+			# Converting to the family's interface first picks the right base subobject when
+			# the engine call returns a derived interface.
+			return f"reinterpret_cast<{ctype}>(static_cast<{c}{engine}*>({expr}))"
+		if kind == "recordref":
+			return f"reinterpret_cast<{ctype}>(&({expr}))"
+		if kind == "recordvalue":
+			return f"qel::capi::bitCopy<{base}>({expr})"
+		if kind == "enum":
+			return f"static_cast<{base}>({expr})"
+		return expr
+
+	# --- writing ---------------------------------------------------------------------------
+	def banner(self, comment):
+		sources = ", ".join(sorted(os.path.basename(s) for s in self.sources))
+		return (f"{comment} Generated by {TOOL} from capi/catalogue.txt and capi/table/ "
+			f"({sources}).\n{comment} Do not edit: change the tables and rebuild.\n")
+
+	def banner_c(self):
+		return "/* " + " ".join(self.banner("").split()) + " */"
+
+	def prototype(self, export):
+		params = list(export.params)
+		result = export.result
+		if export.kind == "drop":
+			result, params = "bool", [(export.family.handle + "**", "handle")]
+		elif export.kind == "userdata" and export.member == "SetUserData":
+			result, params = "void", [(export.family.handle + "*", "self"), ("void*", "data")]
+		elif export.kind == "userdata":
+			result, params = "void*", [(export.family.handle + "*", "self")]
+		elif export.family is not None:
+			params = [(export.family.handle + "*", "self")] + params
+		text = ", ".join(f"{t} {n}" for t, n in params) or "void"
+		return f"{result} {export.name}({text})"
+
+	def header(self):
+		out = [self.banner_c(),
+			"/* The flat C interface of the Qelvanta engine, usable from C99 and C++.",
+			"   Every engine object is reached through an opaque handle; a handle of a derived",
+			"   family converts to its base families with the qel<Derived>As<Base> helpers.",
+			"   Wide texts are the platform's wchar_t (32-bit UTF-32 on Linux, 16-bit on Windows).",
+			"   Booleans are 8-bit (bool of <stdbool.h>). */",
+			"#ifndef QELVANTA_C_H_INCLUDED", "#define QELVANTA_C_H_INCLUDED", "",
+			"#include <stdbool.h>", "#include <stddef.h>", "#include <stdint.h>", "#include <string.h>", "#include <wchar.h>",
+			"",
+			"#if defined(_WIN32)",
+			"#  if defined(QEL_CAPI_BUILD)",
+			"#    define QEL_CAPI __declspec(dllexport)",
+			"#  else",
+			"#    define QEL_CAPI __declspec(dllimport)",
+			"#  endif",
+			"#else",
+			"#  define QEL_CAPI __attribute__((visibility(\"default\")))",
+			"#endif",
+			"#ifdef __cplusplus",
+			"#  define QEL_NOEXCEPT noexcept",
+			"extern \"C\" {",
+			"#else",
+			"#  define QEL_NOEXCEPT",
+			"#endif",
+			"",
+			"/* Compile-time check usable in C99: a negative array size fails the build. */",
+			"#define QEL_C_CHECK(name, cond) typedef char qel_check_##name[(cond) ? 1 : -1]",
+			"#define QEL_C_64BIT (UINTPTR_MAX > 0xFFFFFFFFu)",
+			"", "/* Handles: one opaque type per family. */"]
+		for family in sorted(self.catalogue.families):
+			out.append(f"typedef struct Qel{family} Qel{family};")
+		for cname in self.opaque:
+			out.append(f"typedef struct {cname} {cname};")
+		out.append("")
+		for enum in self.enums:
+			if enum.doc:
+				out.append(f"/** {enum.doc} */")
+			out.append(f"typedef enum {enum.cname}")
+			out.append("{")
+			for cconst, value, _ in enum.values:
+				out.append(f"\t{cconst} = {value},")
+			out.append(f"\t{enum.cname}_FORCE_32BIT = 0x7fffffff")
+			out.append(f"}} {enum.cname};")
+			out.append(f"QEL_C_CHECK({enum.cname}, sizeof({enum.cname}) == 4);")
+			out.append("")
+		for record in self.ordered_records():
+			out.append(f"/** {record.doc or 'Plain-C copy of ' + record.engine + '.'} */")
+			out.append(f"typedef struct {record.cname}")
+			out.append("{")
+			out.extend(record.body)
+			out.append(f"}} {record.cname};")
+			out.append(f"QEL_C_CHECK({record.cname}, sizeof({record.cname}) == "
+				f"(QEL_C_64BIT ? {record.size64} : {record.size32}));")
+			out.append("")
+		for name, typedef in self.scalars.items():
+			if typedef:
+				out.append(typedef)
+		out.append("")
+		groups = [(f, f.exports) for f in sorted(self.families.values(), key=lambda f: f.name)]
+		groups.append((None, self.functions))
+		for family, exports in groups:
+			if not exports:
+				continue
+			if family:
+				out.append(f"/* --- {family.name}: handle {family.handle} ({family.engine}) --- */")
+			else:
+				out.append("/* --- Functions outside the families --- */")
+			for export in exports:
+				doc = export.doc or {
+					"drop": "Releases one reference; true and *handle = NULL when that destroyed the object.",
+					"userdata": "The host pointer attached to the object (shared by all its handles).",
+				}.get(export.kind)
+				if doc:
+					out.append(f"/** {doc} */")
+				out.append(f"QEL_CAPI {self.prototype(export)} QEL_NOEXCEPT;")
+			out.append("")
+		out.append("/* --- Conversions from a derived family's handle to its base families --- */")
+		for derived, base in self.base_pairs():
+			out.append(f"static inline Qel{base}* qel{derived}As{base}(Qel{derived}* handle)")
+			out.append(f"{{\n\treturn (Qel{base}*)(void*)handle;\n}}")
+		out.append("")
+		out.extend(self.cheader)
+		out += ["", "#ifdef __cplusplus", "}", "#endif", "#endif", ""]
+		return "\n".join(out)
+
+	def ordered_records(self):
+		done, result, pending = set(), [], list(self.records)
+		while pending:
+			for record in pending:
+				body = " ".join(record.body)
+				needs = [r.cname for r in self.records if r is not record and
+					re.search(rf"\b{r.cname}\b", body)]
+				if all(n in done for n in needs):
+					result.append(record)
+					done.add(record.cname)
+					pending.remove(record)
+					break
+			else:
+				fail(pending[0].where, "records refer to each other in a cycle")
+		return result
+
+	def base_pairs(self):
+		"""Every (derived, base) pair, bases found transitively through the tables."""
+		pairs = []
+		for family in sorted(self.families.values(), key=lambda f: f.name):
+			stack, seen = list(family.bases), []
+			while stack:
+				base = stack.pop(0)
+				if base in seen:
+					continue
+				seen.append(base)
+				if base in self.families:
+					stack.extend(self.families[base].bases)
+			pairs.extend((family.name, b) for b in seen)
+		return pairs
+
+	def wrapper(self, export):
+		family = export.family
+		where = export.where
+		proto = self.prototype(export)
+		lines = [f"QEL_CAPI {proto} noexcept", "{"]
+		if export.kind == "drop":
+			lines += [
+				"\tif (!handle || !*handle)",
+				"\t\treturn false;",
+				f"\tconst qel::IReferenceCounted* object = reinterpret_cast<{family.engine}*>(*handle);",
+				"\tif (!object->drop())",
+				"\t\treturn false;",
+				"\t*handle = nullptr;",
+				"\treturn true;"]
+		elif export.kind == "userdata":
+			access = "setUserData(data)" if export.member == "SetUserData" else "getUserData()"
+			ret = "" if export.member == "SetUserData" else "return "
+			lines.append(f"\t{ret}static_cast<qel::IReferenceCounted*>("
+				f"reinterpret_cast<{family.engine}*>(self))->{access};")
+		else:
+			call = export.call
+			for ctype, name in export.params:
+				converted = self.to_engine(where, ctype, name)
+				call = re.sub(rf"(?<![\w.>:@]){name}\b", lambda _: converted, call)
+				call = re.sub(rf"@{name}\b", name, call)
+			if family is not None:
+				self_expr = f"reinterpret_cast<{family.engine}*>(self)"
+				call = re.sub(r"(?<![\w.>:])self\b", lambda _: self_expr, call)
+			if export.result == "void":
+				lines.append(f"\t{call};")
+			else:
+				lines.append(f"\treturn {self.to_c(where, export.result, call)};")
+		lines.append("}")
+		return "\n".join(lines)
+
+	def wrappers(self):
+		out = [self.banner("//"), "// The C interface: each export forwards to one engine operation.",
+			"#include \"qelvanta-c.h\"", "#include \"capiConvert.h\"", "#include <new>"]
+		out += [f"#include \"{i}\"" for i in self.includes]
+		out += ["", "extern \"C\"", "{", ""]
+		for export in self.exports():
+			if export.kind != "hand":
+				out.append(self.wrapper(export))
+				out.append("")
+		out += ["} // extern \"C\"", ""]
+		return "\n".join(out)
+
+	def layout(self):
+		out = [self.banner("//"),
+			"// Checks that the C header's records, enumerations and handle conversions agree",
+			"// with the engine's. Compiled into the library and, for both pointer widths, as a test.",
+			"#include \"qelvanta-c.h\"", "#include \"capiConvert.h\""]
+		out += [f"#include \"{i}\"" for i in self.includes]
+		out += ["#include <cstddef>", "#include <type_traits>", "",
+			"// Records holding engine strings are not standard-layout; without virtual bases the",
+			"// compiler still gives their members fixed offsets.",
+			"#pragma GCC diagnostic ignored \"-Winvalid-offsetof\"", ""]
+		for record in self.records:
+			e, c = record.engine, record.cname
+			out.append(f"static_assert(sizeof({c}) == sizeof({e}) && alignof({c}) == alignof({e}), "
+				f"\"{c} has the size of {e}\");")
+			out.append(f"static_assert(sizeof({c}) == (QEL_64BIT ? {record.size64} : {record.size32}), "
+				f"\"{c} size\");")
+			for cpath, epath in record.checks:
+				out.append(f"static_assert(offsetof({c}, {cpath}) == offsetof({e}, {epath}), "
+					f"\"{c}.{cpath} sits where {e}::{epath} does\");")
+		for enum in self.enums:
+			for cconst, _, econst in enum.values:
+				if econst:
+					out.append(f"static_assert(static_cast<long long>({cconst}) == "
+						f"static_cast<long long>({econst}), \"{cconst} equals {econst}\");")
+			if enum.engine != "-":
+				out.append(f"static_assert(sizeof({enum.engine}) == 4, \"{enum.engine} is 32-bit\");")
+		for derived, base in self.base_pairs():
+			d, b = self.handles[derived], self.handles[base]
+			# A non-virtual base can be reached by static_cast from the base to the derived
+			# type; such a base at offset 0 makes the header's pointer conversion exact.
+			out.append(f"static_assert(qel::capi::isNonVirtualBase<{b}, {d}>(), "
+				f"\"{base} is a non-virtual base of {derived}\");")
+		out.append("")
+		out.append("namespace qel::capi")
+		out.append("{")
+		out.append("//! Every (derived, base) handle pair with the offset of the base subobject;")
+		out.append("//! the tests require 0 for each, so the header's conversions are exact.")
+		out.append("const BaseOffset baseOffsets[] = {")
+		for derived, base in self.base_pairs():
+			d, b = self.handles[derived], self.handles[base]
+			out.append(f"\t{{\"{derived}\", \"{base}\", &baseOffset<{b}, {d}>}},")
+		out.append("\t{nullptr, nullptr, nullptr}};")
+		out.append("} // namespace qel::capi")
+		out.append("")
+		return "\n".join(out)
+
+	def export_names(self):
+		return sorted(e.name for e in self.exports())
+
+	def version_script(self):
+		body = "".join(f"\t\t{n};\n" for n in self.export_names())
+		return (f"{self.banner_c()}\n"
+			f"{{\n\tglobal:\n{body}\tlocal:\n\t\t*;\n}};\n")
+
+
+def write_if_changed(path, text):
+	"""Leaves unchanged files alone so that the build does not recompile what did not change."""
+	try:
+		with open(path, encoding="utf-8") as f:
+			if f.read() == text:
+				return
+	except OSError:
+		pass
+	os.makedirs(os.path.dirname(path), exist_ok=True)
+	with open(path, "w", encoding="utf-8") as f:
+		f.write(text)
+
+
+def main(argv):
+	parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+	parser.add_argument("--catalogue", required=True)
+	parser.add_argument("--out", required=True, help="output folder")
+	parser.add_argument("tables", nargs="+")
+	args = parser.parse_args(argv)
+	try:
+		tables = Tables(Catalogue(args.catalogue))
+		for path in sorted(args.tables):
+			tables.read(path)
+		tables.check()
+		write_if_changed(os.path.join(args.out, "include", "qelvanta-c.h"), tables.header())
+		write_if_changed(os.path.join(args.out, "qelvanta-c-wrappers.cpp"), tables.wrappers())
+		write_if_changed(os.path.join(args.out, "qelvanta-c-layout.cpp"), tables.layout())
+		write_if_changed(os.path.join(args.out, "qelvanta-c.map"), tables.version_script())
+		write_if_changed(os.path.join(args.out, "qelvanta-c.def"),
+			"; " + " ".join(tables.banner("").split()) + "\nEXPORTS\n" +
+			"".join(f"\t{n}\n" for n in tables.export_names()))
+		write_if_changed(os.path.join(args.out, "qelvanta-c-exports.txt"),
+			"".join(n + "\n" for n in tables.export_names()))
+	except (TableError, OSError) as e:
+		print(f"generate.py: error: {e}", file=sys.stderr)
+		return 1
+	return 0
+
+
+if __name__ == "__main__":
+	sys.exit(main(sys.argv[1:]))
