@@ -2,6 +2,7 @@
 #include "device/CCursorControlX11.h"
 #include "core/qelMath.h"
 #include "os/qelClock.h"
+#include <X11/Xlib.h>
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/cursorfont.h>
 

@@ -5,7 +5,7 @@
 
 #include "gui/ICursorControl.h"
 #include "core/qelArray.h"
-#include <X11/Xlib.h>
+#include "device/x11Types.h"
 
 namespace qel
 {
@@ -14,7 +14,7 @@ class CCursorControlX11 : public gui::ICursorControl
 {
 public:
 	//! A cursor over the window; display and window stay owned by the device.
-	CCursorControlX11(Display* display, Window window, const core::dimension2du& windowSize);
+	CCursorControlX11(Display* display, x11::Window window, const core::dimension2du& windowSize);
 	~CCursorControlX11() override;
 
 	void setVisible(bool visible) override;
@@ -49,17 +49,17 @@ public:
 private:
 	struct SCursorFrames
 	{
-		core::array<Cursor> frames;
+		core::array<x11::Cursor> frames;
 		u32 frameTime = 0;
 	};
 
 	//! Defines the window's cursor from the active icon (or the invisible one).
-	void applyCursor(Cursor frame);
+	void applyCursor(x11::Cursor frame);
 	void updatePosition();
 
 	Display* XDisplay;
-	Window XWindow;
-	Cursor InvisibleCursor;
+	x11::Window XWindow;
+	x11::Cursor InvisibleCursor;
 	core::vector2di CursorPos;
 	core::dimension2du WindowSize;
 	core::dimension2df InvWindowSize;
@@ -69,7 +69,7 @@ private:
 	core::array<SCursorFrames> Cursors;
 	u32 ActiveIcon;
 	u32 ActiveTime;
-	Cursor ShownFrame;
+	x11::Cursor ShownFrame;
 };
 
 } // end namespace qel

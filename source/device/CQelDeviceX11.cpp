@@ -11,7 +11,10 @@
 #include "os/qelLog.h"
 #include "video/CVideoModeList.h"
 #include "video/IVideoDriver.h"
+// The X headers come last: their macros would break the engine's headers.
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/xf86vmode.h>
@@ -350,7 +353,7 @@ bool CQelDeviceX11::createWindow()
 	if (CreationParams.driverType == video::DRIVER_OPENGL)
 	{
 		VisualChooser = video::createOpenGLVisualChooserX11();
-		XVisualInfo chosen = {};
+		video::SVisualX11 chosen;
 		if (VisualChooser && VisualChooser->chooseVisual(XDisplay, Screen, CreationParams, chosen) && chosen.visual)
 		{
 			XVisual = chosen.visual;
@@ -364,7 +367,8 @@ bool CQelDeviceX11::createWindow()
 	const Window root = RootWindow(XDisplay, Screen);
 	XSetWindowAttributes attributes = {};
 	unsigned long valueMask = CWEventMask | CWBorderPixel | CWColormap | CWBackPixel;
-	XColormap = XCreateColormap(XDisplay, root, XVisual, AllocNone);
+	Visual* visual = static_cast<Visual*>(XVisual);
+	XColormap = XCreateColormap(XDisplay, root, visual, AllocNone);
 	attributes.colormap = XColormap;
 	attributes.event_mask = EventMask;
 	attributes.border_pixel = 0;
@@ -387,7 +391,7 @@ bool CQelDeviceX11::createWindow()
 		y = y < 0 ? 0 : y;
 	}
 	XWindow = XCreateWindow(XDisplay, root, x, y, WindowSize.Width ? WindowSize.Width : 1,
-		WindowSize.Height ? WindowSize.Height : 1, 0, Depth, InputOutput, XVisual, valueMask, &attributes);
+		WindowSize.Height ? WindowSize.Height : 1, 0, Depth, InputOutput, visual, valueMask, &attributes);
 	if (!XWindow)
 	{
 		os::log("Could not create the window.", LOG_ERROR);
@@ -556,7 +560,11 @@ void CQelDeviceX11::resizeCheck()
 	appendNumber(line, WindowSize.Height);
 	line += ")";
 	os::log(line.c_str(), LOG_INFORMATION);
-	// The driver learns its new screen size here once it has the operation for it.
+	if (WindowSize.Width > 1 && WindowSize.Height > 1)
+	{
+		VideoDriver->onResize(WindowSize);
+		CursorX11->OnResize(VideoDriver->getScreenSize());
+	}
 }
 
 void CQelDeviceX11::handleEvent(XEvent& event)
@@ -565,25 +573,15 @@ void CQelDeviceX11::handleEvent(XEvent& event)
 	{
 	case KeyPress:
 	case KeyRelease:
-		handleKey(event.xkey);
+		handleKey(event);
 		break;
 	case ButtonPress:
 	case ButtonRelease:
-		handleButton(event.xbutton);
+		handleButton(event);
 		break;
 	case MotionNotify:
-	{
-		const XMotionEvent& motion = event.xmotion;
-		XButtonEvent asButton = {};
-		asButton.type = MotionNotify;
-		asButton.x = motion.x;
-		asButton.y = motion.y;
-		asButton.x_root = motion.x_root;
-		asButton.y_root = motion.y_root;
-		asButton.state = motion.state;
-		handleButton(asButton);
+		handleButton(event);
 		break;
-	}
 	case ConfigureNotify:
 		if (event.xconfigure.window == XWindow)
 		{
@@ -631,8 +629,9 @@ void CQelDeviceX11::handleEvent(XEvent& event)
 	}
 }
 
-bool CQelDeviceX11::isAutoRepeatRelease(const XKeyEvent& event)
+bool CQelDeviceX11::isAutoRepeatRelease(const XEvent& released)
 {
+	const XKeyEvent& event = released.xkey;
 	if (DetectableAutoRepeat || event.type != KeyRelease || !XEventsQueued(XDisplay, QueuedAfterReading))
 		return false;
 	XEvent next;
@@ -640,10 +639,11 @@ bool CQelDeviceX11::isAutoRepeatRelease(const XKeyEvent& event)
 	return next.type == KeyPress && next.xkey.keycode == event.keycode && next.xkey.time == event.time;
 }
 
-void CQelDeviceX11::handleKey(XKeyEvent& event)
+void CQelDeviceX11::handleKey(XEvent& keyEvent)
 {
-	if (isAutoRepeatRelease(event))
+	if (isAutoRepeatRelease(keyEvent))
 		return;
+	XKeyEvent& event = keyEvent.xkey;
 
 	const bool pressed = event.type == KeyPress;
 	c8 buffer[8] = {};
@@ -673,8 +673,19 @@ void CQelDeviceX11::handleKey(XKeyEvent& event)
 	postEventFromUser(key);
 }
 
-void CQelDeviceX11::handleButton(const XButtonEvent& event)
+void CQelDeviceX11::handleButton(const XEvent& input)
 {
+	// Motion and button events share the fields read here.
+	XButtonEvent event = input.xbutton;
+	if (input.type == MotionNotify)
+	{
+		event.x = input.xmotion.x;
+		event.y = input.xmotion.y;
+		event.x_root = input.xmotion.x_root;
+		event.y_root = input.xmotion.y_root;
+		event.state = input.xmotion.state;
+		event.button = 0;
+	}
 	CursorX11->setLastEventPosition(event.x, event.y, event.x_root, event.y_root);
 
 	SEvent mouse = {};

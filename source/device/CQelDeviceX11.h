@@ -6,8 +6,7 @@
 
 #include "device/CQelDeviceStub.h"
 #include "video/IImagePresenter.h"
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "device/x11Types.h"
 
 namespace qel
 {
@@ -57,10 +56,10 @@ public:
 
 	//! The display connection and the window (0 when there is none).
 	Display* getDisplay() const;
-	Window getWindow() const;
+	x11::Window getWindow() const;
 
 	//! The type of the client messages that become EVENT_USER events (data 0 and 1 of the message).
-	Atom getUserMessageType() const;
+	x11::Atom getUserMessageType() const;
 
 private:
 	bool openDisplay(Display* display);
@@ -75,33 +74,35 @@ private:
 	bool writeGamma(const u16 (&ramps)[3][256]);
 	bool readGamma(u16 (&ramps)[3][256]);
 
-	void handleEvent(XEvent& event);
-	void handleKey(XKeyEvent& event);
-	void handleButton(const XButtonEvent& event);
+	void handleEvent(_XEvent& event);
+	void handleKey(_XEvent& event);
+	//! A button press or release, or a pointer motion.
+	void handleButton(const _XEvent& event);
 	//! True when a key release is half of an auto-repeat pair (a press of the same key follows at once).
-	bool isAutoRepeatRelease(const XKeyEvent& event);
+	bool isAutoRepeatRelease(const _XEvent& event);
 
 	//! True when a window manager handles our window (it then sets WM_STATE on it).
 	bool isManaged() const;
 	long readWindowState() const;
-	void sendNetWmState(bool add, Atom first, Atom second);
+	void sendNetWmState(bool add, x11::Atom first, x11::Atom second);
 	void destroyWindow();
 	//! Marks the connection as lost; called from Xlib's I/O error path.
 	static void onConnectionLost(Display* display, void* device);
 
 	struct SAtoms
 	{
-		Atom wmProtocols, wmDeleteWindow, wmState, wmChangeState, netWmName, netWmState, netWmStateMaximizedVert,
+		x11::Atom wmProtocols, wmDeleteWindow, wmState, wmChangeState, netWmName, netWmState, netWmStateMaximizedVert,
 			netWmStateMaximizedHorz, netActiveWindow, utf8String, userMessage;
 	};
 
 	Display* XDisplay;
 	int Screen;
-	Window XWindow;
-	Visual* XVisual;
+	x11::Window XWindow;
+	//! The window's Visual.
+	void* XVisual;
 	int Depth;
-	Colormap XColormap;
-	XImage* PresentImage;
+	x11::Colormap XColormap;
+	_XImage* PresentImage;
 	SAtoms Atoms;
 	CCursorControlX11* CursorX11;
 	COSOperatorX11* OperatorX11;

@@ -2,6 +2,7 @@
 #include "device/x11Clipboard.h"
 #include "os/qelClock.h"
 #include "os/qelLog.h"
+#include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <poll.h>
 
@@ -53,7 +54,7 @@ bool CClipboardX11::handleEvent(const XEvent& event)
 		return false;
 	if (event.type == SelectionRequest)
 	{
-		answer(event.xselectionrequest);
+		answer(event);
 		return true;
 	}
 	if (event.type == SelectionClear && event.xselectionclear.window == SelectionWindow)
@@ -64,8 +65,9 @@ bool CClipboardX11::handleEvent(const XEvent& event)
 	return false;
 }
 
-void CClipboardX11::answer(const XSelectionRequestEvent& request)
+void CClipboardX11::answer(const XEvent& event)
 {
+	const XSelectionRequestEvent& request = event.xselectionrequest;
 	XSelectionEvent reply = {};
 	reply.type = SelectionNotify;
 	reply.requestor = request.requestor;

@@ -5,7 +5,7 @@
 
 #include "os/COSOperator.h"
 #include "os/qelClipboard.h"
-#include <X11/Xlib.h>
+#include "device/x11Types.h"
 
 namespace qel
 {
@@ -29,15 +29,16 @@ public:
 	const c8* getText() override;
 
 	//! Handles a selection event of the device's queue; false for events of other kinds.
-	bool handleEvent(const XEvent& event);
+	bool handleEvent(const _XEvent& event);
 
 private:
-	void answer(const XSelectionRequestEvent& request);
-	bool waitForNotify(XEvent& event, u32 timeoutMs);
+	//! Answers a selection request.
+	void answer(const _XEvent& event);
+	bool waitForNotify(_XEvent& event, u32 timeoutMs);
 
 	Display* XDisplay;
-	Window SelectionWindow;
-	Atom Clipboard, Utf8String, Targets, Text, Property;
+	x11::Window SelectionWindow;
+	x11::Atom Clipboard, Utf8String, Targets, Text, Property;
 	core::stringc Offered;
 	core::stringc Received;
 };

@@ -5,22 +5,29 @@
 
 #include "IReferenceCounted.h"
 #include "SQelvantaCreationParameters.h"
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "device/x11Types.h"
 
 namespace qel
 {
 namespace video
 {
 
+//! A visual of the X server and its depth.
+struct SVisualX11
+{
+	//! The X Visual.
+	void* visual = 0;
+	int depth = 0;
+};
+
 //! Chooses the visual of a window for a set of creation parameters.
 class IVisualChooserX11 : public virtual IReferenceCounted
 {
 public:
-	//! Fills visual (its visual, depth and screen) with the visual the window must have; false
-	//! when none fits, and the device then uses the screen's default visual.
+	//! Fills chosen with the visual the window must have; false when none fits, and the device
+	//! then uses the screen's default visual.
 	virtual bool chooseVisual(Display* display, int screen, const SQelvantaCreationParameters& params,
-		XVisualInfo& visual) = 0;
+		SVisualX11& chosen) = 0;
 
 	virtual ~IVisualChooserX11() {}
 };

@@ -1,8 +1,6 @@
 // The X11 device under a private Xvfb server: window and caption, key codes and characters,
 // auto-repeat, clicks and the wheel, cursor positions, clipboard, presented frames, user
 // messages, gamma, closing without X errors, and a server that goes away.
-// GoogleTest first: the X headers define macros (None, Bool) that clash with its names.
-#include <gtest/gtest.h>
 #include "device/CQelDeviceX11.h"
 #include "device/deviceTestSupport.h"
 #include "device/x11TestSupport.h"
@@ -10,15 +8,20 @@
 #include "gui/ICursorControl.h"
 #include "qelvanta.h"
 #include "video/CImage.h"
-#include <X11/XKBlib.h>
-#include <X11/Xatom.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "video/IVideoDriver.h"
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
+// The X headers last: their macros (None, Bool, Always) clash with names above.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 using namespace qel;
 using qeltest::RecordingReceiver;
@@ -629,6 +632,41 @@ TEST_F(X11Device, AdoptedWindowIsUsedAndLeftAlone)
 	Device->drop();
 	Device = nullptr;
 	EXPECT_TRUE(windowExists(Probe, host));
+	XDestroyWindow(Probe, host);
+}
+
+TEST_F(X11Device, ResizingTheWindowResizesTheDriver)
+{
+	// The null driver over a host's window: the device follows the window's size.
+	const Window host = XCreateSimpleWindow(Probe, DefaultRootWindow(Probe), 0, 0, 200, 100, 0, 0, 0);
+	XMapWindow(Probe, host);
+	XSync(Probe, False);
+	SQelvantaCreationParameters p;
+	p.driverType = video::DRIVER_NULL;
+	p.windowId = reinterpret_cast<void*>(static_cast<uintptr_t>(host));
+	p.eventReceiver = &Receiver;
+	Device = new CQelDeviceX11(p);
+	video::IVideoDriver* driver = Device->getVideoDriver();
+	ASSERT_NE(driver, nullptr);
+	EXPECT_EQ(driver->getScreenSize(), core::dimension2du(200, 100));
+
+	const auto logged = [&](const std::string& line) {
+		return std::find(Receiver.logs.begin(), Receiver.logs.end(), line) != Receiver.logs.end();
+	};
+	XResizeWindow(Probe, host, 300, 200);
+	XSync(Probe, False);
+	EXPECT_TRUE(runUntil(Device, [&] { return logged("Resizing window (300 200)"); }));
+	EXPECT_EQ(driver->getScreenSize(), core::dimension2du(300, 200));
+	Device->getCursorControl()->setPosition(1.0f, 1.0f);
+	EXPECT_EQ(Device->getCursorControl()->getPosition(), core::vector2di(300, 200));
+
+	XResizeWindow(Probe, host, 1, 300);
+	XSync(Probe, False);
+	EXPECT_TRUE(runUntil(Device, [&] { return logged("Ignoring resize operation to (1 300)"); }));
+	EXPECT_EQ(driver->getScreenSize(), core::dimension2du(300, 200));
+
+	Device->drop();
+	Device = nullptr;
 	XDestroyWindow(Probe, host);
 }
 

@@ -1,5 +1,5 @@
 // Joysticks of the Linux joystick interface, fed with recorded events through a port double:
-// the descriptions, axis order and scaling, buttons, the hat as point of view, and a joystick
+// the descriptions, axis order and values, buttons, the hat as point of view, and a joystick
 // that goes away.
 #include "device/deviceTestSupport.h"
 #include "device/joystickLinux.h"
