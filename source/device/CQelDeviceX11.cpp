@@ -7,6 +7,9 @@
 #include "device/x11KeyMap.h"
 #include "device/x11VisualChooser.h"
 #include "ITimer.h"
+#include "gui/IGUIEnvironment.h"
+#include "io/IFileSystem.h"
+#include "scene/ISceneManager.h"
 #include "os/qelClock.h"
 #include "os/qelLog.h"
 #include "video/CVideoModeList.h"
@@ -49,6 +52,15 @@ int onXIOError(Display*)
 {
 	os::log("Lost the connection to the X server.", LOG_ERROR);
 	return 0;
+}
+
+//! Drops an owned reference and clears the pointer.
+template <class T>
+void releaseReference(T*& object)
+{
+	if (object)
+		object->drop();
+	object = 0;
 }
 
 void appendNumber(core::stringc& text, s64 value)
@@ -199,19 +211,18 @@ CQelDeviceX11::~CQelDeviceX11()
 	// The OS services may outlive the device (a host may hold them): their clipboard lets go of
 	// the display first.
 	OperatorX11->getClipboard().detach(ConnectionLost);
-	// The driver and cursor may use the display while they are released.
-	if (VideoDriver)
-	{
-		VideoDriver->drop();
-		VideoDriver = 0;
-	}
-	if (CursorControl)
-	{
-		CursorControl->drop();
-		CursorControl = CursorX11 = 0;
-	}
-	if (VisualChooser)
-		VisualChooser->drop();
+	// The services up to the cursor control go here, in the device base's order, because the
+	// driver and the cursor still use the display while they are released; the base releases
+	// the rest.
+	releaseReference(VideoModeList);
+	releaseReference(FileSystem);
+	releaseReference(GUIEnvironment);
+	releaseReference(VideoDriver);
+	releaseReference(SceneManager);
+	releaseReference(InputReceivingSceneManager);
+	releaseReference(CursorControl);
+	CursorX11 = 0;
+	releaseReference(VisualChooser);
 
 	if (XDisplay)
 	{
