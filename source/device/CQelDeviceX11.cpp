@@ -161,7 +161,8 @@ CQelDeviceX11::CQelDeviceX11(const SQelvantaCreationParameters& params, Display*
 	  XColormap(0), PresentImage(0), Atoms(), CursorX11(0), OperatorX11(0), Joysticks(0), VisualChooser(0),
 	  WindowSize(params.windowSize), ExtraButtons(0), ExternalWindow(false), ResizeFlag(false), ModeChanged(false),
 	  ConnectionLost(false), UnmappedByUs(false), DetectableAutoRepeat(false), DesktopSizeIndex(-1),
-	  DesktopRotation(0), RestoreX(0), RestoreY(0), RestoreWidth(0), RestoreHeight(0), MaximizedByUs(false)
+	  DesktopRotation(0), RestoreX(0), RestoreY(0), RestoreWidth(0), RestoreHeight(0), MaximizedByUs(false),
+	  InputMethod(0), InputContext(0)
 {
 	const core::stringc system = COSOperator::describeOperatingSystem();
 	OperatorX11 = new COSOperatorX11(system);
@@ -191,6 +192,8 @@ CQelDeviceX11::CQelDeviceX11(const SQelvantaCreationParameters& params, Display*
 	else if (CreationParams.driverType != video::DRIVER_NULL)
 		createWindow();
 
+	if (XWindow)
+		createInputContext();
 	CursorX11 = new CCursorControlX11(XDisplay, XWindow, WindowSize);
 	CursorControl = CursorX11;
 
@@ -432,6 +435,27 @@ bool CQelDeviceX11::createWindow()
 	return true;
 }
 
+void CQelDeviceX11::createInputContext()
+{
+	// The built-in input method of the C locale: it composes nothing, but turns every key
+	// symbol into its character. Without one, keys still type their Latin-1 characters.
+	InputMethod = XOpenIM(XDisplay, 0, 0, 0);
+	if (!InputMethod)
+		return;
+	InputContext = XCreateIC(static_cast<XIM>(InputMethod), XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+		XNClientWindow, XWindow, XNFocusWindow, XWindow, static_cast<void*>(0));
+}
+
+void CQelDeviceX11::destroyInputContext()
+{
+	if (InputContext)
+		XDestroyIC(static_cast<XIC>(InputContext));
+	if (InputMethod)
+		XCloseIM(static_cast<XIM>(InputMethod));
+	InputContext = 0;
+	InputMethod = 0;
+}
+
 void CQelDeviceX11::waitForMapped()
 {
 	// Focus can only go to a viewable window; wait (bounded) for the map to happen.
@@ -477,6 +501,7 @@ void CQelDeviceX11::destroyWindow()
 {
 	if (!XWindow)
 		return;
+	destroyInputContext();
 	if (!ExternalWindow)
 	{
 		XDestroyWindow(XDisplay, XWindow);
@@ -536,6 +561,9 @@ bool CQelDeviceX11::run()
 	while (!ConnectionLost && XPending(XDisplay) > 0)
 	{
 		XNextEvent(XDisplay, &event);
+		// The input method may take events for itself (composing a character).
+		if (InputContext && XFilterEvent(&event, None))
+			continue;
 		handleEvent(event);
 	}
 	if (!Close)
@@ -657,7 +685,7 @@ void CQelDeviceX11::handleKey(XEvent& keyEvent)
 	XKeyEvent& event = keyEvent.xkey;
 
 	const bool pressed = event.type == KeyPress;
-	c8 buffer[8] = {};
+	c8 buffer[16] = {};
 	KeySym typedSym = NoSymbol;
 	const int length = XLookupString(&event, buffer, sizeof(buffer), &typedSym, 0);
 	const KeySym unshiftedSym = XLookupKeysym(&event, 0);
@@ -666,6 +694,16 @@ void CQelDeviceX11::handleKey(XEvent& keyEvent)
 	key.type = EVENT_KEY;
 	key.key.key = x11::keyCodeFromKeySym(unshiftedSym, typedSym, event.keycode);
 	key.key.character = x11::characterFromKeySym(typedSym, length == 1 ? static_cast<unsigned char>(buffer[0]) : 0);
+	// The input context knows the characters of every symbol (Cyrillic, Greek, the euro sign...),
+	// not only those of Latin-1; it answers for presses only.
+	if (pressed && InputContext && typedSym != XK_Delete && typedSym != XK_KP_Delete)
+	{
+		Status status = 0;
+		KeySym imSym = NoSymbol;
+		const int utf8Length = Xutf8LookupString(static_cast<XIC>(InputContext), &event, buffer, sizeof(buffer) - 1, &imSym, &status);
+		if ((status == XLookupChars || status == XLookupBoth) && utf8Length > 0)
+			key.key.character = x11::characterFromUtf8(buffer, static_cast<u32>(utf8Length));
+	}
 	key.key.pressedDown = pressed;
 
 	// The state is that before the event: a modifier key's own event reports its new state.

@@ -69,6 +69,8 @@ private:
 	void restoreDesktopMode();
 	void createDriver();
 	void waitForMapped();
+	void createInputContext();
+	void destroyInputContext();
 	void resizeCheck();
 	//! The display's gamma ramps, written and read as 256 entries per channel.
 	bool writeGamma(const u16 (&ramps)[3][256]);
@@ -123,6 +125,9 @@ private:
 	int RestoreX, RestoreY;
 	unsigned int RestoreWidth, RestoreHeight;
 	bool MaximizedByUs;
+	//! The input method and context (XIM, XIC) that give the characters of keys.
+	void* InputMethod;
+	void* InputContext;
 };
 
 } // end namespace qel

@@ -112,5 +112,49 @@ wchar_t characterFromKeySym(unsigned long typedSym, unsigned char latin1)
 	return 0;
 }
 
+wchar_t characterFromUtf8(const char* text, unsigned length)
+{
+	const unsigned char* c = reinterpret_cast<const unsigned char*>(text);
+	if (!length)
+		return 0;
+	unsigned extra;
+	unsigned long cp;
+	if (c[0] < 0x80)
+	{
+		extra = 0;
+		cp = c[0];
+	}
+	else if ((c[0] & 0xe0) == 0xc0)
+	{
+		extra = 1;
+		cp = c[0] & 0x1f;
+	}
+	else if ((c[0] & 0xf0) == 0xe0)
+	{
+		extra = 2;
+		cp = c[0] & 0x0f;
+	}
+	else if ((c[0] & 0xf8) == 0xf0)
+	{
+		extra = 3;
+		cp = c[0] & 0x07;
+	}
+	else
+		return 0;
+	if (length != extra + 1)
+		return 0;
+	for (unsigned i = 1; i <= extra; ++i)
+	{
+		if ((c[i] & 0xc0) != 0x80)
+			return 0;
+		cp = (cp << 6) | (c[i] & 0x3f);
+	}
+	// Overlong forms, surrogates and values beyond Unicode are not characters.
+	static const unsigned long smallest[] = {0, 0x80, 0x800, 0x10000};
+	if (cp < smallest[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
+		return 0;
+	return static_cast<wchar_t>(cp);
+}
+
 } // end namespace x11
 } // end namespace qel

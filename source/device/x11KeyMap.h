@@ -19,6 +19,9 @@ EKEY_CODE keyCodeFromKeySym(unsigned long unshiftedSym, unsigned long typedSym, 
 //! symbol's lookup gave (0 when it gave not exactly one).
 wchar_t characterFromKeySym(unsigned long typedSym, unsigned char latin1);
 
+//! The character of a key's UTF-8 text, 0 unless the text is exactly one valid character.
+wchar_t characterFromUtf8(const char* text, unsigned length);
+
 } // end namespace x11
 } // end namespace qel
 

@@ -349,6 +349,37 @@ TEST_F(X11Device, KeysArriveAsKeyCodesAndCharacters)
 	}
 }
 
+TEST_F(X11Device, KeysTypeCharactersBeyondLatin1)
+{
+	// A spare key code gets the euro sign and a Cyrillic letter (and, shifted, its capital).
+	int first = 0, last = 0;
+	XDisplayKeycodes(Probe, &first, &last);
+	const KeyCode spare = static_cast<KeyCode>(last - 1);
+	KeySym symbols[2] = {XK_EuroSign, XK_EuroSign};
+	XChangeKeyboardMapping(Probe, spare, 2, symbols, 1);
+	KeySym cyrillic[2] = {XK_Cyrillic_ef, XK_Cyrillic_EF};
+	XChangeKeyboardMapping(Probe, spare - 1, 2, cyrillic, 1);
+	XSync(Probe, False);
+	makeDevice();
+	runFor(Device, 20);  // the mapping change reaches the device
+
+	for (KeyCode code : {spare, static_cast<KeyCode>(spare - 1)})
+	{
+		XTestFakeKeyEvent(Probe, code, True, CurrentTime);
+		XTestFakeKeyEvent(Probe, code, False, CurrentTime);
+	}
+	key(XK_Shift_L, true);
+	XTestFakeKeyEvent(Probe, spare - 1, True, CurrentTime);
+	XTestFakeKeyEvent(Probe, spare - 1, False, CurrentTime);
+	key(XK_Shift_L, false);
+	ASSERT_TRUE(runUntil(Device, [&] { return eventsOf(EVENT_KEY).size() >= 8; }));
+	std::vector<wchar_t> typed;
+	for (const SEvent& e : eventsOf(EVENT_KEY))
+		if (e.key.pressedDown && e.key.key != KEY_LSHIFT)
+			typed.push_back(e.key.character);
+	EXPECT_EQ(typed, (std::vector<wchar_t>{L'\u20ac', L'\u0444', L'\u0424'}));
+}
+
 TEST_F(X11Device, HeldKeyRepeatsAsPressesOnly)
 {
 	makeDevice();

@@ -2,6 +2,7 @@
 // keypad with NumLock, keys of other layouts, characters beyond Latin-1.
 #include "device/x11KeyMap.h"
 #include <X11/keysym.h>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace qel;
@@ -37,4 +38,23 @@ TEST(X11KeyMap, Characters)
 	EXPECT_EQ(x11::characterFromKeySym(0x01110000, 0), 0);         // beyond Unicode
 	EXPECT_EQ(x11::characterFromKeySym(XK_Delete, 0x7f), 0);
 	EXPECT_EQ(x11::characterFromKeySym(XK_F1, 0), 0);
+}
+
+TEST(X11KeyMap, CharacterOfUtf8Text)
+{
+	const struct
+	{
+		const char* text;
+		wchar_t character;
+	} cases[] = {
+		{"a", L'a'}, {"\xc3\xa4", L'\u00e4'}, {"\xe2\x82\xac", L'\u20ac'}, {"\xf0\x9f\x98\x80", L'\U0001f600'},
+		{"ab", 0},                  // two characters
+		{"\xc3", 0},                // cut short
+		{"\xc0\xaf", 0},            // overlong '/'
+		{"\xed\xa0\x80", 0},        // a surrogate
+		{"\xf4\x90\x80\x80", 0},    // beyond Unicode
+		{"\xe2\x28\xac", 0},        // bad continuation
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(x11::characterFromUtf8(c.text, static_cast<unsigned>(std::strlen(c.text))), c.character) << c.text;
 }
