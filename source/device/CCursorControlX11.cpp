@@ -127,7 +127,8 @@ void CCursorControlX11::setPosition(s32 x, s32 y)
 				x + ReferenceRect.UpperLeftCorner.X, y + ReferenceRect.UpperLeftCorner.Y);
 		else
 			XWarpPointer(XDisplay, None, XWindow, 0, 0, 0, 0, x, y);
-		XFlush(XDisplay);
+		// The pointer is there when the call returns, for every client.
+		XSync(XDisplay, False);
 	}
 	CursorPos.X = x;
 	CursorPos.Y = y;

@@ -204,7 +204,8 @@ CQelDeviceX11::CQelDeviceX11(const SQelvantaCreationParameters& params, Display*
 		XRaiseWindow(XDisplay, XWindow);
 		XSetInputFocus(XDisplay, XWindow, RevertToParent, CurrentTime);
 	}
-	XFlush(XDisplay);
+	// The window is in place for every client once the device exists.
+	XSync(XDisplay, False);
 	resizeCheck();
 }
 

@@ -45,7 +45,8 @@ void CClipboardX11::copyText(const c8* text)
 		return;
 	Offered = text;
 	XSetSelectionOwner(XDisplay, Clipboard, SelectionWindow, CurrentTime);
-	XFlush(XDisplay);
+	// Other clients see the new owner as soon as the call returns.
+	XSync(XDisplay, False);
 }
 
 bool CClipboardX11::handleEvent(const XEvent& event)

@@ -80,6 +80,10 @@ protected:
 		return Device;
 	}
 
+	//! Waits until the server has carried out what the device asked for (it only flushes some
+	//! requests), before this client looks.
+	void settle() { XSync(Device->getDisplay(), False); }
+
 	void key(KeySym sym, bool down)
 	{
 		XTestFakeKeyEvent(Probe, XKeysymToKeycode(Probe, sym), down, CurrentTime);
@@ -191,6 +195,7 @@ TEST_F(X11Device, WindowCaptionSizeAndState)
 	EXPECT_EQ(attributes.map_state, IsViewable);
 
 	Device->setWindowCaption(L"Qelvanta \u00fc \u20ac");
+	settle();
 	EXPECT_EQ(propertyText(Probe, window, "_NET_WM_NAME"), "Qelvanta \xc3\xbc \xe2\x82\xac");
 	EXPECT_EQ(propertyText(Probe, window, "WM_NAME"), "Qelvanta \xfc ?");
 
@@ -240,6 +245,7 @@ TEST_F(X11Device, ClosingDestroysTheWindowAndEndsTheLoop)
 	EXPECT_TRUE(windowExists(Probe, window));
 	Device->closeDevice();
 	EXPECT_FALSE(Device->run());
+	settle();
 	EXPECT_FALSE(windowExists(Probe, window));
 	// Operations on the closed device are harmless.
 	Device->setWindowCaption(L"gone");
@@ -625,6 +631,7 @@ TEST_F(X11Device, PresentedFrameIsReadBackFromTheWindow)
 	for (u32 i = 0; i < 4; ++i)
 		frame.setPixel(i % 2, i / 2, colours[i]);
 	ASSERT_TRUE(Device->present(&frame));
+	settle();
 	XImage* shown = XGetImage(Probe, Device->getWindow(), 0, 0, 64, 48, AllPlanes, ZPixmap);
 	ASSERT_NE(shown, nullptr);
 	const int points[4][2] = {{10, 10}, {50, 10}, {10, 40}, {50, 40}};
@@ -641,6 +648,7 @@ TEST_F(X11Device, PresentedFrameIsReadBackFromTheWindow)
 	small.setPixel(1, 1, video::SColor(0xffff0000));
 	core::recti rightColumn(1, 0, 2, 2);
 	ASSERT_TRUE(Device->present(&small, nullptr, &rightColumn));
+	settle();
 	shown = XGetImage(Probe, Device->getWindow(), 0, 0, 64, 48, AllPlanes, ZPixmap);
 	ASSERT_NE(shown, nullptr);
 	// Five bits of red: 0xf8.
