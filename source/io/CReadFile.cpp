@@ -1,0 +1,133 @@
+// Disk read and write files over buffered C streams.
+#include "io/CReadFile.h"
+#include "io/diskPath.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qel
+{
+namespace io
+{
+
+namespace
+{
+
+//! Opens only regular files; O_NONBLOCK keeps a FIFO from blocking the open itself.
+std::FILE* openRegularFile(const path& name, long& size)
+{
+	const int fd = ::open(disk::resolveCase(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+	if (fd < 0)
+		return nullptr;
+	struct stat st;
+	if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+	{
+		::close(fd);
+		return nullptr;
+	}
+	::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+	std::FILE* file = ::fdopen(fd, "rb");
+	if (!file)
+	{
+		::close(fd);
+		return nullptr;
+	}
+	size = static_cast<long>(st.st_size);
+	return file;
+}
+
+bool seekStream(std::FILE* file, long position, bool relative)
+{
+	return file && std::fseek(file, position, relative ? SEEK_CUR : SEEK_SET) == 0;
+}
+
+} // end anonymous namespace
+
+CReadFile::CReadFile(const path& fileName)
+	: File(nullptr), FileSize(0), Filename(fileName)
+{
+	if (!Filename.empty())
+		File = openRegularFile(Filename, FileSize);
+}
+
+CReadFile::~CReadFile()
+{
+	if (File)
+		std::fclose(File);
+}
+
+s32 CReadFile::read(void* buffer, u32 count)
+{
+	if (!File || !buffer)
+		return 0;
+	return static_cast<s32>(std::fread(buffer, 1, count, File));
+}
+
+bool CReadFile::seek(long position, bool relative)
+{
+	return seekStream(File, position, relative);
+}
+
+long CReadFile::getPos() const
+{
+	return File ? std::ftell(File) : 0;
+}
+
+CWriteFile::CWriteFile(const path& fileName, bool append)
+	: Filename(fileName), File(nullptr), FileSize(0)
+{
+	if (Filename.empty())
+		return;
+	File = std::fopen(disk::resolveCase(Filename).c_str(), append ? "ab" : "wb");
+	if (File)
+	{
+		std::fseek(File, 0, SEEK_END);
+		FileSize = std::ftell(File);
+		std::fseek(File, 0, SEEK_SET);
+	}
+}
+
+CWriteFile::~CWriteFile()
+{
+	if (File)
+		std::fclose(File);
+}
+
+s32 CWriteFile::write(const void* buffer, u32 count)
+{
+	if (!File || !buffer)
+		return 0;
+	return static_cast<s32>(std::fwrite(buffer, 1, count, File));
+}
+
+bool CWriteFile::seek(long position, bool relative)
+{
+	return seekStream(File, position, relative);
+}
+
+long CWriteFile::getPos() const
+{
+	return File ? std::ftell(File) : 0;
+}
+
+IReadFile* makeDiskReadFile(const path& fileName)
+{
+	CReadFile* file = new CReadFile(fileName);
+	if (file->isOpen())
+		return file;
+	file->drop();
+	return nullptr;
+}
+
+IWriteFile* makeDiskWriteFile(const path& fileName, bool append)
+{
+	CWriteFile* file = new CWriteFile(fileName, append);
+	if (file->isOpen())
+		return file;
+	file->drop();
+	return nullptr;
+}
+
+} // end namespace io
+} // end namespace qel

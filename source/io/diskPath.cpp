@@ -1,0 +1,173 @@
+// POSIX implementation of the file system's disk operations.
+#include "io/diskPath.h"
+#include "core/qelArray.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+
+namespace qel
+{
+namespace io
+{
+namespace disk
+{
+
+path currentDirectory()
+{
+	char* cwd = ::getcwd(nullptr, 0);
+	if (!cwd)
+		return path();
+	path result(cwd);
+	std::free(cwd);
+	return result;
+}
+
+bool changeDirectory(const path& directory)
+{
+	if (directory.empty())
+		return false;
+	return ::chdir(resolveCase(directory).c_str()) == 0;
+}
+
+path absolutePath(const path& name)
+{
+	if (name.empty())
+		return name;
+	path full(name);
+	full.replace('\\', '/');
+	if (full[0] != '/')
+	{
+		const path cwd = currentDirectory();
+		if (cwd.empty())
+			return path();
+		full = cwd + "/" + full;
+	}
+	const bool trailing = full.lastChar() == '/';
+	core::array<path> parts;
+	full.split(parts, "/");
+	core::array<path> kept;
+	for (u32 i = 0; i < parts.size(); ++i)
+	{
+		if (parts[i] == ".")
+			continue;
+		if (parts[i] == "..")
+		{
+			if (!kept.empty())
+				kept.erase(kept.size() - 1);
+			continue;
+		}
+		kept.pushBack(parts[i]);
+	}
+	path result;
+	for (u32 i = 0; i < kept.size(); ++i)
+		result.append('/').append(kept[i]);
+	if (result.empty() || trailing)
+		result.append('/');
+	return result;
+}
+
+static bool statExists(const path& name)
+{
+	struct stat st;
+	return ::stat(name.c_str(), &st) == 0;
+}
+
+path resolveCase(const path& name)
+{
+	path given(name);
+	given.replace('\\', '/');
+	if (given.empty() || statExists(given))
+		return given;
+	// Walk the components: keep each one that exists as written, else look for the first
+	// entry of its directory (in sorted order) that equals it ignoring ASCII case.
+	path result;
+	u32 start = 0;
+	if (given[0] == '/')
+	{
+		result = "/";
+		start = 1;
+	}
+	bool resolving = true;
+	while (start < given.size())
+	{
+		s32 next = given.findNext('/', start);
+		const u32 end = next < 0 ? given.size() : static_cast<u32>(next);
+		const path component = given.subString(start, end - start);
+		if (!component.empty())
+		{
+			path candidate = result + component;
+			if (resolving && !statExists(candidate))
+			{
+				path best;
+				DIR* dir = ::opendir(result.empty() ? "." : result.c_str());
+				if (dir)
+				{
+					while (dirent* e = ::readdir(dir))
+					{
+						const path entry(e->d_name);
+						if (entry.equalsIgnoreCase(component) && entry.size() == component.size() &&
+							(best.empty() || entry < best))
+							best = entry;
+					}
+					::closedir(dir);
+				}
+				if (best.empty())
+					resolving = false;
+				else
+					candidate = result + best;
+			}
+			result = candidate;
+		}
+		if (next < 0)
+			break;
+		result.append('/');
+		start = end + 1;
+	}
+	return result;
+}
+
+bool exists(const path& name)
+{
+	return !name.empty() && statExists(resolveCase(name));
+}
+
+void* openDirectory(const path& directory)
+{
+	return ::opendir(resolveCase(directory).c_str());
+}
+
+void closeDirectory(void* handle)
+{
+	::closedir(static_cast<DIR*>(handle));
+}
+
+bool nextEntry(void* handle, const path& directory, SDirEntry& out)
+{
+	dirent* e = ::readdir(static_cast<DIR*>(handle));
+	if (!e)
+		return false;
+	out.name = e->d_name;
+	path full(directory);
+	if (full.lastChar() != '/')
+		full.append('/');
+	full.append(out.name);
+	struct stat st;
+	// stat follows symbolic links, so a link to a directory lists as a directory
+	if (::stat(resolveCase(full).c_str(), &st) == 0)
+	{
+		out.isDirectory = S_ISDIR(st.st_mode);
+		out.size = out.isDirectory ? 0 : static_cast<u32>(st.st_size);
+	}
+	else
+	{
+		out.isDirectory = false;
+		out.size = 0;
+	}
+	return true;
+}
+
+} // end namespace disk
+} // end namespace io
+} // end namespace qel

@@ -1,0 +1,67 @@
+// The operating-system side of the file system: current directory, lexical absolute paths,
+// case-tolerant lookup of names on disk, existence tests and directory enumeration.
+#ifndef QEL_DISK_PATH_H_INCLUDED
+#define QEL_DISK_PATH_H_INCLUDED
+
+#include "core/qelString.h"
+
+namespace qel
+{
+namespace io
+{
+namespace disk
+{
+
+//! The process's current directory with '/' separators; empty when it cannot be read.
+path currentDirectory();
+
+//! Changes the process's current directory; false when refused.
+bool changeDirectory(const path& directory);
+
+//! name made absolute against the current directory, "." ".." and "//" collapsed lexically;
+//! a trailing separator is kept. Empty for an empty name.
+path absolutePath(const path& name);
+
+//! The name as it exists on disk: the exact name when it exists, else each component matched
+//! ignoring ASCII case; components that match nothing are kept as given.
+path resolveCase(const path& name);
+
+//! Whether name (after resolveCase) exists on disk.
+bool exists(const path& name);
+
+//! One entry of a directory.
+struct SDirEntry
+{
+	path name;
+	u32 size;
+	bool isDirectory;
+};
+
+//! Calls visit(entry) for every entry of the directory ("." and ".." included); false when
+//! the directory cannot be read.
+template <class F>
+bool listDirectory(const path& directory, F visit);
+
+//! Opens the next entry of an open directory handle; internal to listDirectory.
+bool nextEntry(void* handle, const path& directory, SDirEntry& out);
+void* openDirectory(const path& directory);
+void closeDirectory(void* handle);
+
+template <class F>
+bool listDirectory(const path& directory, F visit)
+{
+	void* handle = openDirectory(directory);
+	if (!handle)
+		return false;
+	SDirEntry entry;
+	while (nextEntry(handle, directory, entry))
+		visit(entry);
+	closeDirectory(handle);
+	return true;
+}
+
+} // end namespace disk
+} // end namespace io
+} // end namespace qel
+
+#endif

@@ -1,0 +1,179 @@
+// Reader of Truevision TGA images: colour-mapped, true-colour and grey, raw or run-length.
+#include "io/pathFunctions.h"
+#include "os/qelLog.h"
+#include "video/CFormatConverter.h"
+#include "video/imageformats/CImageFileData.h"
+#include "video/imageformats/qelImageFormats.h"
+#include <cstring>
+#include <memory>
+
+namespace qel
+{
+namespace video
+{
+
+namespace
+{
+
+const c8 TgaSignature[18] = "TRUEVISION-XFILE.";
+
+// Run-length packets into out (size bytes, zeroed); stops when out is full or input runs out.
+void decodeTgaRle(const u8* in, u64 inSize, u8* out, u64 size, u32 pixelBytes)
+{
+	u64 i = 0, o = 0;
+	while (o < size && i < inSize)
+	{
+		const u8 h = in[i++];
+		if (h < 128)
+		{
+			const u64 n = core::min_(core::min_((u64)(h + 1) * pixelBytes, size - o), inSize - i);
+			std::memcpy(out + o, in + i, n);
+			o += n;
+			i += n;
+		}
+		else
+		{
+			if (inSize - i < pixelBytes)
+				break;
+			for (u32 k = 0; k < (u32)h - 127 && o < size; ++k)
+			{
+				const u64 n = core::min_<u64>(pixelBytes, size - o);
+				std::memcpy(out + o, in + i, n);
+				o += n;
+			}
+			i += pixelBytes;
+		}
+	}
+}
+
+class CImageLoaderTGA : public IImageLoader
+{
+public:
+	bool matchesExtension(const io::path& filename) const override { return core::hasExtension(filename, "tga"); }
+
+	bool matchesContent(io::IReadFile* file) const override
+	{
+		u8 footer[26];
+		if (!file || file->getSize() < 26 || !file->seek(file->getSize() - 26) || file->read(footer, 26) != 26)
+			return false;
+		return std::memcmp(footer + 8, TgaSignature, sizeof(TgaSignature)) == 0;
+	}
+
+	IImage* loadImage(io::IReadFile* file) const override
+	{
+		CImageFileData f;
+		if (!f.load(file) || !f.has(0, 18))
+			return 0;
+		const u32 idLength = f.u8At(0), mapType = f.u8At(1), type = f.u8At(2);
+		const u32 mapLength = f.le16(5), mapBits = f.u8At(7);
+		const u32 width = f.le16(12), height = f.le16(14), bpp = f.u8At(16), descriptor = f.u8At(17);
+		if (type != 1 && type != 2 && type != 3 && type != 10)
+		{
+			os::log("Unsupported TGA file type", file->getFileName(), LOG_ERROR);
+			return 0;
+		}
+		if (bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+		{
+			os::log("Unsupported TGA format", file->getFileName(), LOG_ERROR);
+			return 0;
+		}
+		if (!isImageSizeAllowed(width, height))
+		{
+			logInvalidImageSize(file);
+			return 0;
+		}
+
+		// Colour map, entries converted to A8R8G8B8; 8-bit indices reach the first 256 entries.
+		u64 pos = 18 + idLength;
+		u32 palette[256] = {};
+		if (mapType)
+		{
+			const u64 entryBytes = (mapBits + 7) / 8;
+			if (!f.has(pos, mapLength * entryBytes))
+			{
+				logTruncatedImage(file);
+				return 0;
+			}
+			const s32 used = (s32)core::min_<u32>(mapLength, 256);
+			const u8* map = f.data() + pos;
+			if (mapBits == 24)
+				CFormatConverter::convertB8G8R8ToA8R8G8B8(map, used, palette);
+			else if (mapBits == 32)
+				std::memcpy(palette, map, (size_t)used * 4);
+			else if (mapBits == 16)
+				CFormatConverter::convertA1R5G5B5ToA8R8G8B8(map, used, palette);
+			pos += mapLength * entryBytes;
+		}
+
+		const u32 pixelBytes = bpp / 8;
+		const u64 size = (u64)width * height * pixelBytes;
+		const u8* data = 0;
+		std::unique_ptr<u8[]> decoded;
+		if (type == 10)
+		{
+			// A packet of 1 + pixelBytes bytes gives at most 128 pixels.
+			if (size > (f.remaining(pos) + 1) * 128)
+			{
+				logTruncatedImage(file);
+				return 0;
+			}
+			decoded.reset(new u8[size]());
+			decodeTgaRle(f.data() + core::min_(pos, f.size()), f.remaining(pos), decoded.get(), size, pixelBytes);
+			data = decoded.get();
+		}
+		else
+		{
+			if (!f.has(pos, size))
+			{
+				logTruncatedImage(file);
+				return 0;
+			}
+			data = f.data() + pos;
+		}
+
+		const bool flip = !(descriptor & 0x20);
+		const s32 w = (s32)width, h = (s32)height;
+		CImage* image = 0;
+		switch (bpp)
+		{
+		case 8:
+			if (type == 3)
+			{
+				image = new CImage(R8G8B8, core::dimension2du(width, height));
+				CFormatConverter::expand8BitTo24Bit(data, (u8*)image->lock(), w, h, 0, 0, flip);
+			}
+			else
+			{
+				image = new CImage(A1R5G5B5, core::dimension2du(width, height));
+				CFormatConverter::expand8BitTo16Bit(data, (u16*)image->lock(), w, h, palette, 0, flip);
+			}
+			break;
+		case 24:
+			image = new CImage(R8G8B8, core::dimension2du(width, height));
+			CFormatConverter::copyRows24(data, (u8*)image->lock(), w, h, 0, flip, true);
+			break;
+		default:
+		{
+			// 16 bits are A1R5G5B5 and 32 bits A8R8G8B8 as stored; rows copied bytewise since the
+			// pixel data need not be aligned.
+			image = new CImage(bpp == 16 ? A1R5G5B5 : A8R8G8B8, core::dimension2du(width, height));
+			u8* out = (u8*)image->lock();
+			const size_t rowBytes = (size_t)width * pixelBytes;
+			for (s32 y = 0; y < h; ++y)
+				std::memcpy(out + (size_t)(flip ? h - 1 - y : y) * rowBytes, data + (size_t)y * rowBytes, rowBytes);
+			break;
+		}
+		}
+		return image;
+	}
+};
+
+} // end anonymous namespace
+
+IImageLoader* createImageLoaderTGA()
+{
+	return new CImageLoaderTGA();
+}
+
+} // end namespace video
+} // end namespace qel
