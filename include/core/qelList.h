@@ -206,7 +206,7 @@ public:
 	}
 
 	//! Removes the element of it and returns the iterator of the following one.
-	Iterator erase(Iterator& it)
+	Iterator erase(Iterator it)
 	{
 		Iterator returnIterator(it);
 		++returnIterator;
@@ -223,7 +223,6 @@ public:
 
 		allocator.destruct(it.Current);
 		allocator.deallocate(it.Current);
-		it.Current = 0;
 		--Size;
 		return returnIterator;
 	}

@@ -80,7 +80,7 @@ public:
 			logMeshBufferOverflow(vertexCount, numVertices);
 			return;
 		}
-		Vertices.reallocate(vertexCount + numVertices);
+		reserve(Vertices, vertexCount + numVertices);
 		for (u32 i = 0; i < numVertices; ++i)
 		{
 			Vertices.pushBack(src[i]);
@@ -88,7 +88,7 @@ public:
 		}
 		if (!indices)
 			return;
-		Indices.reallocate(getIndexCount() + numIndices);
+		reserve(Indices, getIndexCount() + numIndices);
 		for (u32 i = 0; i < numIndices; ++i)
 			Indices.pushBack(static_cast<u16>(indices[i] + vertexCount));
 	}
@@ -117,6 +117,16 @@ public:
 	u32 getChangedID_Vertex() const override { return ChangedID_Vertex; }
 	u32 getChangedID_Index() const override { return ChangedID_Index; }
 
+private:
+	//! Room for `needed` elements; grows at least twofold, so many small appends stay linear.
+	template <class A>
+	static void reserve(A& a, u32 needed)
+	{
+		if (a.allocatedSize() < needed)
+			a.reallocate(core::max_(needed, a.allocatedSize() * 2));
+	}
+
+public:
 	u32 ChangedID_Vertex;
 	u32 ChangedID_Index;
 	HardwareMapping MappingHint_Vertex;

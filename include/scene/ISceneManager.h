@@ -1,22 +1,268 @@
-// The scene manager: scene tree, cameras, meshes. Only the operation the device calls is
-// declared here; the scene issue completes the interface.
+// The scene manager: owner of the scene tree and the root of it, node and mesh factory, render
+// pass scheduler, parameter store and receiver of user input for the active camera.
 #ifndef QEL_I_SCENE_MANAGER_H_INCLUDED
 #define QEL_I_SCENE_MANAGER_H_INCLUDED
 
 #include "IEventReceiver.h"
+#include "IReferenceCounted.h"
+#include "core/dimension2d.h"
+#include "core/qelArray.h"
+#include "core/qelString.h"
+#include "core/vector3d.h"
+#include "Keycodes.h"
+#include "scene/ESceneNodeAnimatorTypes.h"
+#include "scene/ESceneNodeTypes.h"
+#include "video/SColor.h"
 
 namespace qel
 {
+namespace io
+{
+class IAttributes;
+class IFileSystem;
+class IReadFile;
+}
+namespace gui
+{
+class ICursorControl;
+class IGUIEnvironment;
+}
+namespace video
+{
+class IImage;
+class ITexture;
+class IVideoDriver;
+class SMaterial;
+}
 namespace scene
 {
+class IAnimatedMesh;
+class IBillboardSceneNode;
+class ICameraSceneNode;
+class IDummyTransformationSceneNode;
+class ILightManager;
+class ILightSceneNode;
+class IMesh;
+class IMeshCache;
+class IMeshLoader;
+class IMeshManipulator;
+class IMeshSceneNode;
+class IGeometryCreator;
+class ISceneNode;
+class ISceneNodeAnimator;
+class ISceneNodeAnimatorFactory;
+class ISceneNodeFactory;
 
+//! The render passes of a frame, drawn in the order camera, light, sky box, solid, shadow,
+//! transparent, transparent effect.
+enum ERenderPass : u32
+{
+	PassNone = 0,
+	PassCamera = 1,
+	PassLight = 2,
+	PassSkyBox = 4,
+	PassSolid = 8,
+	PassTransparent = 16,
+	//! Solid or transparent, decided from the node's materials.
+	PassAutomatic = 24,
+	PassTransparentEffect = 32,
+	PassShadow = 64
+};
+
+//! One entry of a first-person camera's key map.
+struct SKeyMap
+{
+	SKeyMap() : Action(0), KeyCode(0) {}
+	SKeyMap(s32 action, s32 keyCode) : Action(action), KeyCode(keyCode) {}
+
+	//! An EKeyAction.
+	s32 Action;
+	//! A key code.
+	s32 KeyCode;
+};
+
+//! Actions of the first-person camera's key map.
+enum EKeyAction : s32
+{
+	MoveForward = 0,
+	MoveBackward,
+	StrafeLeft,
+	StrafeRight,
+	Jump,
+	//! Kept and cleared like the others; has no effect.
+	KeyActionCrouch,
+	KeyActionCount
+};
+
+//! Scene tree, meshes, cameras and the frame's drawing.
 class ISceneManager : public virtual IReferenceCounted
 {
 public:
+	//! The mesh of a file: from the cache, else read by the loaders (owned by the cache), or null.
+	virtual IAnimatedMesh* getMesh(const io::path& filename) = 0;
+	virtual IAnimatedMesh* getMesh(io::IReadFile* file) = 0;
+
+	//! The cache of loaded meshes (not referenced for the caller).
+	virtual IMeshCache* getMeshCache() = 0;
+
+	//! The services the manager draws and reads with; null when absent.
+	virtual video::IVideoDriver* getVideoDriver() = 0;
+	virtual gui::IGUIEnvironment* getGUIEnvironment() = 0;
+	virtual io::IFileSystem* getFileSystem() = 0;
+
+	//! Adds a cube of the given edge length.
+	virtual IMeshSceneNode* addCubeSceneNode(f32 size = 10.0f, ISceneNode* parent = 0, s32 id = -1,
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) = 0;
+
+	//! Adds a sphere with polyCount segments around and from pole to pole.
+	virtual IMeshSceneNode* addSphereSceneNode(f32 radius = 5.0f, s32 polyCount = 16, ISceneNode* parent = 0,
+		s32 id = -1, const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) = 0;
+
+	//! Adds a node showing a static mesh; null without a mesh unless alsoAddIfMeshPointerZero.
+	virtual IMeshSceneNode* addMeshSceneNode(IMesh* mesh, ISceneNode* parent = 0, s32 id = -1,
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
+		bool alsoAddIfMeshPointerZero = false) = 0;
+
+	//! Adds a camera looking from position to lookat.
+	virtual ICameraSceneNode* addCameraSceneNode(ISceneNode* parent = 0,
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& lookat = core::vector3df(0, 0, 100), s32 id = -1, bool makeActive = true) = 0;
+
+	//! Adds a camera with the orbit controller (rotate, zoom, pan with the mouse buttons).
+	virtual ICameraSceneNode* addCameraSceneNodeMaya(ISceneNode* parent = 0, f32 rotateSpeed = -1500.f,
+		f32 zoomSpeed = 200.f, f32 translationSpeed = 1500.f, s32 id = -1, f32 distance = 70.f,
+		bool makeActive = true) = 0;
+
+	//! Adds a camera with the first-person controller (mouse look, keys to move).
+	virtual ICameraSceneNode* addCameraSceneNodeFPS(ISceneNode* parent = 0, f32 rotateSpeed = 100.0f,
+		f32 moveSpeed = 0.5f, s32 id = -1, SKeyMap* keyMapArray = 0, s32 keyMapSize = 0,
+		bool noVerticalMovement = false, f32 jumpSpeed = 0.f, bool invertMouse = false,
+		bool makeActive = true) = 0;
+
+	//! Adds a point light.
+	virtual ILightSceneNode* addLightSceneNode(ISceneNode* parent = 0,
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		video::SColorf color = video::SColorf(1.0f, 1.0f, 1.0f), f32 radius = 100.0f, s32 id = -1) = 0;
+
+	//! Adds a camera-facing quad.
+	virtual IBillboardSceneNode* addBillboardSceneNode(ISceneNode* parent = 0,
+		const core::dimension2d<f32>& size = core::dimension2d<f32>(10.0f, 10.0f),
+		const core::vector3df& position = core::vector3df(0, 0, 0), s32 id = -1,
+		video::SColor colorTop = 0xFFFFFFFF, video::SColor colorBottom = 0xFFFFFFFF) = 0;
+
+	//! Adds a node that draws nothing, to group others.
+	virtual ISceneNode* addEmptySceneNode(ISceneNode* parent = 0, s32 id = -1) = 0;
+
+	//! Adds a node whose children are placed by a free matrix.
+	virtual IDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = 0, s32 id = -1) = 0;
+
+	//! Named built-in meshes: from the cache when the name is known, else built and cached.
+	virtual IAnimatedMesh* addHillPlaneMesh(const io::path& name, const core::dimension2d<f32>& tileSize,
+		const core::dimension2d<u32>& tileCount, video::SMaterial* material = 0, f32 hillHeight = 0.0f,
+		const core::dimension2d<f32>& countHills = core::dimension2d<f32>(0.0f, 0.0f),
+		const core::dimension2d<f32>& textureRepeatCount = core::dimension2d<f32>(1.0f, 1.0f)) = 0;
+	virtual IAnimatedMesh* addTerrainMesh(const io::path& meshname, video::IImage* texture, video::IImage* heightmap,
+		const core::dimension2d<f32>& stretchSize = core::dimension2d<f32>(10.0f, 10.0f), f32 maxHeight = 200.0f,
+		const core::dimension2d<u32>& defaultVertexBlockSize = core::dimension2d<u32>(64, 64)) = 0;
+	virtual IAnimatedMesh* addArrowMesh(const io::path& name, video::SColor vtxColorCylinder = 0xFFFFFFFF,
+		video::SColor vtxColorCone = 0xFFFFFFFF, u32 tesselationCylinder = 4, u32 tesselationCone = 8,
+		f32 height = 1.f, f32 cylinderHeight = 0.6f, f32 widthCylinder = 0.05f, f32 widthCone = 0.3f) = 0;
+	virtual IAnimatedMesh* addSphereMesh(const io::path& name, f32 radius = 5.f, u32 polyCountX = 16,
+		u32 polyCountY = 16) = 0;
+	virtual IAnimatedMesh* addVolumeLightMesh(const io::path& name, u32 subdivideU = 32, u32 subdivideV = 32,
+		video::SColor footColor = 0xFFFFFFFF, video::SColor tailColor = 0xFFFFFFFF) = 0;
+
+	//! The root of the tree (the manager itself).
+	virtual ISceneNode* getRootSceneNode() = 0;
+
+	//! Depth-first searches from start (the root when null), the start node included; the
+	//! first match wins. Invisible nodes are searched too.
+	virtual ISceneNode* getSceneNodeFromId(s32 id, ISceneNode* start = 0) = 0;
+	virtual ISceneNode* getSceneNodeFromName(const c8* name, ISceneNode* start = 0) = 0;
+	virtual ISceneNode* getSceneNodeFromType(ESceneNodeType type, ISceneNode* start = 0) = 0;
+	//! Appends every node of the type (or every node for SceneNodeAny) in search order.
+	virtual void getSceneNodesFromType(ESceneNodeType type, core::array<ISceneNode*>& outNodes,
+		ISceneNode* start = 0) = 0;
+
+	//! The camera that views the scene (held by the manager), or null.
+	virtual ICameraSceneNode* getActiveCamera() const = 0;
+	virtual void setActiveCamera(ICameraSceneNode* camera) = 0;
+
+	//! Colour of the stencil-shadow fill.
+	virtual void setShadowColor(video::SColor color = video::SColor(150, 0, 0, 0)) = 0;
+	virtual video::SColor getShadowColor() const = 0;
+
+	//! Called by nodes in OnRegisterSceneNode; false when the node was culled or the pass unknown.
+	virtual bool registerNodeForRendering(ISceneNode* node, ERenderPass pass = PassAutomatic) = 0;
+
+	//! Animates, registers and draws the whole scene for one frame.
+	virtual void drawAll() = 0;
+
+	//! Appends a mesh loader; loaders registered later are asked first.
+	virtual void addExternalMeshLoader(IMeshLoader* externalLoader) = 0;
+	virtual u32 getMeshLoaderCount() const = 0;
+	virtual IMeshLoader* getMeshLoader(u32 index) const = 0;
+
+	//! The driver's mesh manipulator.
+	virtual IMeshManipulator* getMeshManipulator() = 0;
+
+	//! Deletes the node at the end of the frame (safe from animators and event handlers).
+	virtual void addToDeletionQueue(ISceneNode* node) = 0;
+
 	//! Passes an event to the active camera and its controllers; true if absorbed.
 	virtual bool postEventFromUser(const SEvent& event) = 0;
 
-	virtual ~ISceneManager() {}
+	//! Removes every node.
+	virtual void clear() = 0;
+
+	//! The typed parameter store (not referenced for the caller).
+	virtual io::IAttributes* getParameters() = 0;
+
+	//! The pass being drawn, PassNone outside drawAll.
+	virtual ERenderPass getSceneNodeRenderPass() const = 0;
+
+	//! Node factories; factories registered later are asked first.
+	virtual ISceneNodeFactory* getDefaultSceneNodeFactory() = 0;
+	virtual void registerSceneNodeFactory(ISceneNodeFactory* factoryToAdd) = 0;
+	virtual u32 getRegisteredSceneNodeFactoryCount() const = 0;
+	virtual ISceneNodeFactory* getSceneNodeFactory(u32 index) = 0;
+
+	//! Animator factories; factories registered later are asked first.
+	virtual ISceneNodeAnimatorFactory* getDefaultSceneNodeAnimatorFactory() = 0;
+	virtual void registerSceneNodeAnimatorFactory(ISceneNodeAnimatorFactory* factoryToAdd) = 0;
+	virtual u32 getRegisteredSceneNodeAnimatorFactoryCount() const = 0;
+	virtual ISceneNodeAnimatorFactory* getSceneNodeAnimatorFactory(u32 index) = 0;
+
+	//! Names of node and animator kinds as the factories know them, or null.
+	virtual const c8* getSceneNodeTypeName(ESceneNodeType type) = 0;
+	virtual const c8* getAnimatorTypeName(ESceneNodeAnimatorType type) = 0;
+
+	//! Creates a node or animator by type name through the factories, or null.
+	virtual ISceneNode* addSceneNode(const char* sceneNodeTypeName, ISceneNode* parent = 0) = 0;
+	virtual ISceneNodeAnimator* createSceneNodeAnimator(const char* typeName, ISceneNode* target = 0) = 0;
+
+	//! A new manager sharing driver, file system, cursor, GUI and mesh cache, optionally with a
+	//! copy of this scene (one reference for the caller).
+	virtual ISceneManager* createNewSceneManager(bool cloneContent = false) = 0;
+
+	//! Ambient light set on the driver in the light pass.
+	virtual void setAmbientLight(const video::SColorf& ambientColor) = 0;
+	virtual const video::SColorf& getAmbientLight() const = 0;
+
+	//! Hooks around the passes (held by the manager; null removes them).
+	virtual void setLightManager(ILightManager* lightManager) = 0;
+
+	//! The geometry creator (not referenced for the caller).
+	virtual const IGeometryCreator* getGeometryCreator() = 0;
+
+	//! Whether the active camera cannot see the node under its culling bits.
+	virtual bool isCulled(const ISceneNode* node) const = 0;
 };
 
 } // end namespace scene

@@ -13,22 +13,8 @@ IGUIEnvironment* createGUIEnvironment(io::IFileSystem*, video::IVideoDriver*, IO
 }
 } // end namespace gui
 
-namespace scene
-{
-ISceneManager* createSceneManager(video::IVideoDriver*, io::IFileSystem*, gui::ICursorControl*, gui::IGUIEnvironment*)
-{
-	return 0;
-}
-} // end namespace scene
-
 namespace video
 {
-// A device asked for the null driver is still returned, only without a driver.
-IVideoDriver* createNullDriver(io::IFileSystem*, const core::dimension2du&)
-{
-	return 0;
-}
-
 IVideoDriver* createSoftwareDriver(const core::dimension2du&, bool, io::IFileSystem*, IImagePresenter*)
 {
 	os::log("The simple software driver is not part of this build yet.", LOG_ERROR);

@@ -1,6 +1,7 @@
 // The file system: archive search order, mounting through loaders, current directories, path
 // operations, listings and the factories of file objects and XML readers and writers.
 #include "io/CFileSystem.h"
+#include "io/CAttributes.h"
 #include "io/CFileList.h"
 #include "io/CMemoryFile.h"
 #include "io/CReadFile.h"
@@ -375,18 +376,17 @@ public:
 		dir.replace('\\', '/');
 		if (dir.lastChar() != '/')
 			dir.append('/');
-		CFileList* list;
+		// native names keep their on-disk case so that every listed name opens again
+		CFileList* list = new CFileList(dir, false, false);
 		if (FileSystemType == LISTING_NATIVE)
 		{
-			// names keep their on-disk case so that every listed name opens again
-			list = new CFileList(dir, false, false);
-			disk::listDirectory(dir, [&](const disk::SDirEntry& entry) {
-				list->addEntry(dir + entry.name, 0, entry.size, entry.isDirectory, 0);
-			});
+			core::array<disk::SDirEntry> entries;
+			disk::listDirectory(dir, entries);
+			for (u32 i = 0; i < entries.size(); ++i)
+				list->addEntry(dir + entries[i].name, 0, entries[i].size, entries[i].isDirectory, 0);
 		}
 		else
 		{
-			list = new CFileList(dir, false, false);
 			list->addEntry(dir + ".", 0, 0, true, 0);
 			list->addEntry(dir + "..", 0, 0, true, 0);
 			for (u32 i = 0; i < FileArchives.size(); ++i)
@@ -465,7 +465,7 @@ public:
 
 	IAttributes* createAttributes(video::IVideoDriver* driver) override
 	{
-		return nullptr;
+		return io::createAttributes(driver);
 	}
 
 private:

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <algorithm>
 #include <new>
 
 namespace qel
@@ -20,6 +21,9 @@ namespace
 
 //! Largest source the reader loads; a larger declared size fails the load.
 const long MaxXmlSize = 1L << 30;
+
+//! Bytes of the declared size allocated before any data has arrived.
+const size_t InitialChunk = size_t(64) << 20;
 
 //! Callback over an engine file, holding a reference on it.
 class CQelXMLFileReadCallBack : public IFileReadCallBack
@@ -74,7 +78,7 @@ public:
 
 	CXMLReaderImpl(IFileReadCallBack* callback, bool deleteCallback)
 		: TextData(nullptr), P(nullptr), TextBegin(nullptr), TextSize(0), CurrentNodeType(NODE_NONE),
-		  SourceFormat(FORMAT_ASCII), TargetFormat(parserFormat()), IsEmptyElement(false)
+		  SourceFormat(FORMAT_ASCII), TargetFormat(parserFormat()), IsEmptyElement(false), AttributeCount(0)
 	{
 		if (callback)
 		{
@@ -99,16 +103,16 @@ public:
 	}
 
 	XmlNodeType getNodeType() const override { return CurrentNodeType; }
-	u32 getAttributeCount() const override { return Attributes.size(); }
+	u32 getAttributeCount() const override { return AttributeCount; }
 
 	const char_type* getAttributeNameAt(s32 index) const override
 	{
-		return index >= 0 && static_cast<u32>(index) < Attributes.size() ? Attributes[index].Name.c_str() : nullptr;
+		return index >= 0 && static_cast<u32>(index) < AttributeCount ? Attributes[index].Name.c_str() : nullptr;
 	}
 
 	const char_type* getAttributeValueAt(s32 index) const override
 	{
-		return index >= 0 && static_cast<u32>(index) < Attributes.size() ? Attributes[index].Value.c_str() : nullptr;
+		return index >= 0 && static_cast<u32>(index) < AttributeCount ? Attributes[index].Value.c_str() : nullptr;
 	}
 
 	const char_type* getAttributeValue(const char_type* name) const override
@@ -147,24 +151,38 @@ private:
 
 	// --- loading ------------------------------------------------------------------------------
 
+	//! Reads the whole source. Up to 64 MiB of the declared size is allocated at once; beyond
+	//! that the buffer grows with the bytes that actually arrive, so a declared size larger
+	//! than the data does not allocate it.
 	void load(IFileReadCallBack* callback)
 	{
 		const long size = callback->getSize();
 		if (size <= 0 || size > MaxXmlSize)
 			return;
-		u8* raw = new (std::nothrow) u8[static_cast<size_t>(size)];
-		if (!raw)
-			return;
-		long got = 0;
-		while (got < size)
+		u8* raw = nullptr;
+		size_t capacity = 0;
+		size_t got = 0;
+		while (got < static_cast<size_t>(size))
 		{
-			const int n = callback->read(raw + got, static_cast<int>(size - got));
+			if (got == capacity)
+			{
+				const size_t grow = std::min<size_t>(static_cast<size_t>(size) - got, got < InitialChunk ? InitialChunk : got);
+				u8* bigger = new (std::nothrow) u8[capacity + grow];
+				if (!bigger)
+					break;
+				if (got)
+					std::memcpy(bigger, raw, got);
+				delete[] raw;
+				raw = bigger;
+				capacity += grow;
+			}
+			const int n = callback->read(raw + got, static_cast<int>(capacity - got));
 			if (n <= 0)
 				break;
-			got += n;
+			got += static_cast<size_t>(n);
 		}
 		if (got > 0)
-			convert(raw, static_cast<size_t>(got));
+			convert(raw, got);
 		delete[] raw;
 	}
 
@@ -186,7 +204,9 @@ private:
 	}
 
 	//! Copies the units (a final partial unit padded with zeros) zero-extended or truncated to
-	//! char_type, and terminates the text. This is a unit copy, not a transcoding.
+	//! char_type, and terminates the text. This is a unit copy, not a transcoding, except that
+	//! 32-bit characters take a UTF-16 surrogate pair as the one character it encodes (the wide
+	//! writer writes such characters as pairs, so they read back unchanged).
 	template <class U>
 	void convertUnits(const u8* bytes, size_t size, TextFormat format, bool bigEndian)
 	{
@@ -195,20 +215,45 @@ private:
 		TextData = new (std::nothrow) char_type[units + 1];
 		if (!TextData)
 			return;
-		u8 last[sizeof(U)] = {};
-		for (size_t i = 0; i < units; ++i)
+		const bool joinPairs = sizeof(U) == 2 && sizeof(char_type) == 4;
+		size_t out = 0;
+		if (sizeof(U) == 1 && sizeof(char_type) == 1)
 		{
-			const u8* p = bytes + i * sizeof(U);
-			if ((i + 1) * sizeof(U) > size)
-			{
-				std::memcpy(last, p, size - i * sizeof(U));
-				p = last;
-			}
-			TextData[i] = static_cast<char_type>(readUnit<U>(p, bigEndian));
+			std::memcpy(TextData, bytes, size);
+			out = size;
 		}
-		TextData[units] = 0;
+		else
+		{
+			for (size_t i = 0; i < units; ++i)
+			{
+				u32 c = unitAt<U>(bytes, size, i, bigEndian);
+				if (joinPairs && c >= 0xD800 && c < 0xDC00 && i + 1 < units)
+				{
+					const u32 low = unitAt<U>(bytes, size, i + 1, bigEndian);
+					if (low >= 0xDC00 && low < 0xE000)
+					{
+						c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+						++i;
+					}
+				}
+				TextData[out++] = static_cast<char_type>(c);
+			}
+		}
+		TextData[out] = 0;
 		TextBegin = TextData;
-		TextSize = static_cast<u32>(units + 1);
+		TextSize = static_cast<u32>(out + 1);
+	}
+
+	//! Unit i of the source; a final partial unit is padded with zeros.
+	template <class U>
+	static u32 unitAt(const u8* bytes, size_t size, size_t i, bool bigEndian)
+	{
+		const u8* p = bytes + i * sizeof(U);
+		if ((i + 1) * sizeof(U) <= size)
+			return static_cast<u32>(readUnit<U>(p, bigEndian));
+		u8 last[sizeof(U)] = {};
+		std::memcpy(last, p, size - i * sizeof(U));
+		return static_cast<u32>(readUnit<U>(last, bigEndian));
 	}
 
 	void createSpecialCharacterList()
@@ -257,7 +302,7 @@ private:
 			++p;
 		if (p == end)
 			return false;
-		NodeName = replaceSpecialCharacters(string_type(start, static_cast<u32>(end - start)));
+		assignReplaced(NodeName, start, end);
 		CurrentNodeType = NODE_TEXT;
 		return true;
 	}
@@ -291,7 +336,7 @@ private:
 			++P;
 		}
 		const s64 length = static_cast<s64>(P - commentBegin) - 5;
-		NodeName = length > 0 ? string_type(commentBegin + 2, static_cast<u32>(length)) : string_type();
+		assign(NodeName, commentBegin + 2, length > 0 ? commentBegin + 2 + length : commentBegin + 2);
 	}
 
 	bool parseCDATA()
@@ -312,8 +357,7 @@ private:
 				cDataEnd = P - 2;
 			++P;
 		}
-		NodeName = cDataEnd && cDataEnd >= cDataBegin ? string_type(cDataBegin, static_cast<u32>(cDataEnd - cDataBegin))
-													  : string_type();
+		assign(NodeName, cDataBegin, cDataEnd && cDataEnd >= cDataBegin ? cDataEnd : cDataBegin);
 		return true;
 	}
 
@@ -321,12 +365,12 @@ private:
 	{
 		CurrentNodeType = NODE_ELEMENT_END;
 		IsEmptyElement = false;
-		Attributes.setUsed(0);
+		AttributeCount = 0;
 		++P;
 		const char_type* beginClose = P;
 		while (*P && *P != '>')
 			++P;
-		NodeName = string_type(beginClose, static_cast<u32>(P - beginClose));
+		assign(NodeName, beginClose, P);
 		if (*P)
 			++P;
 	}
@@ -335,7 +379,7 @@ private:
 	{
 		CurrentNodeType = NODE_ELEMENT;
 		IsEmptyElement = false;
-		Attributes.setUsed(0);
+		AttributeCount = 0;
 		const char_type* startName = P;
 		while (*P && *P != '>' && !isWhiteSpace(*P))
 			++P;
@@ -373,57 +417,55 @@ private:
 				return;
 			const char_type* valueEnd = P;
 			++P;
-			SAttribute attr;
-			attr.Name = string_type(attributeNameBegin, static_cast<u32>(attributeNameEnd - attributeNameBegin));
-			attr.Value = replaceSpecialCharacters(string_type(valueBegin, static_cast<u32>(valueEnd - valueBegin)));
-			Attributes.pushBack(attr);
+			// attribute slots and their buffers are reused from node to node
+			if (AttributeCount == Attributes.size())
+				Attributes.pushBack(SAttribute());
+			SAttribute& attr = Attributes[AttributeCount++];
+			assign(attr.Name, attributeNameBegin, attributeNameEnd);
+			assignReplaced(attr.Value, valueBegin, valueEnd);
 		}
 		if (endName > startName && endName[-1] == '/')
 		{
 			--endName;
 			IsEmptyElement = true;
 		}
-		NodeName = string_type(startName, static_cast<u32>(endName - startName));
+		assign(NodeName, startName, endName);
 		skipPastClosingBracket();
 	}
 
-	//! Replaces the five predefined entities; anything else after '&' stays as written.
-	string_type replaceSpecialCharacters(const string_type& origstr) const
+	//! Replaces target by the characters [begin, end), keeping its buffer when it is large enough.
+	static void assign(string_type& target, const char_type* begin, const char_type* end)
 	{
-		s32 pos = origstr.findFirst('&');
-		if (pos < 0)
-			return origstr;
-		const s32 length = static_cast<s32>(origstr.size());
-		string_type newstr;
-		s32 oldPos = 0;
-		while (pos >= 0 && pos < length - 2)
+		target = EmptyText;
+		target.append(begin, static_cast<u32>(end - begin));
+	}
+
+	//! assign with the five predefined entities replaced; anything else after '&' stays as written.
+	void assignReplaced(string_type& target, const char_type* begin, const char_type* end) const
+	{
+		target = EmptyText;
+		const s64 length = end - begin;
+		const char_type* copied = begin;
+		for (const char_type* p = begin; p < end; ++p)
 		{
-			s32 matched = -1;
-			for (u32 i = 0; i < SpecialCharacters.size() && matched < 0; ++i)
+			if (*p != '&' || p - begin >= length - 2)
+				continue;
+			for (u32 i = 0; i < SpecialCharacters.size(); ++i)
 			{
 				const string_type& entity = SpecialCharacters[i];
-				const s32 nameLength = static_cast<s32>(entity.size()) - 1;
-				if (pos + 1 + nameLength <= length &&
-					std::char_traits<char_type>::compare(origstr.c_str() + pos + 1, entity.c_str() + 1,
-						static_cast<size_t>(nameLength)) == 0)
-					matched = static_cast<s32>(i);
+				const s64 nameLength = static_cast<s64>(entity.size()) - 1;
+				if (end - (p + 1) >= nameLength &&
+					std::char_traits<char_type>::compare(p + 1, entity.c_str() + 1, static_cast<size_t>(nameLength)) == 0)
+				{
+					target.append(copied, static_cast<u32>(p - copied));
+					target.append(entity[0]);
+					copied = p + 1 + nameLength;
+					p = copied - 1;
+					break;
+				}
 			}
-			if (matched >= 0)
-			{
-				newstr.append(origstr.c_str() + oldPos, static_cast<u32>(pos - oldPos));
-				newstr.append(SpecialCharacters[matched][0]);
-				oldPos = pos + static_cast<s32>(SpecialCharacters[matched].size());
-			}
-			else
-			{
-				newstr.append(origstr.c_str() + oldPos, static_cast<u32>(pos - oldPos + 1));
-				oldPos = pos + 1;
-			}
-			pos = origstr.findNext('&', static_cast<u32>(oldPos));
 		}
-		if (oldPos < length)
-			newstr.append(origstr.c_str() + oldPos, static_cast<u32>(length - oldPos));
-		return newstr;
+		target.append(copied, static_cast<u32>(end - copied));
 	}
 
 	// --- attribute lookups ----------------------------------------------------------------------
@@ -432,7 +474,7 @@ private:
 	{
 		if (!name)
 			return nullptr;
-		for (u32 i = 0; i < Attributes.size(); ++i)
+		for (u32 i = 0; i < AttributeCount; ++i)
 		{
 			if (Attributes[i].Name == name)
 				return &Attributes[i];
@@ -471,6 +513,9 @@ private:
 	bool IsEmptyElement;
 	core::array<string_type> SpecialCharacters;
 	core::array<SAttribute> Attributes;
+	u32 AttributeCount;
+
+	static constexpr char_type EmptyText[1] = { 0 };
 };
 
 typedef CXMLReaderImpl<wchar_t, IXMLReader> CXMLReaderWide;

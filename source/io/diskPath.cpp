@@ -1,6 +1,5 @@
 // POSIX implementation of the file system's disk operations.
 #include "io/diskPath.h"
-#include "core/qelArray.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -133,38 +132,31 @@ bool exists(const path& name)
 	return !name.empty() && statExists(resolveCase(name));
 }
 
-void* openDirectory(const path& directory)
+bool listDirectory(const path& directory, core::array<SDirEntry>& entries)
 {
-	return ::opendir(resolveCase(directory).c_str());
-}
-
-void closeDirectory(void* handle)
-{
-	::closedir(static_cast<DIR*>(handle));
-}
-
-bool nextEntry(void* handle, const path& directory, SDirEntry& out)
-{
-	dirent* e = ::readdir(static_cast<DIR*>(handle));
-	if (!e)
+	const path resolved = resolveCase(directory);
+	DIR* dir = ::opendir(resolved.c_str());
+	if (!dir)
 		return false;
-	out.name = e->d_name;
-	path full(directory);
-	if (full.lastChar() != '/')
-		full.append('/');
-	full.append(out.name);
-	struct stat st;
-	// stat follows symbolic links, so a link to a directory lists as a directory
-	if (::stat(resolveCase(full).c_str(), &st) == 0)
+	path base(resolved);
+	if (base.lastChar() != '/')
+		base.append('/');
+	while (dirent* e = ::readdir(dir))
 	{
-		out.isDirectory = S_ISDIR(st.st_mode);
-		out.size = out.isDirectory ? 0 : static_cast<u32>(st.st_size);
+		SDirEntry entry;
+		entry.name = e->d_name;
+		entry.isDirectory = false;
+		entry.size = 0;
+		// stat follows symbolic links, so a link to a directory lists as a directory
+		struct stat st;
+		if (::stat((base + entry.name).c_str(), &st) == 0)
+		{
+			entry.isDirectory = S_ISDIR(st.st_mode);
+			entry.size = entry.isDirectory ? 0 : static_cast<u32>(st.st_size);
+		}
+		entries.pushBack(entry);
 	}
-	else
-	{
-		out.isDirectory = false;
-		out.size = 0;
-	}
+	::closedir(dir);
 	return true;
 }
 

@@ -4,6 +4,7 @@
 #define QEL_DISK_PATH_H_INCLUDED
 
 #include "core/qelString.h"
+#include "core/qelArray.h"
 
 namespace qel
 {
@@ -37,28 +38,8 @@ struct SDirEntry
 	bool isDirectory;
 };
 
-//! Calls visit(entry) for every entry of the directory ("." and ".." included); false when
-//! the directory cannot be read.
-template <class F>
-bool listDirectory(const path& directory, F visit);
-
-//! Opens the next entry of an open directory handle; internal to listDirectory.
-bool nextEntry(void* handle, const path& directory, SDirEntry& out);
-void* openDirectory(const path& directory);
-void closeDirectory(void* handle);
-
-template <class F>
-bool listDirectory(const path& directory, F visit)
-{
-	void* handle = openDirectory(directory);
-	if (!handle)
-		return false;
-	SDirEntry entry;
-	while (nextEntry(handle, directory, entry))
-		visit(entry);
-	closeDirectory(handle);
-	return true;
-}
+//! The entries of a directory ("." and ".." included); false when it cannot be read.
+bool listDirectory(const path& directory, core::array<SDirEntry>& entries);
 
 } // end namespace disk
 } // end namespace io

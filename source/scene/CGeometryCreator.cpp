@@ -4,6 +4,9 @@
 #include "scene/SMesh.h"
 #include "scene/CMeshManipulator.h"
 #include "os/qelLog.h"
+#include "os/qelClock.h"
+#include "video/IImage.h"
+#include "video/IVideoDriver.h"
 #include <cmath>
 
 namespace qel
@@ -151,6 +154,107 @@ IMesh* CGeometryCreator::createHillPlaneMesh(const core::dimension2d<f32>& tileS
 		}
 		if (x1 == W)
 			break;
+	}
+	mesh->recalculateBoundingBox();
+	return mesh;
+}
+
+// --- terrain -------------------------------------------------------------------------------------
+
+IMesh* CGeometryCreator::createTerrainMesh(video::IImage* texture, video::IImage* heightmap,
+	const core::dimension2d<f32>& stretchSize, f32 maxHeight, video::IVideoDriver* driver,
+	const core::dimension2d<u32>& defaultVertexBlockSize, bool debugBorders) const
+{
+	if (!texture || !heightmap)
+		return 0;
+	const core::dimension2d<u32> hMap = heightmap->getDimension();
+	const core::dimension2d<u32> tMap = texture->getDimension();
+	if (!hMap.Width || !hMap.Height)
+		return 0;
+	const core::vector2df thRel(f32(tMap.Width) / hMap.Width, f32(tMap.Height) / hMap.Height);
+	const f32 heightScale = maxHeight / 255.0f;
+	const u32 tm = os::Clock::getRealTime() / 1000;
+
+	// Blocks advance by their size less the shared row, so they need two vertices per side; and one
+	// block must fit a 16-bit buffer.
+	core::dimension2d<u32> block(core::clamp(defaultVertexBlockSize.Width, 2u, MaxVerticesPer16BitBuffer / 2),
+		core::max_(defaultVertexBlockSize.Height, 2u));
+	block.Height = core::min_(block.Height, MaxVerticesPer16BitBuffer / block.Width);
+	const u32 borderSkip = debugBorders ? 0 : 1;
+
+	SMesh* mesh = new SMesh;
+	for (u32 py = 0;;)
+	{
+		const u32 blockH = core::min_(block.Height, hMap.Height - py);
+		for (u32 px = 0;;)
+		{
+			const u32 blockW = core::min_(block.Width, hMap.Width - px);
+			SMeshBuffer* buffer = new SMeshBuffer;
+			buffer->setHardwareMappingHint(MappingStatic);
+			buffer->Vertices.reallocate(blockW * blockH);
+			for (u32 y = 0; y < blockH; ++y)
+			{
+				for (u32 x = 0; x < blockW; ++x)
+				{
+					const f32 height = heightScale * heightmap->getPixel(px + x, py + y).getAverage();
+					buffer->Vertices.pushBack(video::S3DVertex(
+						core::vector3df((px + x) * stretchSize.Width, height, (py + y) * stretchSize.Height),
+						core::vector3df(0, 1, 0), White,
+						core::vector2df((x + 0.5f) / blockW, (y + 0.5f) / blockH)));
+				}
+			}
+			for (u32 y = 0; y + 1 < blockH; ++y)
+			{
+				for (u32 x = 0; x + 1 < blockW; ++x)
+				{
+					const u16 c = static_cast<u16>(y * blockW + x);
+					const u16 idx[6] = {c, u16(c + blockW), u16(c + 1), u16(c + 1), u16(c + blockW), u16(c + 1 + blockW)};
+					for (u16 i : idx)
+						buffer->Indices.pushBack(i);
+				}
+			}
+			recalculateBufferNormals(buffer, false, false);
+
+			if (!buffer->Vertices.empty())
+			{
+				core::stringc name("terrain");
+				name += tm;
+				name += "_";
+				name += mesh->getMeshBufferCount();
+				const core::dimension2d<u32> size(static_cast<u32>(blockW * thRel.X), static_cast<u32>(blockH * thRel.Y));
+				const core::vector2d<s32> from(static_cast<s32>(px * thRel.X), static_cast<s32>(py * thRel.Y));
+				video::IImage* image = driver ? driver->createImage(texture->getColorFormat(), size) : 0;
+				video::ITexture* t = 0;
+				if (image)
+				{
+					texture->copyToEx(image, core::vector2d<s32>(0, 0),
+						core::rect<s32>(from.X, from.Y, from.X + static_cast<s32>(size.Width), from.Y + static_cast<s32>(size.Height)));
+					t = driver->addTextureFromImage(name, image);
+					image->drop();
+				}
+				if (t)
+				{
+					buffer->Material.setTexture(0, t);
+					core::stringc line("Generated terrain texture (");
+					line += size.Width;
+					line += "x";
+					line += size.Height;
+					line += ")";
+					os::log(line.c_str(), name.c_str(), LOG_INFORMATION);
+				}
+				else
+					os::log("Could not create terrain texture.", name.c_str(), LOG_ERROR);
+			}
+			buffer->recalculateBoundingBox();
+			mesh->addMeshBuffer(buffer);
+			buffer->drop();
+			if (px + blockW >= hMap.Width)
+				break;
+			px += blockW - borderSkip;
+		}
+		if (py + blockH >= hMap.Height)
+			break;
+		py += blockH - borderSkip;
 	}
 	mesh->recalculateBoundingBox();
 	return mesh;

@@ -457,26 +457,89 @@ inline bool weldMatch(const video::S3DVertexTangents& a, const video::S3DVertexT
 		a.Binormal.equals(b.Binormal, tolerance);
 }
 
+//! Grid cell of a position for the welding search; cells are twice the tolerance wide, so two
+//! positions within the tolerance lie in the same or neighbouring cells.
+struct SWeldCell
+{
+	s64 X, Y, Z;
+	bool operator==(const SWeldCell& o) const { return X == o.X && Y == o.Y && Z == o.Z; }
+	bool operator<(const SWeldCell& o) const
+	{
+		return X != o.X ? X < o.X : (Y != o.Y ? Y < o.Y : Z < o.Z);
+	}
+};
+
+inline s64 weldCellOf(f32 p, f64 cellSize)
+{
+	const f64 q = std::floor(p / cellSize);
+	if (!(q > -4e18)) // also NaN: such positions never match, any cell will do
+		return -(s64(1) << 61);
+	if (q > 4e18)
+		return s64(1) << 61;
+	return static_cast<s64>(q);
+}
+
+//! For every vertex i the first earlier vertex j it matches (or i itself): the result of comparing
+//! each vertex with all earlier ones, found through a grid instead of a quadratic search.
+template <class T>
+void findFirstMatches(const T* v, u32 vertexCount, f32 tolerance, core::array<u32>& first)
+{
+	const f64 cellSize = 2.0 * core::max_(f64(std::fabs(tolerance)), 1e-6);
+	core::map<SWeldCell, core::array<u32>> grid;
+	first.setUsed(vertexCount);
+	for (u32 i = 0; i < vertexCount; ++i)
+	{
+		const SWeldCell home{weldCellOf(v[i].Pos.X, cellSize), weldCellOf(v[i].Pos.Y, cellSize),
+			weldCellOf(v[i].Pos.Z, cellSize)};
+		first[i] = i;
+		for (s64 dx = -1; dx <= 1; ++dx)
+			for (s64 dy = -1; dy <= 1; ++dy)
+				for (s64 dz = -1; dz <= 1; ++dz)
+				{
+					typename core::map<SWeldCell, core::array<u32>>::Node* node =
+						grid.find(SWeldCell{home.X + dx, home.Y + dy, home.Z + dz});
+					if (!node)
+						continue;
+					// each list is in vertex order: its first match is its earliest
+					for (u32 j : node->getValue())
+					{
+						if (j >= first[i])
+							break;
+						if (weldMatch(v[i], v[j], tolerance))
+						{
+							first[i] = j;
+							break;
+						}
+					}
+				}
+		typename core::map<SWeldCell, core::array<u32>>::Node* node = grid.find(home);
+		if (!node)
+		{
+			grid.insert(home, core::array<u32>());
+			node = grid.find(home);
+		}
+		node->getValue().pushBack(i);
+	}
+}
+
 template <class T>
 void appendWelded(SMesh* mesh, const IMeshBuffer* source, const T* v, f32 tolerance)
 {
 	const u32 vertexCount = source->getVertexCount();
+	core::array<u32> first;
+	findFirstMatches(v, vertexCount, tolerance, first);
 	core::array<T> kept;
 	core::array<u32> redirect;
 	redirect.setUsed(vertexCount);
 	for (u32 i = 0; i < vertexCount; ++i)
 	{
-		redirect[i] = kept.size();
-		for (u32 j = 0; j < i; ++j)
+		if (first[i] == i)
 		{
-			if (weldMatch(v[i], v[j], tolerance))
-			{
-				redirect[i] = redirect[j];
-				break;
-			}
-		}
-		if (redirect[i] == kept.size())
+			redirect[i] = kept.size();
 			kept.pushBack(v[i]);
+		}
+		else
+			redirect[i] = redirect[first[i]];
 	}
 	const SIndexView idx(source);
 	CBufferWriter<T> writer(mesh, source->getMaterial());
@@ -602,22 +665,43 @@ public:
 	}
 
 private:
+	//! Score part of a cache position (-1 = not cached).
+	static f32 cacheScore(s32 cachePos)
+	{
+		if (cachePos < 0)
+			return 0.f;
+		if (cachePos < 3)
+			return 0.75f;
+		const f32 scaler = 1.f / (ForsythCacheSize - 3);
+		return std::pow(1.f - (cachePos - 3) * scaler, 1.5f);
+	}
+
+	//! Score part of the number of triangles still to draw.
+	static f32 valenceScore(u32 useCount)
+	{
+		return 2.f * std::pow(static_cast<f32>(useCount), -0.5f);
+	}
+
 	static f32 score(const SForsythVertex& v)
 	{
+		// both parts come from tables filled once with the same formulas
+		constexpr u32 ValenceTableSize = 64;
+		static const struct Tables
+		{
+			Tables()
+			{
+				for (u32 i = 0; i < ForsythCacheSize; ++i)
+					Cache[i] = cacheScore(static_cast<s32>(i));
+				for (u32 i = 1; i < ValenceTableSize; ++i)
+					Valence[i] = valenceScore(i);
+			}
+			f32 Cache[ForsythCacheSize];
+			f32 Valence[ValenceTableSize] = {};
+		} tables;
 		if (!v.UseCount)
 			return -1.f;
-		f32 result = 0.f;
-		if (v.CachePos >= 0)
-		{
-			if (v.CachePos < 3)
-				result = 0.75f;
-			else
-			{
-				const f32 scaler = 1.f / (ForsythCacheSize - 3);
-				result = std::pow(1.f - (v.CachePos - 3) * scaler, 1.5f);
-			}
-		}
-		return result + 2.f * std::pow(static_cast<f32>(v.UseCount), -0.5f);
+		const f32 cachePart = v.CachePos < 0 ? 0.f : tables.Cache[v.CachePos];
+		return cachePart + (v.UseCount < ValenceTableSize ? tables.Valence[v.UseCount] : valenceScore(v.UseCount));
 	}
 
 	void rescore(SForsythTriangle& t)

@@ -1,5 +1,6 @@
 // Growable array: growth rule, insertion and erasure, sorting, searching and adopted storage.
 #include <gtest/gtest.h>
+#include "corePrinters.h"
 #include "core/qelArray.h"
 #include "core/qelString.h"
 #include <vector>
@@ -14,6 +15,27 @@ std::vector<s32> contents(const array<s32>& a)
 {
 	return std::vector<s32>(a.pointer(), a.pointer() + a.size());
 }
+
+// counts what each container obtains and returns through its embedded allocator
+s32 liveBlocks = 0;
+
+template <typename T>
+class CountingAllocator : public qelAllocator<T>
+{
+protected:
+	void* internalNew(size_t cnt) override
+	{
+		++liveBlocks;
+		return qelAllocator<T>::internalNew(cnt);
+	}
+
+	void internalDelete(void* ptr) override
+	{
+		if (ptr)
+			--liveBlocks;
+		qelAllocator<T>::internalDelete(ptr);
+	}
+};
 
 } // end anonymous namespace
 
@@ -193,4 +215,25 @@ TEST(Array, AdoptedStorage)
 	b.setPointer(owned, 2, true);
 	EXPECT_TRUE(b.isSorted());
 	EXPECT_EQ(b.binarySearch(2), 1);
+}
+
+TEST(Array, StorageGoesThroughTheEmbeddedAllocator)
+{
+	typedef string<c8, CountingAllocator<c8> > countedString;
+	{
+		array<countedString, CountingAllocator<countedString> > a;
+		for (s32 i = 0; i < 20; ++i)
+			a.pushBack(countedString(i));
+		a.insert(a[3], 1);
+		a.erase(0, 5);
+		countedString joined;
+		for (const countedString& s : a)
+			joined += s;
+		EXPECT_EQ(joined, "45678910111213141516171819");
+		array<countedString, CountingAllocator<countedString> > copy(a);
+		copy.sort();
+		EXPECT_EQ(copy[0], "10");
+		EXPECT_GT(liveBlocks, 0);
+	}
+	EXPECT_EQ(liveBlocks, 0);
 }

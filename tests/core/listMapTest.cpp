@@ -1,10 +1,9 @@
 // Linked list editing and iteration; red-black map order, uniqueness and balance.
 #include <gtest/gtest.h>
+#include "corePrinters.h"
 #include "core/qelList.h"
 #include "core/qelMap.h"
 #include "core/qelString.h"
-#include "core/qelByteswap.h"
-#include <cstring>
 #include <set>
 #include <vector>
 
@@ -71,10 +70,8 @@ TEST(List, InsertEraseAndIterate)
 	it = l.begin() + 2;
 	it = l.erase(it);
 	EXPECT_EQ(*it, "c");
-	it = l.begin();
-	l.erase(it);
-	it = l.getLast();
-	EXPECT_EQ(l.erase(it), l.end());
+	l.erase(l.begin());
+	EXPECT_EQ(l.erase(l.getLast()), l.end());
 	EXPECT_EQ(forward(l), (std::vector<stringc>{"a", "c", "d"}));
 	EXPECT_EQ(backward(l), (std::vector<stringc>{"d", "c", "a"}));
 	EXPECT_EQ(l.size(), 3u);
@@ -165,22 +162,4 @@ TEST(Map, AscendingAndDescendingInsertionsStayBalanced)
 		EXPECT_EQ(m.begin()->getKey(), "0000");
 		EXPECT_EQ(m.find("0500")->getValue(), ascending ? 500 : 499);
 	}
-}
-
-TEST(Byteswap, ReversesBytes)
-{
-	EXPECT_EQ(byteswap(u16(0x1234)), u16(0x3412));
-	EXPECT_EQ(byteswap(s16(0x0180)), s16(-32767)); // 0x8001
-	EXPECT_EQ(byteswap(u32(0x12345678)), u32(0x78563412));
-	EXPECT_EQ(byteswap(s32(0x000000FF)), s32(-16777216)); // 0xFF000000
-	EXPECT_EQ(byteswap(u8(0xAB)), u8(0xAB));
-	EXPECT_EQ(byteswap(s8(-5)), s8(-5));
-
-	// a float travels as its bit pattern: 1.0f is 3F800000, swapped 0000803F (a subnormal)
-	const f32 swapped = byteswap(1.f);
-	u32 bits;
-	std::memcpy(&bits, &swapped, 4);
-	EXPECT_EQ(bits, 0x0000803Fu);
-	EXPECT_EQ(byteswap(swapped), 1.f);
-	EXPECT_EQ(byteswap(byteswap(-123.25)), -123.25);
 }

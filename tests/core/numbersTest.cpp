@@ -1,6 +1,8 @@
-// Locale-independent number parsing and formatting.
+// Locale-independent number parsing and formatting, and byte-order reversal.
 #include <gtest/gtest.h>
+#include "corePrinters.h"
 #include "core/qelNumbers.h"
+#include "core/qelByteswap.h"
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -219,4 +221,22 @@ TEST(Numbers, CommaDecimalLocaleChangesNothing)
 
 	std::locale::global(oldGlobal);
 	std::setlocale(LC_ALL, oldC.c_str());
+}
+
+TEST(Byteswap, ReversesBytes)
+{
+	EXPECT_EQ(byteswap(u16(0x1234)), u16(0x3412));
+	EXPECT_EQ(byteswap(s16(0x0180)), s16(-32767)); // 0x8001
+	EXPECT_EQ(byteswap(u32(0x12345678)), u32(0x78563412));
+	EXPECT_EQ(byteswap(s32(0x000000FF)), s32(-16777216)); // 0xFF000000
+	EXPECT_EQ(byteswap(u8(0xAB)), u8(0xAB));
+	EXPECT_EQ(byteswap(s8(-5)), s8(-5));
+
+	// a float travels as its bit pattern: 1.0f is 3F800000, swapped 0000803F (a subnormal)
+	const f32 swapped = byteswap(1.f);
+	u32 bits;
+	std::memcpy(&bits, &swapped, 4);
+	EXPECT_EQ(bits, 0x0000803Fu);
+	EXPECT_EQ(byteswap(swapped), 1.f);
+	EXPECT_EQ(byteswap(byteswap(-123.25)), -123.25);
 }

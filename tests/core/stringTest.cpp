@@ -1,5 +1,6 @@
 // Text: construction, comparison, search, editing, splitting and conversions.
 #include <gtest/gtest.h>
+#include "corePrinters.h"
 #include "core/qelString.h"
 #include "core/qelArray.h"
 

@@ -8,7 +8,7 @@
 #include "os/qelLog.h"
 #include "os/qelRandom.h"
 #include "video/CVideoModeList.h"
-#include "video/IVideoDriver.h"
+#include "video/CNullDriver.h"
 #include <gtest/gtest.h>
 
 using namespace qel;
@@ -250,8 +250,9 @@ namespace
 {
 // Service doubles that log their own release: the order of the lines is the release order,
 // and their arrival at the receiver shows that the logger outlives them all.
-struct ReleasedDriver : video::IVideoDriver
+struct ReleasedDriver : video::CNullDriver
 {
+	ReleasedDriver() : video::CNullDriver(0, core::dimension2du(0, 0)) {}
 	~ReleasedDriver() override { os::log("driver"); }
 };
 struct ReleasedGUI : RecordingGUI

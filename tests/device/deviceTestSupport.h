@@ -6,7 +6,7 @@
 #include "device/CQelDeviceStub.h"
 #include "gui/IGUIEnvironment.h"
 #include "os/qelClock.h"
-#include "scene/ISceneManager.h"
+#include "scene/CSceneManager.h"
 #include <string>
 #include <vector>
 
@@ -53,8 +53,10 @@ struct RecordingGUI : gui::IGUIEnvironment
 	void setUserEventReceiver(IEventReceiver* receiver) override { userReceiver = receiver; }
 };
 
-struct RecordingScene : scene::ISceneManager
+struct RecordingScene : scene::CSceneManager
 {
+	RecordingScene() : CSceneManager(0, 0, 0) {}
+
 	std::vector<std::string>* trace = nullptr;
 	std::string name = "scene";
 	bool absorb = false;

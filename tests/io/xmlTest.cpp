@@ -362,7 +362,7 @@ TEST(XmlWriter, WrittenFilesReadBack)
 	values.pushBack(L"v&<\"'>");
 	names.pushBack(L"unpaired");
 	writer->openElementWithLists(L"root", false, names, values);
-	writer->writeText(L"caf\u00e9");
+	writer->writeText(L"caf\u00e9 \U0001F600");
 	writer->closeElement(L"root");
 	writer->writeLineBreak();
 	writer->drop();
@@ -377,7 +377,7 @@ TEST(XmlWriter, WrittenFilesReadBack)
 	EXPECT_EQ(1u, reader->getAttributeCount());
 	EXPECT_STREQ(L"v&<\"'>", reader->getAttributeValue(L"k"));
 	ASSERT_TRUE(reader->readNext());
-	EXPECT_STREQ(L"caf\u00e9", reader->getNodeData());
+	EXPECT_STREQ(L"caf\u00e9 \U0001F600", reader->getNodeData()); // the surrogate pair reads as one character
 	reader->drop();
 	EXPECT_EQ(0, std::system(("xmllint --noout '" + std::string(name.c_str()) + "'").c_str()));
 
@@ -392,4 +392,44 @@ TEST(XmlWriter, WrittenFilesReadBack)
 	EXPECT_EQ(nullptr, fs->createXmlWriter((tree / "missing/dir.xml").c_str()));
 	EXPECT_EQ(nullptr, fs->createXmlReader((tree / "missing.xml").c_str()));
 	fs->drop();
+}
+
+namespace
+{
+
+//! A source that declares a size it does not have.
+struct LyingCallBack : io::IFileReadCallBack
+{
+	long declared;
+	std::string data;
+	size_t pos = 0;
+
+	LyingCallBack(long d, std::string text) : declared(d), data(std::move(text)) {}
+
+	int read(void* buffer, int sizeToRead) override
+	{
+		const size_t n = std::min(data.size() - pos, static_cast<size_t>(sizeToRead));
+		data.copy(static_cast<char*>(buffer), n, pos);
+		pos += n;
+		return static_cast<int>(n);
+	}
+
+	long getSize() const override { return declared; }
+};
+
+} // end anonymous namespace
+
+TEST(XmlReader, DeclaredSizesAreNotTrusted)
+{
+	// a short source claiming 512 MiB is read as what it holds; an unknown or huge size fails
+	const struct { long declared; size_t nodes; } cases[] = { { 512L << 20, 3 }, { 7, 3 }, { -1, 0 }, { (1L << 30) + 1, 0 } };
+	for (const auto& c : cases)
+	{
+		io::IXMLReaderUTF8* reader = io::createIXMLReaderUTF8(new LyingCallBack(c.declared, "<a>x</a>"), true);
+		size_t n = 0;
+		while (reader->readNext())
+			++n;
+		EXPECT_EQ(c.nodes, n) << c.declared;
+		reader->drop();
+	}
 }

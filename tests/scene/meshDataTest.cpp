@@ -341,3 +341,19 @@ TEST(AnimatedMesh, FramesForwardingAndBox)
 	EXPECT_EQ(empty.getMeshBuffer(0u), nullptr);
 	EXPECT_EQ(empty.getBoundingBox().MaxEdge, vector3df(0, 0, 0));
 }
+
+TEST(MeshHandles, BaseInterfacesSitAtTheObjectAddress)
+{
+	// the C interface passes one pointer for every family a handle belongs to
+	SAnimatedMesh animated;
+	EXPECT_EQ(static_cast<void*>(static_cast<IMesh*>(&animated)), static_cast<void*>(static_cast<IAnimatedMesh*>(&animated)));
+	CDynamicMeshBuffer dynamic(video::EVT_STANDARD, video::IndexType16);
+	EXPECT_EQ(static_cast<void*>(static_cast<IMeshBuffer*>(&dynamic)),
+		static_cast<void*>(static_cast<IDynamicMeshBuffer*>(&dynamic)));
+	SMeshBuffer buffer;
+	SSkinMeshBuffer skin;
+	SMesh mesh;
+	EXPECT_EQ(static_cast<void*>(static_cast<IMeshBuffer*>(&buffer)), static_cast<void*>(&buffer));
+	EXPECT_EQ(static_cast<void*>(static_cast<IMeshBuffer*>(&skin)), static_cast<void*>(&skin));
+	EXPECT_EQ(static_cast<void*>(static_cast<IMesh*>(&mesh)), static_cast<void*>(&mesh));
+}

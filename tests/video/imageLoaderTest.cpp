@@ -368,6 +368,7 @@ TEST(ImageLoader, HostileFiles)
 		{"pgm_raw.pgm", 3, {'0', ' ', '0'}},
 		{"psd_raw.psd", 14, {0xFF, 0xFF, 0xFF, 0xFF}},
 		{"psd_rle.psd", 60, {}},
+		{"psd_rle.psd", 12, {0, 0}},                   // no channels for a huge declared size
 		{"sgi_rgb.rgb", 300, {}},
 		{"sgi_rle.sgi", 520, {}},
 		{"sgi_rgb.rgb", 6, {0, 0, 0, 0}},

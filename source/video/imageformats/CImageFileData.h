@@ -17,6 +17,10 @@ const u64 MaxImageFileSize = 1ull << 30;
 const u64 MaxImageSide = 1ull << 16;
 const u64 MaxImagePixels = 1ull << 26;
 
+//! Most pixels a deflate or JPEG stream can describe per byte of file (deflate's 1032:1 on
+//! one-bit pixels); a larger declared size cannot be real.
+const u64 MaxPixelsPerCompressedByte = 8256;
+
 //! Whether a declared width and height are positive and within the caps.
 inline bool isImageSizeAllowed(s64 width, s64 height)
 {

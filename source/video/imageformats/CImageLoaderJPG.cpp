@@ -66,7 +66,8 @@ u8* decodeJpeg(const u8* data, u64 size, const c8* fileName, u32& width, u32& he
 	cinfo.output_gamma = 2.2;
 	cinfo.do_fancy_upsampling = FALSE;
 	jpeg_calc_output_dimensions(&cinfo);
-	if (!isImageSizeAllowed(cinfo.output_width, cinfo.output_height))
+	if (!isImageSizeAllowed(cinfo.output_width, cinfo.output_height) ||
+		(u64)cinfo.output_width * cinfo.output_height > size * MaxPixelsPerCompressedByte)
 	{
 		os::log("Invalid image dimensions", fileName, LOG_ERROR);
 		jpeg_destroy_decompress(&cinfo);

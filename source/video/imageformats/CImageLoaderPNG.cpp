@@ -57,7 +57,7 @@ IImage* decodePng(io::IReadFile* file)
 	png_uint_32 width, height;
 	int bitDepth, colorType;
 	png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, 0, 0, 0);
-	if (!isImageSizeAllowed(width, height))
+	if (!isImageSizeAllowed(width, height) || (u64)width * height > (u64)file->getSize() * MaxPixelsPerCompressedByte)
 		png_error(png, "Invalid image dimensions");
 	if (colorType == PNG_COLOR_TYPE_PALETTE)
 		png_set_palette_to_rgb(png);

@@ -84,7 +84,7 @@ public:
 			return 0;
 		}
 		const u32 channels = f.be16(12), height = f.be32(14), width = f.be32(18);
-		if (f.be16(22) != 8 || f.be16(24) != 3)
+		if (f.be16(22) != 8 || f.be16(24) != 3 || channels < 3)
 		{
 			os::log("Unsupported PSD color mode or depth.\n", name, LOG_ERROR);
 			return 0;
@@ -125,7 +125,9 @@ public:
 			if (f.has(pos, tableSize))
 				for (u64 i = 0; i < (u64)channels * height; ++i)
 					total += f.be16(pos + i * 2);
-			if (!f.has(pos, tableSize) || !f.has(pos + tableSize, total))
+			// A packed row needs at least two bytes for every 128 pixels.
+			const u64 minimum = (u64)channels * height * (((u64)width + 127) / 128) * 2;
+			if (!f.has(pos, tableSize) || total < minimum || !f.has(pos + tableSize, total))
 			{
 				os::log("Error reading rle rows\n", name, LOG_ERROR);
 				return 0;

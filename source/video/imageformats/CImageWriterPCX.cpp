@@ -16,6 +16,7 @@ struct PcxRun
 {
 	u32 Count = 0;
 	u8 Value = 0;
+	bool Ok = true;
 
 	void flush(io::IWriteFile* file)
 	{
@@ -24,9 +25,9 @@ struct PcxRun
 		if (Count > 1 || Value > 191)
 		{
 			const u8 c = (u8)(Count | 0xC0);
-			file->write(&c, 1);
+			Ok &= file->write(&c, 1) == 1;
 		}
-		file->write(&Value, 1);
+		Ok &= file->write(&Value, 1) == 1;
 		Count = 0;
 	}
 
@@ -53,6 +54,8 @@ public:
 		if (!file || !image)
 			return false;
 		const u32 width = image->getDimension().Width, height = image->getDimension().Height;
+		if (!width || !height || width > 0xFFFF || height > 0x10000) // 16-bit maxima and line length
+			return false;
 		// Rows are declared one byte longer for an odd width; each plane row is padded with a 0.
 		const u32 bytesPerLine = (width + 1) & ~1u;
 		u8 header[128] = {};
@@ -69,9 +72,12 @@ public:
 		putLE16(header + 68, 1);
 		putLE16(header + 70, 800);
 		putLE16(header + 72, 600);
-		file->write(header, 128);
+		if (file->write(header, 128) != 128)
+			return false;
 
-		for (u32 y = 0; y < height; ++y)
+		// The run state carries over from plane to plane, not from row to row.
+		bool ok = true;
+		for (u32 y = 0; y < height && ok; ++y)
 		{
 			PcxRun run;
 			for (u32 plane = 0; plane < 3; ++plane)
@@ -85,8 +91,9 @@ public:
 					run.add(file, 0);
 			}
 			run.flush(file);
+			ok = run.Ok;
 		}
-		return true;
+		return ok;
 	}
 };
 

@@ -25,6 +25,8 @@ public:
 			return false;
 		const ColorFormat format = image->getColorFormat();
 		const u32 width = image->getDimension().Width, height = image->getDimension().Height;
+		if (width > 0xFFFF || height > 0xFFFF) // the header holds 16-bit sizes
+			return false;
 		static const u8 bitsFor[4] = {16, 16, 24, 32};
 		static const u8 descriptorFor[4] = {0x21, 0x21, 0x20, 0x28};
 		u8 header[18] = {};

@@ -8,9 +8,12 @@ Needs: scripts/install-deps.sh --fixtures. Writes into this folder:
   <name>              the fixture
   expected/<name>.rgba  width x height RGBA bytes from the independent decoder
   manifest.txt        one line per fixture: name width height tolerance
+and seeds the fuzz corpora fuzz/corpus/image<FORMAT>/ with the fixtures of each format and with
+small WAL, WAL2 and LMP files laid out here by struct.
 """
 import io
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -184,6 +187,15 @@ def main():
             f.write(run(["cjpeg", "-quality", "90", "-dct", "int"] + args, ppm_bytes(rgb)))
         record(name, decode_pnm(run(["djpeg", "-dct", "int", "-nosmooth", "-pnm", path(name)])))
 
+    # CMYK JPEG (Adobe inverted) by ImageMagick; there is no independent CMYK decoder here, so the
+    # pixels it was made from stand in, within the loss of quality 100.
+    tmp = path("tmp.png")
+    rgb.save(tmp)
+    run(["convert", tmp, "-colorspace", "CMYK", "-quality", "100", "-sampling-factor", "1x1", path("jpgcmyk.jpg")])
+    os.remove(tmp)
+    assert Image.open(path("jpgcmyk.jpg")).mode == "CMYK"
+    record("jpgcmyk.jpg", rgb, 12)
+
     # PNG: PIL's colour types, ImageMagick's 16-bit and interlaced files.
     pil_fixture("png_rgb.png", rgb, "PNG")
     pil_fixture("png_rgba.png", src, "PNG")
@@ -197,16 +209,40 @@ def main():
     pil_fixture("png_1bit.png", bw, "PNG")
     tmp = path("tmp.png")
     src.save(tmp)
-    run(["convert", tmp, "-depth", "16", "PNG64:" + path("png_rgba16.png")])
-    run(["convert", tmp, "-interlace", "PNG", "PNG32:" + path("png_interlaced.png")])
+    run(["convert", tmp, "-define", "png:exclude-chunks=date,time", "-depth", "16", "PNG64:" + path("png_rgba16.png")])
+    run(["convert", tmp, "-define", "png:exclude-chunks=date,time", "-interlace", "PNG", "PNG32:" + path("png_interlaced.png")])
     os.remove(tmp)
     record("png_rgba16.png", Image.open(path("png_rgba16.png")))
     assert Image.open(path("png_interlaced.png")).info.get("interlace") == 1
     record("png_interlaced.png", Image.open(path("png_interlaced.png")))
 
+    seed_corpora()
+
     with open(path("manifest.txt"), "w") as f:
         f.write("\n".join(manifest) + "\n")
     print("made %d fixtures" % len(manifest))
+
+
+def seed_corpora():
+    corpus = os.path.join(HERE, "..", "..", "..", "fuzz", "corpus")
+    by_ext = {"bmp": "BMP", "tga": "TGA", "pcx": "PCX", "pbm": "PPM", "pgm": "PPM", "ppm": "PPM", "psd": "PSD",
+              "rgb": "RGB", "bw": "RGB", "sgi": "RGB", "rgba": "RGB", "jpg": "JPG", "png": "PNG"}
+    for line in manifest:
+        name = line.split()[0]
+        folder = os.path.join(corpus, "image" + by_ext[name.rsplit(".", 1)[1]])
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy(path(name), os.path.join(folder, name))
+    indices = bytes(range(0, 256, 9))[:24]  # 6 x 4
+    seeds = {
+        "LMP": struct.pack("<II", 6, 4) + indices,
+        "WAL": b"\0" * 32 + struct.pack("<IIIIII", 6, 4, 100, 0, 0, 0) + b"\0" * 44 + indices,
+        "WAL2": b"\0" * 16 + struct.pack("<IIIIII", 6, 4, 40, 0, 0, 0) + indices + bytes(range(256)) * 3 + b"\0\0",
+    }
+    for fmt, data in seeds.items():
+        folder = os.path.join(corpus, "image" + fmt)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "seed." + fmt.lower()), "wb") as f:
+            f.write(data)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,7 @@
+// Fuzz harness of the BMP image reader.
+#include "imageLoaderFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+	return qel::fuzz::fuzzImageLoader(qel::video::createImageLoaderBMP, "fuzz.bmp", data, size);
+}

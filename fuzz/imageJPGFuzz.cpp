@@ -1,0 +1,7 @@
+// Fuzz harness of the JPG image reader.
+#include "imageLoaderFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+	return qel::fuzz::fuzzImageLoader(qel::video::createImageLoaderJPG, "fuzz.jpg", data, size);
+}

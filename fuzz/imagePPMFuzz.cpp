@@ -1,0 +1,7 @@
+// Fuzz harness of the PPM image reader.
+#include "imageLoaderFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+	return qel::fuzz::fuzzImageLoader(qel::video::createImageLoaderPPM, "fuzz.ppm", data, size);
+}

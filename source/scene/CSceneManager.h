@@ -1,0 +1,219 @@
+// The scene manager and root node: tree, passes, meshes, factories, parameters.
+#ifndef QEL_C_SCENE_MANAGER_H_INCLUDED
+#define QEL_C_SCENE_MANAGER_H_INCLUDED
+
+#include "core/qelArray.h"
+#include "scene/ISceneManager.h"
+#include "scene/ISceneNode.h"
+
+namespace qel
+{
+namespace scene
+{
+
+class CSceneManager : public ISceneManager, public ISceneNode
+{
+public:
+	//! The file system is required; driver, cursor control and GUI may be null. Without a mesh
+	//! cache the manager makes its own.
+	CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, gui::ICursorControl* cursorControl,
+		IMeshCache* cache = 0, gui::IGUIEnvironment* guiEnvironment = 0);
+	~CSceneManager() override;
+
+	// Meshes and services
+	IAnimatedMesh* getMesh(const io::path& filename) override;
+	IAnimatedMesh* getMesh(io::IReadFile* file) override;
+	IMeshCache* getMeshCache() override { return MeshCache; }
+	video::IVideoDriver* getVideoDriver() override { return Driver; }
+	gui::IGUIEnvironment* getGUIEnvironment() override { return GUIEnvironment; }
+	io::IFileSystem* getFileSystem() override { return FileSystem; }
+	void addExternalMeshLoader(IMeshLoader* externalLoader) override;
+	u32 getMeshLoaderCount() const override { return MeshLoaderList.size(); }
+	IMeshLoader* getMeshLoader(u32 index) const override;
+	IMeshManipulator* getMeshManipulator() override;
+	const IGeometryCreator* getGeometryCreator() override { return GeometryCreator; }
+	io::IAttributes* getParameters() override { return Parameters; }
+
+	// Nodes
+	IMeshSceneNode* addCubeSceneNode(f32 size = 10.0f, ISceneNode* parent = 0, s32 id = -1,
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) override;
+	IMeshSceneNode* addSphereSceneNode(f32 radius = 5.0f, s32 polyCount = 16, ISceneNode* parent = 0, s32 id = -1,
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) override;
+	IMeshSceneNode* addMeshSceneNode(IMesh* mesh, ISceneNode* parent = 0, s32 id = -1,
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
+		bool alsoAddIfMeshPointerZero = false) override;
+	ICameraSceneNode* addCameraSceneNode(ISceneNode* parent = 0,
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& lookat = core::vector3df(0, 0, 100), s32 id = -1, bool makeActive = true) override;
+	ICameraSceneNode* addCameraSceneNodeMaya(ISceneNode* parent = 0, f32 rotateSpeed = -1500.f,
+		f32 zoomSpeed = 200.f, f32 translationSpeed = 1500.f, s32 id = -1, f32 distance = 70.f,
+		bool makeActive = true) override;
+	ICameraSceneNode* addCameraSceneNodeFPS(ISceneNode* parent = 0, f32 rotateSpeed = 100.0f,
+		f32 moveSpeed = 0.5f, s32 id = -1, SKeyMap* keyMapArray = 0, s32 keyMapSize = 0,
+		bool noVerticalMovement = false, f32 jumpSpeed = 0.f, bool invertMouse = false,
+		bool makeActive = true) override;
+	ILightSceneNode* addLightSceneNode(ISceneNode* parent = 0,
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		video::SColorf color = video::SColorf(1.0f, 1.0f, 1.0f), f32 range = 100.0f, s32 id = -1) override;
+	IBillboardSceneNode* addBillboardSceneNode(ISceneNode* parent = 0,
+		const core::dimension2d<f32>& size = core::dimension2d<f32>(10.0f, 10.0f),
+		const core::vector3df& position = core::vector3df(0, 0, 0), s32 id = -1,
+		video::SColor colorTop = 0xFFFFFFFF, video::SColor colorBottom = 0xFFFFFFFF) override;
+	ISceneNode* addEmptySceneNode(ISceneNode* parent = 0, s32 id = -1) override;
+	IDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = 0, s32 id = -1) override;
+
+	// Named built-in meshes
+	IAnimatedMesh* addHillPlaneMesh(const io::path& name, const core::dimension2d<f32>& tileSize,
+		const core::dimension2d<u32>& tileCount, video::SMaterial* material = 0, f32 hillHeight = 0.0f,
+		const core::dimension2d<f32>& countHills = core::dimension2d<f32>(0.0f, 0.0f),
+		const core::dimension2d<f32>& textureRepeatCount = core::dimension2d<f32>(1.0f, 1.0f)) override;
+	IAnimatedMesh* addTerrainMesh(const io::path& meshname, video::IImage* texture, video::IImage* heightmap,
+		const core::dimension2d<f32>& stretchSize = core::dimension2d<f32>(10.0f, 10.0f), f32 maxHeight = 200.0f,
+		const core::dimension2d<u32>& defaultVertexBlockSize = core::dimension2d<u32>(64, 64)) override;
+	IAnimatedMesh* addArrowMesh(const io::path& name, video::SColor vtxColorCylinder = 0xFFFFFFFF,
+		video::SColor vtxColorCone = 0xFFFFFFFF, u32 tesselationCylinder = 4, u32 tesselationCone = 8,
+		f32 height = 1.f, f32 cylinderHeight = 0.6f, f32 widthCylinder = 0.05f, f32 widthCone = 0.3f) override;
+	IAnimatedMesh* addSphereMesh(const io::path& name, f32 radius = 5.f, u32 polyCountX = 16,
+		u32 polyCountY = 16) override;
+	IAnimatedMesh* addVolumeLightMesh(const io::path& name, u32 subdivideU = 32, u32 subdivideV = 32,
+		video::SColor footColor = 0xFFFFFFFF, video::SColor tailColor = 0xFFFFFFFF) override;
+
+	// Searching
+	ISceneNode* getRootSceneNode() override { return this; }
+	ISceneNode* getSceneNodeFromId(s32 id, ISceneNode* start = 0) override;
+	ISceneNode* getSceneNodeFromName(const c8* name, ISceneNode* start = 0) override;
+	ISceneNode* getSceneNodeFromType(ESceneNodeType type, ISceneNode* start = 0) override;
+	void getSceneNodesFromType(ESceneNodeType type, core::array<ISceneNode*>& outNodes,
+		ISceneNode* start = 0) override;
+
+	// Frame
+	ICameraSceneNode* getActiveCamera() const override { return ActiveCamera; }
+	void setActiveCamera(ICameraSceneNode* camera) override;
+	void setShadowColor(video::SColor color = video::SColor(150, 0, 0, 0)) override { ShadowColor = color; }
+	video::SColor getShadowColor() const override { return ShadowColor; }
+	bool registerNodeForRendering(ISceneNode* node, ERenderPass pass = PassAutomatic) override;
+	void drawAll() override;
+	void addToDeletionQueue(ISceneNode* node) override;
+	bool postEventFromUser(const SEvent& event) override;
+	void clear() override;
+	ERenderPass getSceneNodeRenderPass() const override { return CurrentRenderPass; }
+	void setAmbientLight(const video::SColorf& ambientColor) override { AmbientLight = ambientColor; }
+	const video::SColorf& getAmbientLight() const override { return AmbientLight; }
+	void setLightManager(ILightManager* lightManager) override;
+	bool isCulled(const ISceneNode* node) const override;
+
+	// Factories
+	ISceneNodeFactory* getDefaultSceneNodeFactory() override;
+	void registerSceneNodeFactory(ISceneNodeFactory* factoryToAdd) override;
+	u32 getRegisteredSceneNodeFactoryCount() const override { return SceneNodeFactoryList.size(); }
+	ISceneNodeFactory* getSceneNodeFactory(u32 index) override;
+	ISceneNodeAnimatorFactory* getDefaultSceneNodeAnimatorFactory() override;
+	void registerSceneNodeAnimatorFactory(ISceneNodeAnimatorFactory* factoryToAdd) override;
+	u32 getRegisteredSceneNodeAnimatorFactoryCount() const override { return SceneNodeAnimatorFactoryList.size(); }
+	ISceneNodeAnimatorFactory* getSceneNodeAnimatorFactory(u32 index) override;
+	const c8* getSceneNodeTypeName(ESceneNodeType type) override;
+	const c8* getAnimatorTypeName(ESceneNodeAnimatorType type) override;
+	ISceneNode* addSceneNode(const char* sceneNodeTypeName, ISceneNode* parent = 0) override;
+	ISceneNodeAnimator* createSceneNodeAnimator(const char* typeName, ISceneNode* target = 0) override;
+	ISceneManager* createNewSceneManager(bool cloneContent = false) override;
+
+	// The root as a node
+	void render() override {}
+	//! The root has no extent of its own: an empty box at the origin.
+	const core::aabbox3df& getBoundingBox() const override;
+	ESceneNodeType getType() const override { return SceneNodeRoot; }
+	//! Removes every node, clears the active camera and resets the driver's material.
+	void removeAll() override;
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = 0) override;
+
+	//! Solid pass entry: sorted by the first texture so that nodes sharing it are drawn together.
+	struct DefaultNodeEntry
+	{
+		explicit DefaultNodeEntry(ISceneNode* n = 0);
+		bool operator<(const DefaultNodeEntry& other) const { return TextureValue < other.TextureValue; }
+
+		ISceneNode* Node;
+		const void* TextureValue;
+	};
+
+	//! Transparent pass entry: sorted farthest first.
+	struct TransparentNodeEntry
+	{
+		TransparentNodeEntry(ISceneNode* n = 0, const core::vector3df& cameraPos = core::vector3df());
+		bool operator<(const TransparentNodeEntry& other) const { return Distance > other.Distance; }
+
+		ISceneNode* Node;
+		f64 Distance;
+	};
+
+	//! Light pass entry: sorted nearest first, less half the node's box extent.
+	struct DistanceNodeEntry
+	{
+		DistanceNodeEntry(ISceneNode* n = 0, const core::vector3df& cameraPos = core::vector3df());
+		bool operator<(const DistanceNodeEntry& other) const { return Distance < other.Distance; }
+
+		ISceneNode* Node;
+		f64 Distance;
+	};
+
+private:
+	//! Depth-first search from start; returns the first node for which match is true.
+	template <typename Match>
+	static ISceneNode* findNode(ISceneNode* start, const Match& match);
+
+	//! Renders one pass's node as the light manager asks (pre and post hooks) or directly.
+	void renderNode(ISceneNode* node);
+	//! Ends the previous pass and starts the next one: light manager hooks, override material.
+	void beginPass(ERenderPass pass);
+	//! Renders and releases each node of a pass list, then empties it (keeping its capacity).
+	template <typename Entry>
+	void renderList(core::array<Entry>& list, bool withHooks);
+	//! Removes and releases every queued node.
+	void processDeletionQueue();
+	//! Caches a built mesh under a name (wrapped as an animated mesh) and returns it.
+	IAnimatedMesh* cacheBuiltMesh(const io::path& name, IMesh* mesh);
+
+	video::IVideoDriver* Driver;
+	io::IFileSystem* FileSystem;
+	gui::IGUIEnvironment* GUIEnvironment;
+	gui::ICursorControl* CursorControl;
+	IGeometryCreator* GeometryCreator;
+	IMeshCache* MeshCache;
+	io::IAttributes* Parameters;
+
+	// Pass lists. Each entry holds a reference to its node until its pass ends, so a node that
+	// removes another while it animates or draws never leaves a dangling entry.
+	core::array<ISceneNode*> CameraList;
+	core::array<ISceneNode*> LightList;
+	core::array<ISceneNode*> ShadowNodeList;
+	core::array<ISceneNode*> SkyBoxList;
+	core::array<DefaultNodeEntry> SolidNodeList;
+	core::array<TransparentNodeEntry> TransparentNodeList;
+	core::array<TransparentNodeEntry> TransparentEffectNodeList;
+	//! Reused for sorting the lights nearest first.
+	core::array<DistanceNodeEntry> SortedLights;
+
+	core::array<IMeshLoader*> MeshLoaderList;
+	core::array<ISceneNode*> DeletionList;
+	core::array<ISceneNodeFactory*> SceneNodeFactoryList;
+	core::array<ISceneNodeAnimatorFactory*> SceneNodeAnimatorFactoryList;
+
+	ICameraSceneNode* ActiveCamera;
+	core::vector3df camWorldPos;
+	video::SColor ShadowColor;
+	video::SColorf AmbientLight;
+	ERenderPass CurrentRenderPass;
+	ILightManager* LightManager;
+};
+
+} // end namespace scene
+} // end namespace qel
+
+#endif

@@ -1,0 +1,272 @@
+// Base behaviour of scene nodes: the tree, transformations, animation and attribute exchange.
+#include "scene/ISceneNode.h"
+#include "io/IAttributes.h"
+#include "scene/ISceneManager.h"
+#include "scene/ITriangleSelector.h"
+
+namespace qel
+{
+namespace scene
+{
+
+ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id, const core::vector3df& position,
+	const core::vector3df& rotation, const core::vector3df& scale)
+	: RelativePosition(position), RelativeRotation(rotation), RelativeScale(scale), Parent(0),
+	  SceneManager(mgr), TriangleSelector(0), ID(id), AutomaticCulling(CullingBox), DebugDataVisible(DebugOff),
+	  IsVisible(true), IsDebugObject(false)
+{
+	if (parent)
+		parent->addChild(this);
+	updateAbsolutePosition();
+}
+
+ISceneNode::~ISceneNode()
+{
+	removeAll();
+	for (ISceneNodeAnimator* a : Animators)
+		a->drop();
+	Animators.clear();
+	if (TriangleSelector)
+		TriangleSelector->drop();
+}
+
+template <typename F>
+void ISceneNode::forEachChild(F fn)
+{
+	if (Children.empty())
+		return;
+	// A child may remove itself or its siblings while it runs: work on a held snapshot.
+	core::array<ISceneNode*> snapshot(Children.size());
+	for (ISceneNode* child : Children)
+	{
+		child->grab();
+		snapshot.pushBack(child);
+	}
+	for (ISceneNode* child : snapshot)
+		if (child->Parent == this)
+			fn(child);
+	for (ISceneNode* child : snapshot)
+		child->drop();
+}
+
+void ISceneNode::OnRegisterSceneNode()
+{
+	if (IsVisible)
+		forEachChild([](ISceneNode* child) { child->OnRegisterSceneNode(); });
+}
+
+void ISceneNode::OnAnimate(u32 timeMs)
+{
+	if (!IsVisible)
+		return;
+	// Hold the node: an animator may remove it from the tree.
+	grab();
+	for (AnimatorList::Iterator it = Animators.begin(); it != Animators.end();)
+	{
+		// Advance first: the animator may remove itself.
+		ISceneNodeAnimator* anim = *it;
+		++it;
+		anim->animateNode(this, timeMs);
+	}
+	updateAbsolutePosition();
+	forEachChild([timeMs](ISceneNode* child) { child->OnAnimate(timeMs); });
+	drop();
+}
+
+core::matrix4 ISceneNode::getRelativeTransformation() const
+{
+	core::matrix4 mat;
+	mat.setRotationDegrees(RelativeRotation);
+	mat.setTranslation(RelativePosition);
+	if (RelativeScale != core::vector3df(1.f, 1.f, 1.f))
+	{
+		core::matrix4 smat;
+		smat.setScale(RelativeScale);
+		mat *= smat;
+	}
+	return mat;
+}
+
+void ISceneNode::updateAbsolutePosition()
+{
+	if (Parent)
+		AbsoluteTransformation = Parent->getAbsoluteTransformation() * getRelativeTransformation();
+	else
+		AbsoluteTransformation = getRelativeTransformation();
+}
+
+void ISceneNode::addChild(ISceneNode* child)
+{
+	// An ancestor cannot become a child: the tree would close into a cycle.
+	if (!child || child->isSelfOrAncestorOf(this))
+		return;
+	if (child->SceneManager != SceneManager)
+		child->setSceneManager(SceneManager);
+	child->grab();
+	child->remove();
+	Children.pushBack(child);
+	child->Parent = this;
+}
+
+bool ISceneNode::removeChild(ISceneNode* child)
+{
+	for (ChildList::Iterator it = Children.begin(); it != Children.end(); ++it)
+	{
+		if (*it == child)
+		{
+			child->Parent = 0;
+			Children.erase(it);
+			child->drop();
+			return true;
+		}
+	}
+	return false;
+}
+
+void ISceneNode::removeAll()
+{
+	// Detach the list first so that a child's destructor sees a consistent tree.
+	ChildList old;
+	old.swap(Children);
+	for (ISceneNode* child : old)
+	{
+		child->Parent = 0;
+		child->drop();
+	}
+}
+
+void ISceneNode::addAnimator(ISceneNodeAnimator* animator)
+{
+	if (!animator)
+		return;
+	Animators.pushBack(animator);
+	animator->grab();
+}
+
+void ISceneNode::removeAnimator(ISceneNodeAnimator* animator)
+{
+	for (AnimatorList::Iterator it = Animators.begin(); it != Animators.end(); ++it)
+	{
+		if (*it == animator)
+		{
+			Animators.erase(it);
+			animator->drop();
+			return;
+		}
+	}
+}
+
+void ISceneNode::removeAnimators()
+{
+	AnimatorList old;
+	old.swap(Animators);
+	for (ISceneNodeAnimator* a : old)
+		a->drop();
+}
+
+video::SMaterial& ISceneNode::getMaterial(u32)
+{
+	static video::SMaterial defaultMaterial;
+	return defaultMaterial;
+}
+
+bool ISceneNode::isSelfOrAncestorOf(const ISceneNode* node) const
+{
+	for (; node; node = node->Parent)
+		if (node == this)
+			return true;
+	return false;
+}
+
+void ISceneNode::setParent(ISceneNode* newParent)
+{
+	if (newParent && isSelfOrAncestorOf(newParent))
+		return; // refused before anything changes, so the node is not left detached
+	grab();
+	remove();
+	if (newParent)
+		newParent->addChild(this);
+	drop();
+}
+
+void ISceneNode::setTriangleSelector(ITriangleSelector* selector)
+{
+	if (TriangleSelector == selector)
+		return;
+	if (TriangleSelector)
+		TriangleSelector->drop();
+	TriangleSelector = selector;
+	if (TriangleSelector)
+		TriangleSelector->grab();
+}
+
+void ISceneNode::setSceneManager(ISceneManager* newManager)
+{
+	SceneManager = newManager;
+	for (ISceneNode* child : Children)
+		child->setSceneManager(newManager);
+}
+
+void ISceneNode::cloneMembers(ISceneNode* toCopyFrom, ISceneManager* newManager)
+{
+	Name = toCopyFrom->Name;
+	AbsoluteTransformation = toCopyFrom->AbsoluteTransformation;
+	RelativePosition = toCopyFrom->RelativePosition;
+	RelativeRotation = toCopyFrom->RelativeRotation;
+	RelativeScale = toCopyFrom->RelativeScale;
+	ID = toCopyFrom->ID;
+	setTriangleSelector(toCopyFrom->TriangleSelector);
+	AutomaticCulling = toCopyFrom->AutomaticCulling;
+	DebugDataVisible = toCopyFrom->DebugDataVisible;
+	IsVisible = toCopyFrom->IsVisible;
+	IsDebugObject = toCopyFrom->IsDebugObject;
+	SceneManager = newManager ? newManager : toCopyFrom->SceneManager;
+
+	for (ISceneNode* child : toCopyFrom->Children)
+		child->clone(this, newManager);
+
+	for (ISceneNodeAnimator* anim : toCopyFrom->Animators)
+	{
+		ISceneNodeAnimator* copy = anim->createClone(this, SceneManager);
+		if (copy)
+		{
+			addAnimator(copy);
+			copy->drop();
+		}
+	}
+}
+
+void ISceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
+{
+	if (!out)
+		return;
+	out->addString("Name", Name.c_str());
+	out->addInt("Id", ID);
+	out->addVector3d("Position", getPosition());
+	out->addVector3d("Rotation", getRotation());
+	out->addVector3d("Scale", getScale());
+	out->addBool("Visible", IsVisible);
+	out->addInt("AutomaticCulling", (s32)AutomaticCulling);
+	out->addInt("DebugDataVisible", (s32)DebugDataVisible);
+	out->addBool("IsDebugObject", IsDebugObject);
+}
+
+void ISceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions*)
+{
+	if (!in)
+		return;
+	Name = in->getAttributeAsString("Name");
+	ID = in->getAttributeAsInt("Id");
+	setPosition(in->getAttributeAsVector3d("Position"));
+	setRotation(in->getAttributeAsVector3d("Rotation"));
+	setScale(in->getAttributeAsVector3d("Scale"));
+	IsVisible = in->getAttributeAsBool("Visible");
+	const s32 culling = in->getAttributeAsEnumeration("AutomaticCulling", CullingNames);
+	AutomaticCulling = culling != -1 ? (u32)culling : (u32)in->getAttributeAsInt("AutomaticCulling");
+	DebugDataVisible = (u32)in->getAttributeAsInt("DebugDataVisible");
+	IsDebugObject = in->getAttributeAsBool("IsDebugObject");
+	updateAbsolutePosition();
+}
+
+} // end namespace scene
+} // end namespace qel
