@@ -4,6 +4,7 @@
 #include "video/tavrine/CTavrineVideoDriver.h"
 #include "video/IMaterialRenderer.h"
 #include "io/IAttributes.h"
+#include "qelvanta.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -210,4 +211,31 @@ TEST(TavrineDriver, TexturesFollowTheCreationFlags)
 
 } // end namespace
 } // end namespace video
+} // end namespace qel
+
+namespace qel
+{
+namespace
+{
+
+TEST(TavrineDriver, ConsoleDeviceRendersHeadless)
+{
+	SQelvantaCreationParameters p;
+	p.deviceType = DEVICE_CONSOLE;
+	p.driverType = video::DRIVER_TAVRINE;
+	p.windowSize.set(40, 30);
+	QelvantaDevice* device = createDeviceEx(p);
+	ASSERT_NE(device, nullptr);
+	video::IVideoDriver* driver = device->getVideoDriver();
+	ASSERT_NE(driver, nullptr);
+	EXPECT_EQ(driver->getDriverType(), video::DRIVER_TAVRINE);
+	driver->beginScene(true, true, video::SColor(255, 1, 2, 3), video::SDriverWindowData(), 0);
+	driver->endScene();
+	video::IImage* shot = driver->createScreenShot(video::Unknown, video::RenderTargetKind::FrameBuffer);
+	EXPECT_EQ(shot->getPixel(39, 29).color, 0xFF010203u);
+	shot->drop();
+	device->drop();
+}
+
+} // end namespace
 } // end namespace qel
