@@ -27,12 +27,6 @@ IVisualChooserX11* createOpenGLVisualChooserX11()
 {
 	return 0;
 }
-
-IVideoDriver* createTavrineDriver(const SQelvantaCreationParameters&, io::IFileSystem*, IImagePresenter*)
-{
-	os::log("The Tavrine driver is not part of this build yet.", LOG_ERROR);
-	return 0;
-}
 } // end namespace video
 
 } // end namespace qel
