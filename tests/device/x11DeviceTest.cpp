@@ -1,6 +1,7 @@
-// The X11 device under a private Xvfb server: window and caption, key codes and characters,
-// auto-repeat, clicks and the wheel, cursor positions, clipboard, presented frames, user
-// messages, gamma, closing without X errors, and a server that goes away.
+// The X11 device under a private Xvfb server: creation, window and caption, window states,
+// key codes and characters, auto-repeat, clicks and the wheel, cursor positions, clipboard,
+// presented frames (images and Tavrine frames), user messages, resizing, joysticks, gamma,
+// full screen, closing without X errors, and a server that goes away.
 #include "device/CQelDeviceX11.h"
 #include "device/deviceTestSupport.h"
 #include "device/x11TestSupport.h"
@@ -821,6 +822,20 @@ TEST_F(X11Device, CreationByTypeAndWithoutADisplay)
 	EXPECT_TRUE(device->run());
 	device->getOSOperator()->copyToClipboard("x");
 	EXPECT_STREQ(device->getOSOperator()->getTextFromClipboard(), "x");
+	device->drop();
+
+	// The defaults: the window device with the Tavrine driver in an 800 x 600 window.
+	SQelvantaCreationParameters defaults;
+	defaults.eventReceiver = &Receiver;
+	device = createDeviceEx(defaults);
+	ASSERT_NE(device, nullptr);
+	EXPECT_EQ(device->getType(), DEVICE_X11);
+	ASSERT_NE(device->getVideoDriver(), nullptr);
+	EXPECT_EQ(device->getVideoDriver()->getDriverType(), video::DRIVER_TAVRINE);
+	XWindowAttributes attributes;
+	ASSERT_TRUE(XGetWindowAttributes(Probe, static_cast<CQelDeviceX11*>(device)->getWindow(), &attributes));
+	EXPECT_EQ(attributes.width, 800);
+	EXPECT_EQ(attributes.height, 600);
 	device->drop();
 
 	// A driver that cannot be made discards the device.
