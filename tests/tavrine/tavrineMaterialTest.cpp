@@ -265,3 +265,64 @@ TEST(TavrineTexture, MipLevelsFromDataOrFromLevelZero)
 } // end namespace
 } // end namespace video
 } // end namespace qel
+
+namespace qel
+{
+namespace video
+{
+namespace
+{
+
+TEST(TavrineMaterial, NormalMapLightsByTheTangentSpaceLightVector)
+{
+	CSoftwareTexture2* base = uniformTexture(0xFFC86432);
+	CSoftwareTexture2* normals = uniformTexture(0xFF8080FF);
+	auto render = [&](bool withLight) {
+		TavrineFrame f(8, 8);
+		SMaterial m = TavrineFrame::flatMaterial(base, normals);
+		m.Type = MaterialType::NormalMapSolid;
+		f.setMaterial(m);
+		EXPECT_EQ(f.Pipeline.getShaderSlot(), (u32)TavrineNormalMap);
+		if (withLight)
+		{
+			SLight light;
+			light.Position.set(0, 0, -10);
+			f.Pipeline.addLight(light);
+		}
+		std::vector<S3DVertexTangents> v;
+		for (const auto& p : {f.at(0, 0), f.at(8, 0), f.at(8, 8), f.at(0, 8)})
+			v.push_back(S3DVertexTangents(p.Pos, core::vector3df(0, 0, -1), 0xFFFFFFFF, p.TCoords,
+				core::vector3df(1, 0, 0), core::vector3df(0, 1, 0)));
+		const u16 i[6] = {0, 1, 2, 0, 2, 3};
+		f.Pipeline.drawPrimitiveList(v.data(), 4, i, 2, EVT_TANGENTS, PrimitiveType::Triangles, TavrineIndex16);
+		return f.pixel(4, 4);
+	};
+	// A light straight ahead: n . l is almost 1, so the base texture shows nearly unchanged;
+	// without lights the light vector stays zero, so the surface is about half as bright.
+	const u32 lit = render(true), dark = render(false);
+	EXPECT_NEAR((f32)((lit >> 16) & 0xFF), 198.f, 2.f);
+	EXPECT_NEAR((f32)((lit >> 8) & 0xFF), 99.f, 2.f);
+	EXPECT_EQ((dark >> 16) & 0xFF, 99u);
+	base->drop();
+	normals->drop();
+}
+
+TEST(TavrineMaterial, ViewProjectionIsBuiltWhenTheViewIsSet)
+{
+	TavrineFrame f(16, 16);
+	core::matrix4 half;
+	half.setScale(core::vector3df(0.5f, 0.5f, 1.f));
+	// The projection set after the view is not used until the view is set again.
+	f.Pipeline.setTransform(TavrineView, core::IdentityMatrix);
+	f.Pipeline.setTransform(TavrineProjection, half);
+	f.quad(0, 0, 16, 16);
+	EXPECT_EQ(f.covered(), 256u);
+	f.Surface->fill(0xFF000000);
+	f.Pipeline.setTransform(TavrineView, core::IdentityMatrix);
+	f.quad(0, 0, 16, 16);
+	EXPECT_EQ(f.covered(), 64u);
+}
+
+} // end namespace
+} // end namespace video
+} // end namespace qel
