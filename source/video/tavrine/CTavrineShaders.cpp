@@ -391,8 +391,10 @@ void drawWithDepth(const ITavrineShader* shader, const Op& op, const ITavrineSha
 // Common state of the rules: the two texture stages and the shader parameters.
 struct SRuleBase
 {
-	const STavrineTextureUnit* U0;
-	const STavrineTextureUnit* U1;
+	// Copies of the stages, so that pixel stores cannot alias them and their fields stay in
+	// registers across a span.
+	STavrineTextureUnit U0;
+	STavrineTextureUnit U1;
 	u32 AlphaRef;
 	u32 Pass;
 };
@@ -418,11 +420,11 @@ QEL_TAVRINE_INLINE s32 texY(const f32* a, u32 stage, f32 f)
 
 QEL_TAVRINE_INLINE SFix sample0(const SRuleBase& s, const f32* a, f32 f)
 {
-	return sampleBilinear(*s.U0, texX(a, 0, f), texY(a, 0, f));
+	return sampleBilinear(s.U0, texX(a, 0, f), texY(a, 0, f));
 }
 QEL_TAVRINE_INLINE SFix sample1(const SRuleBase& s, const f32* a, f32 f)
 {
-	return sampleBilinear(*s.U1, texX(a, 1, f), texY(a, 1, f));
+	return sampleBilinear(s.U1, texX(a, 1, f), texY(a, 1, f));
 }
 
 // Slot 2: the vertex colour.
@@ -466,7 +468,7 @@ struct RuleTextureNoZ : SRule<AttrT0, DepthNone, false>
 	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
 	{
 		const f32 f = 1024.f / p.A[0];
-		*p.Dst = sampleNearest(*U0, texX(p.A, 0, f), texY(p.A, 0, f));
+		*p.Dst = sampleNearest(U0, texX(p.A, 0, f), texY(p.A, 0, f));
 		return true;
 	}
 };
@@ -727,8 +729,8 @@ private:
 	R makeRule() const
 	{
 		R rule;
-		rule.U0 = &Units[0];
-		rule.U1 = &Units[1];
+		rule.U0 = Units[0];
+		rule.U1 = Units[1];
 		rule.AlphaRef = AlphaRef;
 		rule.Pass = Pass;
 		return rule;
@@ -875,8 +877,8 @@ private:
 		const STavrineVertex* b, const STavrineVertex* c)
 	{
 		RuleTextureBlend<Src, Dst> rule;
-		rule.U0 = &self->Units[0];
-		rule.U1 = &self->Units[1];
+		rule.U0 = self->Units[0];
+		rule.U1 = self->Units[1];
 		rule.AlphaRef = 0;
 		rule.Pass = 1;
 		walkTriangle<RuleTextureBlend<Src, Dst>, Depth, Depth != DepthNone>(self, rule, t, a, b, c);
