@@ -102,6 +102,28 @@ TEST_F(MaterialAttributes, WritesTheKeysInOrder)
 	attr->drop();
 }
 
+TEST_F(MaterialAttributes, TexturePathsAreRelativeOnlyWhenAsked)
+{
+	ITexture* wall = Driver->addTextureBySize(core::dimension2du(2, 2), FileSystem->makeAbsolutePath("media/wall.png"),
+		A8R8G8B8);
+	SMaterial m;
+	m.setTexture(0, wall);
+	const io::path sceneFile = FileSystem->makeAbsolutePath("scenes/level.qel");
+	io::SAttributeReadWriteOptions options;
+	options.Filename = sceneFile.c_str();
+
+	io::IAttributes* plain = Driver->createAttributesFromMaterial(m, &options);
+	EXPECT_EQ(plain->getAttributeAsTexture("Texture1"), wall);
+	EXPECT_NE(plain->getAttributeAsString("Texture1"), "../media/wall.png") << "relative paths were not asked for";
+	plain->drop();
+
+	options.Flags = io::ARWF_USE_RELATIVE_PATHS;
+	io::IAttributes* relative = Driver->createAttributesFromMaterial(m, &options);
+	EXPECT_EQ(relative->getAttributeAsString("Texture1"), "../media/wall.png");
+	EXPECT_EQ(relative->getAttributeAsTexture("Texture2"), nullptr);
+	relative->drop();
+}
+
 TEST_F(MaterialAttributes, RoundTripThroughXmlKeepsAllButThreeFields)
 {
 	const SMaterial original = unusualMaterial();
