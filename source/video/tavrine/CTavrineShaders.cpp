@@ -15,6 +15,9 @@
 #include <xmmintrin.h>
 #define QEL_TAVRINE_SSE 1
 #endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace qel
 {
@@ -183,7 +186,7 @@ QEL_TAVRINE_INLINE SFix unpack(u32 c)
 // Bilinear sample at texel position (tx, ty) with 10 fraction bits; coordinates wrap through
 // the stage's masks. The fourth weight takes what the truncated first three leave, so the
 // weights always sum to 1024 and a uniform texture keeps its exact colour. Two channels share
-// one 64-bit word (one in each 32-bit half), so each texel costs two multiplies.
+// one 64-bit word (one in each 32-bit half), or, with SSE2, one 16-bit lane each.
 QEL_TAVRINE_INLINE SFix sampleBilinear(const STavrineTextureUnit& u, s32 tx, s32 ty)
 {
 	const u32 ux = (u32)tx, uy = (u32)ty;
@@ -195,14 +198,29 @@ QEL_TAVRINE_INLINE SFix sampleBilinear(const STavrineTextureUnit& u, s32 tx, s32
 	const u32 w10 = (fx * (1024u - fy)) >> 10;
 	const u32 w01 = ((1024u - fx) * fy) >> 10;
 	const u32 w11 = 1024u - w00 - w10 - w01;
+	const u32 t00 = row0[x0], t10 = row0[x1], t01 = row1[x0], t11 = row1[x1];
+#ifdef __SSE2__
+	// Each row's two texels interleaved channel by channel as 16-bit values; one multiply-add
+	// with the row's two weights gives its four weighted channel sums.
+	const __m128i zero = _mm_setzero_si128();
+	const __m128i top = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)t00), zero),
+		_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)t10), zero));
+	const __m128i bottom = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)t01), zero),
+		_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)t11), zero));
+	const __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, _mm_set1_epi32((int)(w00 | (w10 << 16)))),
+		_mm_madd_epi16(bottom, _mm_set1_epi32((int)(w01 | (w11 << 16)))));
+	alignas(16) u32 c[4];
+	_mm_store_si128((__m128i*)c, sum);
+	return SFix{c[3], c[2], c[1], c[0]};
+#else
 	// Blue and red (green and alpha) of a texel in the low and high halves of a word.
 	const u64 lanes = 0x000000FF000000FFull;
 	auto rb = [lanes](u32 t) { return ((u64)(t & 0x00FF00FFu) * 0x10001u) & lanes; };
 	auto ag = [lanes](u32 t) { return ((u64)((t >> 8) & 0x00FF00FFu) * 0x10001u) & lanes; };
-	const u32 t00 = row0[x0], t10 = row0[x1], t01 = row1[x0], t11 = row1[x1];
 	const u64 srb = rb(t00) * w00 + rb(t10) * w10 + rb(t01) * w01 + rb(t11) * w11;
 	const u64 sag = ag(t00) * w00 + ag(t10) * w10 + ag(t01) * w01 + ag(t11) * w11;
 	return SFix{(u32)(sag >> 32), (u32)(srb >> 32), (u32)sag, (u32)srb};
+#endif
 }
 
 QEL_TAVRINE_INLINE u32 sampleNearest(const STavrineTextureUnit& u, s32 tx, s32 ty)
