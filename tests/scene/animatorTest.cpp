@@ -221,7 +221,7 @@ TEST_F(AnimatorTest, FollowSplinePassesThroughItsPointsWithTightness)
 		{0.5f, true, false, 0, 4000, {0, 0, 0}, false}, // and round again
 		{0.5f, true, false, 5000, 0, {0, 10, 0}, false}, // before the start: still a point of the loop
 		{0.5f, true, false, 2000, 3000, {10, 0, 0}, false}, // the start time is honoured
-		{0.5f, false, false, 0, 2999, {0, 10, 0.f}, false},
+		{0.5f, false, false, 0, 2500, {5, 11.25f, 0}, false}, // last segment, its far tangent through P0
 		{0.5f, false, false, 0, 3000, {0, 10, 0}, true}, // stops on the last point
 		{0.5f, false, false, 0, 60000, {0, 10, 0}, true},
 		{0.5f, true, true, 0, 3000, {0, 10, 0}, false}, // ping-pong turns at the last point
@@ -237,10 +237,7 @@ TEST_F(AnimatorTest, FollowSplinePassesThroughItsPointsWithTightness)
 		const core::vector3df pos = positionAt(anim, k.time);
 		SCOPED_TRACE(testing::Message() << "tightness " << k.tightness << " loop " << k.loop << " pingpong "
 										<< k.pingpong << " start " << k.startTime << " t " << k.time);
-		if (k.time == 2999)
-			EXPECT_TRUE(pos.equals(k.expected, 0.1f)); // just short of the last point
-		else
-			EXPECT_VEC_NEAR(k.expected, pos);
+		EXPECT_VEC_NEAR(k.expected, pos);
 		EXPECT_EQ(k.finished, anim->hasFinished());
 		anim->drop();
 	}
