@@ -1,5 +1,5 @@
 // The scene manager: construction, meshes, node creation, searching, culling, the frame's render
-// passes, the deletion queue, factories and the root's attributes.
+// passes, the deletion queue, animator creation, factories and the root's attributes.
 #include "scene/CSceneManager.h"
 #include "gui/ICursorControl.h"
 #include "gui/IGUIEnvironment.h"
@@ -21,6 +21,12 @@
 #include "scene/CMeshSceneNode.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
 #include "scene/CSceneNodeAnimatorCameraMaya.h"
+#include "scene/CSceneNodeAnimatorDelete.h"
+#include "scene/CSceneNodeAnimatorFlyCircle.h"
+#include "scene/CSceneNodeAnimatorFlyStraight.h"
+#include "scene/CSceneNodeAnimatorFollowSpline.h"
+#include "scene/CSceneNodeAnimatorRotation.h"
+#include "scene/CSceneNodeAnimatorTexture.h"
 #include "scene/CSphereSceneNode.h"
 #include "scene/ILightManager.h"
 #include "scene/IMeshLoader.h"
@@ -29,6 +35,7 @@
 #include "scene/SAnimatedMesh.h"
 #include "scene/sceneDrawing.h"
 #include "video/IVideoDriver.h"
+#include <cmath>
 
 namespace qel
 {
@@ -748,6 +755,48 @@ void CSceneManager::removeAll()
 	setActiveCamera(0);
 	if (Driver)
 		Driver->setMaterial(video::SMaterial());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Animators
+
+ISceneNodeAnimator* CSceneManager::createRotationAnimator(const core::vector3df& rotationSpeed)
+{
+	return new CSceneNodeAnimatorRotation(os::Clock::getTime(), rotationSpeed);
+}
+
+ISceneNodeAnimator* CSceneManager::createFlyCircleAnimator(const core::vector3df& center, f32 radius, f32 speed,
+	const core::vector3df& direction, f32 startPosition, f32 radiusEllipsoid)
+{
+	// startPosition is a fraction of one revolution, turned into an earlier or later angle-0 time;
+	// without a speed there is no revolution to take a fraction of.
+	const f64 offset = speed != 0.f ? std::trunc(0.017453292 * 360.0 / speed * startPosition) : 0.0;
+	const s32 offsetMs = std::isfinite(offset) ? (s32)core::clamp(offset, -2147483647.0, 2147483647.0) : 0;
+	return new CSceneNodeAnimatorFlyCircle(os::Clock::getTime() + (u32)offsetMs, center, radius, speed, direction,
+		radiusEllipsoid);
+}
+
+ISceneNodeAnimator* CSceneManager::createFlyStraightAnimator(const core::vector3df& startPoint,
+	const core::vector3df& endPoint, u32 timeForWay, bool loop, bool pingpong)
+{
+	return new CSceneNodeAnimatorFlyStraight(startPoint, endPoint, timeForWay, loop, os::Clock::getTime(), pingpong);
+}
+
+ISceneNodeAnimator* CSceneManager::createTextureAnimator(const core::array<video::ITexture*>& textures,
+	s32 timePerFrame, bool loop)
+{
+	return new CSceneNodeAnimatorTexture(textures, timePerFrame, loop, os::Clock::getTime());
+}
+
+ISceneNodeAnimator* CSceneManager::createDeleteAnimator(u32 timeMs)
+{
+	return new CSceneNodeAnimatorDelete(this, os::Clock::getTime() + timeMs);
+}
+
+ISceneNodeAnimator* CSceneManager::createFollowSplineAnimator(s32 startTime,
+	const core::array<core::vector3df>& points, f32 speed, f32 tightness, bool loop, bool pingpong)
+{
+	return new CSceneNodeAnimatorFollowSpline(startTime, points, speed, tightness, loop, pingpong);
 }
 
 // ---------------------------------------------------------------------------------------------
