@@ -73,47 +73,39 @@ CTarReader::CTarReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
 		u64 size = 0;
 		const bool sizeFits = parseOctal(header + SizeAt, SizeSize, size);
 		const c8 type = static_cast<c8>(header[TypeAt]);
-		if (type == '0' || type == 'L')
+		path name = longName;
+		if (name.empty())
 		{
-			path name;
-			if (type == '0' && !longName.empty())
-				name = longName;
-			else
+			if (isUstar(header))
 			{
-				if (isUstar(header))
-				{
-					name = fieldText(header + PrefixAt, PrefixSize);
-					if (!name.empty())
-						name.append('/');
-				}
-				name.append(fieldText(header + NameAt, NameSize));
+				name = fieldText(header + PrefixAt, PrefixSize);
+				if (!name.empty())
+					name.append('/');
 			}
-			if (!sizeFits)
+			name.append(fieldText(header + NameAt, NameSize));
+		}
+		if (!sizeFits)
+		{
+			os::log("File too large", name, LOG_WARNING);
+			break;
+		}
+		longName = "";
+		if (type == '0')
+			addFileEntry(name, pos + BlockSize, static_cast<s64>(size));
+		else if (type == 'L')
+		{
+			// a GNU long-name member: its data is the name of the member that follows
+			if (size > MaxArchiveNameLength || pos + BlockSize + static_cast<s64>(size) > fileSize)
 			{
-				os::log("File too large", name, LOG_WARNING);
+				os::log("TAR long name is damaged", File->getFileName(), LOG_WARNING);
 				break;
 			}
-			if (type == '0')
-				addFileEntry(name, pos + BlockSize, static_cast<s64>(size));
-			else
-			{
-				// a GNU long-name member: its data is the name of the member that follows
-				if (size > MaxArchiveNameLength || pos + BlockSize + static_cast<s64>(size) > fileSize)
-				{
-					os::log("TAR long name is damaged", File->getFileName(), LOG_WARNING);
-					break;
-				}
-				u8 text[MaxArchiveNameLength];
-				File->seek(static_cast<long>(pos + BlockSize));
-				if (!readExact(File, text, static_cast<u32>(size)))
-					break;
-				longName = fieldText(text, static_cast<u32>(size));
-			}
+			u8 text[MaxArchiveNameLength];
+			File->seek(static_cast<long>(pos + BlockSize));
+			if (!readExact(File, text, static_cast<u32>(size)))
+				break;
+			longName = fieldText(text, static_cast<u32>(size));
 		}
-		else if (!sizeFits)
-			break;
-		if (type != 'L')
-			longName = "";
 		// members of other kinds are skipped with their data, which is not a header
 		pos += BlockSize + padded(size);
 	}
