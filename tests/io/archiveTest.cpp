@@ -43,7 +43,8 @@ struct ArchiveFixture : ::testing::Test
 
 TEST_F(ArchiveFixture, EarliestMountedArchiveWinsThenDisk)
 {
-	const u32 last = fs->getArchiveLoaderCount() - 1; // after the built-in loaders
+	// the test loader comes after the built-in ones
+	const u32 last = fs->getArchiveLoaderCount() - 1;
 	EXPECT_EQ(loader, fs->getArchiveLoader(last));
 	EXPECT_EQ(nullptr, fs->getArchiveLoader(last + 1));
 	ASSERT_TRUE(fs->mountArchive((tree / "first.tarc").c_str(), true, true));
