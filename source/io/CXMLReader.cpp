@@ -217,19 +217,27 @@ private:
 			return;
 		const bool joinPairs = sizeof(U) == 2 && sizeof(char_type) == 4;
 		size_t out = 0;
-		for (size_t i = 0; i < units; ++i)
+		if (sizeof(U) == 1 && sizeof(char_type) == 1)
 		{
-			u32 c = unitAt<U>(bytes, size, i, bigEndian);
-			if (joinPairs && c >= 0xD800 && c < 0xDC00 && i + 1 < units)
+			std::memcpy(TextData, bytes, size);
+			out = size;
+		}
+		else
+		{
+			for (size_t i = 0; i < units; ++i)
 			{
-				const u32 low = unitAt<U>(bytes, size, i + 1, bigEndian);
-				if (low >= 0xDC00 && low < 0xE000)
+				u32 c = unitAt<U>(bytes, size, i, bigEndian);
+				if (joinPairs && c >= 0xD800 && c < 0xDC00 && i + 1 < units)
 				{
-					c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-					++i;
+					const u32 low = unitAt<U>(bytes, size, i + 1, bigEndian);
+					if (low >= 0xDC00 && low < 0xE000)
+					{
+						c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+						++i;
+					}
 				}
+				TextData[out++] = static_cast<char_type>(c);
 			}
-			TextData[out++] = static_cast<char_type>(c);
 		}
 		TextData[out] = 0;
 		TextBegin = TextData;
@@ -241,13 +249,11 @@ private:
 	static u32 unitAt(const u8* bytes, size_t size, size_t i, bool bigEndian)
 	{
 		const u8* p = bytes + i * sizeof(U);
+		if ((i + 1) * sizeof(U) <= size)
+			return static_cast<u32>(readUnit<U>(p, bigEndian));
 		u8 last[sizeof(U)] = {};
-		if ((i + 1) * sizeof(U) > size)
-		{
-			std::memcpy(last, p, size - i * sizeof(U));
-			p = last;
-		}
-		return static_cast<u32>(readUnit<U>(p, bigEndian));
+		std::memcpy(last, p, size - i * sizeof(U));
+		return static_cast<u32>(readUnit<U>(last, bigEndian));
 	}
 
 	void createSpecialCharacterList()
