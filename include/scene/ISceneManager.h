@@ -52,6 +52,7 @@ class ISceneNode;
 class ISceneNodeAnimator;
 class ISceneNodeAnimatorFactory;
 class ISceneNodeFactory;
+class IVolumeLightSceneNode;
 
 //! The render passes of a frame, drawn in the order camera, light, sky box, solid, shadow,
 //! transparent, transparent effect.
@@ -164,6 +165,30 @@ public:
 
 	//! Adds a node whose children are placed by a free matrix.
 	virtual IDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = 0, s32 id = -1) = 0;
+
+	// ---- Sky, water and volume-light nodes ----
+	//! Adds a box of six textured faces drawn around the camera.
+	virtual ISceneNode* addSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom, video::ITexture* left,
+		video::ITexture* right, video::ITexture* front, video::ITexture* back, ISceneNode* parent = 0,
+		s32 id = -1) = 0;
+	//! Adds a textured part of a sphere (spherePercentage 1 a hemisphere, 2 the whole) around the camera.
+	virtual ISceneNode* addSkyDomeSceneNode(video::ITexture* texture, u32 horiRes = 16, u32 vertRes = 8,
+		f32 texturePercentage = 0.9f, f32 spherePercentage = 2.0f, f32 radius = 1000.f, ISceneNode* parent = 0,
+		s32 id = -1) = 0;
+	//! Adds a mesh node whose vertex heights follow a moving wave (the mesh itself stays unchanged).
+	virtual ISceneNode* addWaterSurfaceSceneNode(IMesh* mesh, f32 waveHeight = 2.0f, f32 waveSpeed = 300.0f,
+		f32 waveLength = 10.0f, ISceneNode* parent = 0, s32 id = -1,
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) = 0;
+	//! Adds a glowing light cone.
+	virtual IVolumeLightSceneNode* addVolumeLightSceneNode(ISceneNode* parent = 0, s32 id = -1,
+		const u32 subdivU = 32, const u32 subdivV = 32, const video::SColor foot = video::SColor(51, 0, 230, 180),
+		const video::SColor tail = video::SColor(0, 0, 0, 0),
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) = 0;
+	// ---- end of sky, water and volume-light nodes ----
 
 	//! Named built-in meshes: from the cache when the name is known, else built and cached.
 	virtual IAnimatedMesh* addHillPlaneMesh(const io::path& name, const core::dimension2d<f32>& tileSize,

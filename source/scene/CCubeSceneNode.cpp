@@ -39,6 +39,7 @@ void CCubeSceneNode::render()
 	if (!Mesh || !driver || !Mesh->getMeshBufferCount())
 		return;
 	driver->setTransform(video::TransformState::World, AbsoluteTransformation);
+	updateShadow();
 
 	IMeshBuffer* mb = Mesh->getMeshBuffer(0);
 	if (DebugDataVisible & DebugHalfTransparency)

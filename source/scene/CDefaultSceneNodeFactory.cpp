@@ -4,6 +4,7 @@
 #include "scene/IDummyTransformationSceneNode.h"
 #include "scene/ILightSceneNode.h"
 #include "scene/IMeshSceneNode.h"
+#include "scene/IVolumeLightSceneNode.h"
 #include "scene/IBillboardSceneNode.h"
 #include "scene/ISceneManager.h"
 
@@ -70,6 +71,14 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESceneNodeType type, ISceneNo
 		return Manager->addCameraSceneNodeFPS(parent);
 	case SceneNodeBillboard:
 		return Manager->addBillboardSceneNode(parent);
+	case SceneNodeWaterSurface:
+		return Manager->addWaterSurfaceSceneNode(0, 2.0f, 300.0f, 10.0f, parent);
+	case SceneNodeSkyBox:
+		return Manager->addSkyBoxSceneNode(0, 0, 0, 0, 0, 0, parent);
+	case SceneNodeSkyDome:
+		return Manager->addSkyDomeSceneNode(0, 16, 8, 0.9f, 2.0f, 1000.0f, parent);
+	case SceneNodeVolumeLight:
+		return Manager->addVolumeLightSceneNode(parent);
 	default:
 		// Shadow volumes and shader nodes need data a factory cannot supply; the other kinds
 		// come with their own node code.

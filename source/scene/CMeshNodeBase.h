@@ -4,6 +4,7 @@
 
 #include "scene/IMesh.h"
 #include "scene/IMeshSceneNode.h"
+#include "scene/IShadowVolumeSceneNode.h"
 
 namespace qel
 {
@@ -29,11 +30,10 @@ public:
 
 	IMesh* getMesh(void) override { return Mesh; }
 
-	IShadowVolumeSceneNode* addShadowVolumeSceneNode(const IMesh*, s32, bool, f32) override
-	{
-		// Shadow volume nodes are not part of this build: there is nothing to add yet.
-		return 0;
-	}
+	//! Replaces the shadow child; null without stencil-buffer support. The body lives with the
+	//! shadow volume node.
+	IShadowVolumeSceneNode* addShadowVolumeSceneNode(const IMesh* shadowMesh = 0, s32 id = -1,
+		bool zfailmethod = true, f32 infinity = 1000.0f) override;
 
 	//! Also forgets the shadow when it is the child removed.
 	bool removeChild(ISceneNode* child) override
@@ -47,6 +47,13 @@ public:
 	}
 
 protected:
+	//! Rebuilds the shadow's volumes for this frame's lights (render calls it).
+	void updateShadow()
+	{
+		if (Shadow)
+			Shadow->updateShadowVolumes();
+	}
+
 	//! Gives a clone the same shadow child reference.
 	void shareShadowWith(CMeshNodeBase* clone) const
 	{
@@ -56,7 +63,7 @@ protected:
 	}
 
 	IMesh* Mesh;
-	ISceneNode* Shadow;
+	IShadowVolumeSceneNode* Shadow;
 };
 
 //! A primitive owns its one-buffer mesh: no other mesh and no read-only materials.

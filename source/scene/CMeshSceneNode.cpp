@@ -83,6 +83,8 @@ void CMeshSceneNode::render()
 
 	driver->setTransform(video::TransformState::World, AbsoluteTransformation);
 	Box = Mesh->getBoundingBox();
+	if (firstCall)
+		updateShadow();
 
 	if (firstCall && (DebugDataVisible & DebugHalfTransparency))
 	{

@@ -27,7 +27,11 @@
 #include "scene/CSceneNodeAnimatorFollowSpline.h"
 #include "scene/CSceneNodeAnimatorRotation.h"
 #include "scene/CSceneNodeAnimatorTexture.h"
+#include "scene/CSkyBoxSceneNode.h"
+#include "scene/CSkyDomeSceneNode.h"
 #include "scene/CSphereSceneNode.h"
+#include "scene/CVolumeLightSceneNode.h"
+#include "scene/CWaterSurfaceSceneNode.h"
 #include "scene/ILightManager.h"
 #include "scene/IMeshLoader.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
@@ -355,6 +359,54 @@ IDummyTransformationSceneNode* CSceneManager::addDummyTransformationSceneNode(IS
 	if (!parent)
 		parent = this;
 	IDummyTransformationSceneNode* node = new CDummyTransformationSceneNode(parent, this, id);
+	node->drop();
+	return node;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sky, water and volume-light nodes
+
+ISceneNode* CSceneManager::addSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom, video::ITexture* left,
+	video::ITexture* right, video::ITexture* front, video::ITexture* back, ISceneNode* parent, s32 id)
+{
+	if (!parent)
+		parent = this;
+	ISceneNode* node = new CSkyBoxSceneNode(top, bottom, left, right, front, back, parent, this, id);
+	node->drop();
+	return node;
+}
+
+ISceneNode* CSceneManager::addSkyDomeSceneNode(video::ITexture* texture, u32 horiRes, u32 vertRes,
+	f32 texturePercentage, f32 spherePercentage, f32 radius, ISceneNode* parent, s32 id)
+{
+	if (!parent)
+		parent = this;
+	ISceneNode* node = new CSkyDomeSceneNode(texture, horiRes, vertRes, texturePercentage, spherePercentage, radius,
+		parent, this, id);
+	node->drop();
+	return node;
+}
+
+ISceneNode* CSceneManager::addWaterSurfaceSceneNode(IMesh* mesh, f32 waveHeight, f32 waveSpeed, f32 waveLength,
+	ISceneNode* parent, s32 id, const core::vector3df& position, const core::vector3df& rotation,
+	const core::vector3df& scale)
+{
+	if (!parent)
+		parent = this;
+	ISceneNode* node = new CWaterSurfaceSceneNode(waveHeight, waveSpeed, waveLength, mesh, parent, this, id,
+		position, rotation, scale);
+	node->drop();
+	return node;
+}
+
+IVolumeLightSceneNode* CSceneManager::addVolumeLightSceneNode(ISceneNode* parent, s32 id, const u32 subdivU,
+	const u32 subdivV, const video::SColor foot, const video::SColor tail, const core::vector3df& position,
+	const core::vector3df& rotation, const core::vector3df& scale)
+{
+	if (!parent)
+		parent = this;
+	IVolumeLightSceneNode* node =
+		new CVolumeLightSceneNode(parent, this, id, subdivU, subdivV, foot, tail, position, rotation, scale);
 	node->drop();
 	return node;
 }

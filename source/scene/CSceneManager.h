@@ -68,6 +68,25 @@ public:
 	ISceneNode* addEmptySceneNode(ISceneNode* parent = 0, s32 id = -1) override;
 	IDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = 0, s32 id = -1) override;
 
+	// Sky, water and volume-light nodes
+	ISceneNode* addSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom, video::ITexture* left,
+		video::ITexture* right, video::ITexture* front, video::ITexture* back, ISceneNode* parent = 0,
+		s32 id = -1) override;
+	ISceneNode* addSkyDomeSceneNode(video::ITexture* texture, u32 horiRes = 16, u32 vertRes = 8,
+		f32 texturePercentage = 0.9f, f32 spherePercentage = 2.0f, f32 radius = 1000.f, ISceneNode* parent = 0,
+		s32 id = -1) override;
+	ISceneNode* addWaterSurfaceSceneNode(IMesh* mesh, f32 waveHeight = 2.0f, f32 waveSpeed = 300.0f,
+		f32 waveLength = 10.0f, ISceneNode* parent = 0, s32 id = -1,
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) override;
+	IVolumeLightSceneNode* addVolumeLightSceneNode(ISceneNode* parent = 0, s32 id = -1, const u32 subdivU = 32,
+		const u32 subdivV = 32, const video::SColor foot = video::SColor(51, 0, 230, 180),
+		const video::SColor tail = video::SColor(0, 0, 0, 0),
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) override;
+
 	// Named built-in meshes
 	IAnimatedMesh* addHillPlaneMesh(const io::path& name, const core::dimension2d<f32>& tileSize,
 		const core::dimension2d<u32>& tileCount, video::SMaterial* material = 0, f32 hillHeight = 0.0f,

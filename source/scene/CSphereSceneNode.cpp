@@ -41,6 +41,7 @@ void CSphereSceneNode::render()
 		return;
 	driver->setMaterial(Mesh->getMeshBuffer(0)->getMaterial());
 	driver->setTransform(video::TransformState::World, AbsoluteTransformation);
+	updateShadow();
 	driver->drawMeshBuffer(Mesh->getMeshBuffer(0));
 	if (DebugDataVisible & DebugBoundingBox)
 	{
