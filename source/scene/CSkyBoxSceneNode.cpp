@@ -44,11 +44,11 @@ CSkyBoxSceneNode::CSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom
 	mat.Layers[0].TextureWrapV = video::TextureClamp::ClampToEdge;
 
 	// Texture coordinates stay half a texel (of a 1.5 wide texel) inside the edges, so that
-	// filtering never samples the neighbouring face's border.
+	// filtering never samples the neighbouring face's border. A texture without a size counts as none.
 	video::ITexture* const textures[6] = {front, left, back, right, top, bottom};
 	f32 onePixel = 0.f;
 	for (video::ITexture* tex : {front, left, back, right, top, bottom})
-		if (tex)
+		if (tex && tex->getSize().Width)
 		{
 			onePixel = 1.f / (tex->getSize().Width * 1.5f);
 			break;

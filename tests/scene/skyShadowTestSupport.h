@@ -8,6 +8,7 @@
 #include "scene/CSceneManager.h"
 #include "scene/ICameraSceneNode.h"
 #include "support/CRecordingDriver.h"
+#include "video/ITexture.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -45,6 +46,24 @@ public:
 
 	std::vector<SVolume> Volumes;
 	std::vector<SImage> Images;
+};
+
+//! A texture that only has a size (the null driver's textures have none).
+class CSizedTexture : public video::ITexture
+{
+public:
+	explicit CSizedTexture(u32 width) : ITexture("sized"), Size(width, width) {}
+	void* lock(video::TextureLockMode, u32) override { return 0; }
+	void unlock() override {}
+	const core::dimension2d<u32>& getSourceSize() const override { return Size; }
+	const core::dimension2d<u32>& getSize() const override { return Size; }
+	video::EDriverType getDriverType() const override { return video::DRIVER_NULL; }
+	video::ColorFormat getColorFormat() const override { return video::A8R8G8B8; }
+	u32 getPitch() const override { return Size.Width * 4; }
+	void regenerateMipMaps(void*) override {}
+
+private:
+	core::dimension2d<u32> Size;
 };
 
 class SkyShadowTest : public ::testing::Test
