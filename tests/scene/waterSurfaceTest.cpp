@@ -74,6 +74,7 @@ TEST_F(WaterSurfaceTest, AttributesNameTheSourceMeshAndReadItBack)
 	EXPECT_FLOAT_EQ(attr->getAttributeAsFloat("WaveLength"), 7.f);
 	EXPECT_STREQ(attr->getAttributeAsString("Mesh").c_str(), "plane");
 
+	// The wave values come before the mesh-node attributes.
 	EXPECT_STREQ(attr->getAttributeName(0), "WaveLength");
 
 	scene::ISceneNode* other = Smgr->addSceneNode("waterSurface");
