@@ -54,12 +54,19 @@ protected:
 			Shadow->updateShadowVolumes();
 	}
 
-	//! Gives a clone the same shadow child reference.
+	//! Points a clone at its own shadow: the copy that cloneMembers made of this node's
+	//! shadow child (sharing this node's shadow would cast it from the wrong parent).
 	void shareShadowWith(CMeshNodeBase* clone) const
 	{
-		clone->Shadow = Shadow;
-		if (Shadow)
-			Shadow->grab();
+		if (!Shadow || clone->Shadow)
+			return;
+		for (ISceneNode* child : clone->getChildren())
+			if (child->getType() == SceneNodeShadowVolume)
+			{
+				clone->Shadow = static_cast<IShadowVolumeSceneNode*>(child);
+				clone->Shadow->grab();
+				return;
+			}
 	}
 
 	IMesh* Mesh;

@@ -288,6 +288,15 @@ void CShadowVolumeSceneNode::render()
 	}
 }
 
+ISceneNode* CShadowVolumeSceneNode::clone(ISceneNode* newParent, ISceneManager* newManager)
+{
+	resolveCloneTargets(newParent, newManager);
+	CShadowVolumeSceneNode* nb =
+		new CShadowVolumeSceneNode(ShadowMesh, newParent, newManager, ID, UseZFailMethod, Infinity);
+	nb->cloneMembers(this, newManager);
+	return finishClone(nb, newParent);
+}
+
 // The mesh, cube and sphere nodes' shadow child.
 IShadowVolumeSceneNode* CMeshNodeBase::addShadowVolumeSceneNode(const IMesh* shadowMesh, s32 id, bool zfailmethod,
 	f32 infinity)

@@ -26,6 +26,8 @@ public:
 	void render() override;
 	const core::aabbox3df& getBoundingBox() const override { return Box; }
 	ESceneNodeType getType() const override { return SceneNodeShadowVolume; }
+	//! A shadow of the same mesh and method under the new parent.
+	ISceneNode* clone(ISceneNode* newParent = 0, ISceneManager* newManager = 0) override;
 
 	//! The volumes built by the last update (triangle lists in the parent's space).
 	u32 getShadowVolumeCount() const { return ShadowVolumesUsed; }

@@ -275,6 +275,22 @@ TEST_F(ShadowVolumeTest, AddingNeedsAStencilBufferAndReplacesTheOldShadow)
 	EXPECT_EQ(Cube->addShadowVolumeSceneNode(), nullptr);
 }
 
+TEST_F(ShadowVolumeTest, CloneCastsItsOwnShadow)
+{
+	lightAt(core::vector3df(0, 10, 0));
+	shadow(true);
+	scene::ISceneNode* copy = Cube->clone();
+	copy->setPosition(core::vector3df(0, 0, 5));
+	Cube->remove();
+	frame();
+	ASSERT_EQ(copy->getChildren().size(), 1u);
+	EXPECT_EQ((*copy->getChildren().begin())->getType(), scene::SceneNodeShadowVolume);
+	// One volume, built and drawn in the copy's place.
+	ASSERT_EQ(Driver->Volumes.size(), 1u);
+	EXPECT_EQ(Driver->Volumes[0].Triangles.size(), 84u);
+	EXPECT_EQ(Driver->Draws[1].World.getTranslation(), core::vector3df(0, 0, 5));
+}
+
 } // namespace
 } // namespace test
 } // namespace qel
