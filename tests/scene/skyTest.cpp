@@ -2,6 +2,7 @@
 // sky-box pass centred on the camera with depth off, the orthogonal face image, attributes.
 #include "skyShadowTestSupport.h"
 #include "io/CAttributes.h"
+#include "scene/IMeshBuffer.h"
 #include "video/ITexture.h"
 
 #include <cmath>
@@ -154,6 +155,39 @@ TEST_F(SkyTest, SkyDomeGeometryFollowsItsResolutionAndSpherePart)
 		EXPECT_EQ(draws[0].Indices[0], 10u);
 		EXPECT_EQ(draws[0].Indices[1], 1u);
 		EXPECT_EQ(draws[0].Indices[2], 0u);
+	}
+}
+
+TEST_F(SkyTest, SkyDomeResolutionsStayWithinOneSixteenBitBuffer)
+{
+	struct Case
+	{
+		u32 H, V;
+		size_t Vertices, Indices;
+	};
+	// No resolution means one step; more vertices than 16-bit indices reach build nothing.
+	for (const Case& c : {Case{0, 0, 4, 3}, Case{100, 100, 10201, 59700}, Case{256, 256, 0, 0}})
+	{
+		SCOPED_TRACE(c.H);
+		Smgr->clear();
+		Smgr->addCameraSceneNode();
+		Smgr->addSkyDomeSceneNode(0, c.H, c.V, 1.f, 1.f, 10.f);
+		frame();
+		// Large static buffers are drawn through a hardware-buffer link.
+		size_t vertices = 0, indices = 0;
+		for (const auto& d : Driver->Draws)
+			if (d.Kind == Kind::VertexPrimitiveList)
+			{
+				vertices = d.Vertices.size();
+				indices = d.Indices.size();
+			}
+			else if (d.Kind == Kind::BufferLink)
+			{
+				vertices = d.Buffer->getVertexCount();
+				indices = d.Buffer->getIndexCount();
+			}
+		EXPECT_EQ(vertices, c.Vertices);
+		EXPECT_EQ(indices, c.Indices);
 	}
 }
 
