@@ -189,10 +189,15 @@ public:
 		return i < MaterialMaxTextures ? Layers[i].getTextureMatrix() : core::IdentityMatrix;
 	}
 
-	//! Writable texture matrix of layer i (allocated on first use); i is clamped to layer 3.
+	//! Writable texture matrix of layer i (allocated on first use); for i above 3 a scratch
+	//! identity whose changes go nowhere.
 	core::matrix4& getTextureMatrix(u32 i)
 	{
-		return Layers[i < MaterialMaxTextures ? i : MaterialMaxTextures - 1].getTextureMatrix();
+		if (i < MaterialMaxTextures)
+			return Layers[i].getTextureMatrix();
+		static core::matrix4 scratch;
+		scratch = core::IdentityMatrix;
+		return scratch;
 	}
 
 	//! Sets the texture matrix of layer i; ignored for i above 3.

@@ -76,6 +76,8 @@ struct SMaterialOverride
 	bool Enabled;
 };
 
+static_assert(sizeof(SMaterialOverride) == (QEL_64BIT ? 200 : 152), "SMaterialOverride crosses the C interface");
+
 } // end namespace video
 } // end namespace qel
 

@@ -20,12 +20,6 @@ IVideoDriver* createSoftwareDriver(const core::dimension2du&, bool, io::IFileSys
 	os::log("The simple software driver is not part of this build yet.", LOG_ERROR);
 	return 0;
 }
-
-IVideoDriver* createTavrineDriver(const SQelvantaCreationParameters&, io::IFileSystem*, IImagePresenter*)
-{
-	os::log("The Tavrine driver is not part of this build yet.", LOG_ERROR);
-	return 0;
-}
 } // end namespace video
 
 QelvantaDevice* createDeviceX11(const SQelvantaCreationParameters&)

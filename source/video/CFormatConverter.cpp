@@ -187,7 +187,16 @@ void CFormatConverter::copyRows24(const u8* in, u8* out, s32 width, s32 height, 
 			std::memcpy(row, in, (size_t)width * 3);
 			continue;
 		}
-		for (s32 x = 0; x < width; ++x)
+		// Four pixels (three words) at a time, the rest bytewise.
+		s32 x = 0;
+		for (; x + 4 <= width; x += 4)
+		{
+			const u32 w0 = loadPixel32(in + x * 3), w1 = loadPixel32(in + x * 3 + 4), w2 = loadPixel32(in + x * 3 + 8);
+			storePixel32(row + x * 3, ((w0 >> 16) & 0xFF) | (w0 & 0xFF00) | ((w0 & 0xFF) << 16) | ((w1 & 0xFF00) << 16));
+			storePixel32(row + x * 3 + 4, (w1 & 0xFF) | ((w0 >> 16) & 0xFF00) | ((w2 & 0xFF) << 16) | (w1 & 0xFF000000u));
+			storePixel32(row + x * 3 + 8, ((w1 >> 16) & 0xFF) | ((w2 >> 16) & 0xFF00) | (w2 & 0xFF0000) | ((w2 & 0xFF00) << 16));
+		}
+		for (; x < width; ++x)
 		{
 			const u8* p = in + x * 3;
 			u8* q = row + x * 3;

@@ -15,6 +15,12 @@ namespace video
 class CFrameCounter
 {
 public:
+	//! Starts the first window at start (real time in ms).
+	explicit CFrameCounter(u32 start = 0)
+		: WindowStart(start)
+	{
+	}
+
 	//! Registers one frame that ended at now (real time in ms) with its primitive count.
 	void registerFrame(u32 now, u32 primitives)
 	{
@@ -61,7 +67,7 @@ public:
 private:
 	s32 Fps = 60;
 	u32 LastPrimitives = 0;
-	u32 WindowStart = 0;
+	u32 WindowStart;
 	u32 WindowFrames = 0;
 	u32 WindowPrimitives = 0;
 	u32 AveragePrimitives = 0;

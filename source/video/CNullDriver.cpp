@@ -42,7 +42,8 @@ class CNullMaterialRenderer : public IMaterialRenderer
 // ==== construction and destruction ====
 
 CNullDriver::CNullDriver(io::IFileSystem* io, const core::dimension2d<u32>& screenSize)
-	: FileSystem(io), Manipulator(0), ViewPort(0, 0, 0, 0), ScreenSize(screenSize), FramePrimitives(0),
+	: FileSystem(io), Manipulator(0), ViewPort(0, 0, 0, 0), ScreenSize(screenSize),
+	  FrameCounter(os::Clock::getRealTime()), FramePrimitives(0),
 	  MinHardwareBufferVertexCount(500), CreationFlags(0), DriverAttributes(0), Material2DEnabled(false),
 	  AllowZWriteOnTransparent(false)
 {

@@ -52,6 +52,7 @@ void CRecordingDriver::clearLog()
 	Transforms.clear();
 	Materials.clear();
 	ScenesBegun = ScenesEnded = 0;
+	ZBufferClears = 0;
 }
 
 CRecordingDriver::SDrawCall& CRecordingDriver::record(DrawKind kind)
@@ -135,6 +136,16 @@ void CRecordingDriver::recordList(DrawKind kind, const void* vertices, u32 verte
 		const u16* i = static_cast<const u16*>(indexList);
 		call.Indices.assign(i, i + primCount * 3);
 	}
+}
+
+void CRecordingDriver::setAmbientLight(const SColorf& color)
+{
+	AmbientLight = color;
+}
+
+void CRecordingDriver::clearZBuffer()
+{
+	++ZBufferClears;
 }
 
 void CRecordingDriver::drawVertexPrimitiveList(const void* vertices, u32 vertexCount, const void* indexList,

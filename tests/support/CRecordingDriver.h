@@ -78,6 +78,9 @@ public:
 	//! Frames begun and ended.
 	u32 ScenesBegun = 0;
 	u32 ScenesEnded = 0;
+	//! The last ambient light set, and the number of depth-buffer clears.
+	SColorf AmbientLight = SColorf(0.f, 0.f, 0.f, 0.f);
+	u32 ZBufferClears = 0;
 	//! What getMaximalDynamicLightAmount answers (the null driver answers 0).
 	u32 MaxLights = 8;
 	//! Features queryFeature answers true for (unless switched off).
@@ -91,6 +94,8 @@ public:
 	const core::matrix4& getTransform(TransformState state) const override;
 	void setMaterial(const SMaterial& material) override;
 	u32 getMaximalDynamicLightAmount() const override;
+	void setAmbientLight(const SColorf& color) override;
+	void clearZBuffer() override;
 
 	void drawVertexPrimitiveList(const void* vertices, u32 vertexCount, const void* indexList, u32 primCount,
 		E_VERTEX_TYPE vType, PrimitiveType pType, E_INDEX_TYPE iType) override;

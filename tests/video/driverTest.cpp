@@ -269,10 +269,14 @@ u32 fakeClock()
 class FrameFixture : public DriverFixture
 {
 protected:
+	//! The driver is made again once the clock is set: its first window starts at its creation.
 	FrameFixture()
 	{
 		FakeNow = 0;
 		os::Clock::setRealTimeSource(fakeClock);
+		Recorder->drop();
+		Recorder = createRecordingDriver(FileSystem);
+		Driver = Recorder;
 	}
 	~FrameFixture() override
 	{
@@ -306,10 +310,24 @@ TEST_F(FrameFixture, RateIsSixtyUntilTheFirstWindowAndRoundsUp)
 		EXPECT_EQ(Driver->getFPS(), 60) << "window not complete";
 		frame(1500, 1);
 		EXPECT_EQ(Driver->getFPS(), c.fps) << c.frames;
+		FakeNow = 0;
 		std::swap(driver, Recorder);
 		Driver = Recorder;
 		driver->drop();
 	}
+}
+
+TEST_F(FrameFixture, FirstWindowStartsWhenTheDriverIsMade)
+{
+	FakeNow = 1000000;
+	CRecordingDriver* late = createRecordingDriver(FileSystem);
+	for (u32 i = 1; i <= 60; ++i)
+	{
+		FakeNow = 1000000 + i * 25;
+		late->endScene();
+	}
+	EXPECT_EQ(late->getFPS(), 40) << "60 frames in 1.5 s after creation";
+	late->drop();
 }
 
 TEST_F(FrameFixture, PrimitiveCountsByMode)
@@ -396,10 +414,28 @@ TEST(NullDriver, AnswersAsTheNullBackEnd)
 	EXPECT_EQ(end, 100.f);
 	EXPECT_EQ(density, 0.01f);
 
+	// render targets: only the frame buffer, which the null driver cannot select either
+	EXPECT_EQ(driver->addRenderTargetTexture(core::dimension2du(8, 8)), nullptr);
+	EXPECT_FALSE(driver->setRenderTarget(0));
+	EXPECT_FALSE(driver->setRenderTargetBuffer(RenderTargetKind::StereoLeftBuffer));
+	EXPECT_EQ(driver->getCurrentRenderTargetSize(), core::dimension2du(320, 200));
+	EXPECT_EQ(driver->createScreenShot(), nullptr);
+
 	// a view port covering the screen follows a resize; any other stays
 	driver->onResize(core::dimension2du(640, 480));
 	EXPECT_EQ(driver->getViewPort(), core::recti(0, 0, 640, 480));
 	EXPECT_EQ(driver->getScreenSize(), core::dimension2du(640, 480));
+	struct ViewPortDriver : CNullDriver
+	{
+		using CNullDriver::CNullDriver;
+		void setViewPort(const core::recti& area) override { ViewPort = area; }
+	};
+	ViewPortDriver* inset = new ViewPortDriver(fs, core::dimension2du(100, 100));
+	inset->setViewPort(core::recti(10, 10, 50, 50));
+	inset->onResize(core::dimension2du(200, 200));
+	EXPECT_EQ(inset->getViewPort(), core::recti(10, 10, 50, 50));
+	EXPECT_EQ(inset->getCurrentRenderTargetSize(), core::dimension2du(200, 200));
+	inset->drop();
 	driver->drop();
 	fs->drop();
 }

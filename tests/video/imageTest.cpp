@@ -182,6 +182,13 @@ TEST(Image, RowConvertersPadAndFlip)
 	CFormatConverter::copyRows24(bgr, rgb, 1, 2, 0, true, true);
 	const u8 expectRgb[6] = {6, 5, 4, 3, 2, 1};
 	EXPECT_EQ(0, std::memcmp(expectRgb, rgb, 6));
+	// Five pixels: the four-at-a-time part and the remainder.
+	u8 five[15], swapped[15];
+	for (u8 i = 0; i < 15; ++i)
+		five[i] = i;
+	CFormatConverter::copyRows24(five, swapped, 5, 1, 0, false, true);
+	for (u8 i = 0; i < 15; ++i)
+		EXPECT_EQ(i / 3 * 3 + 2 - i % 3, swapped[i]) << (int)i;
 	u32 argb;
 	CFormatConverter::convertB8G8R8ToA8R8G8B8(bgr, 1, &argb);
 	EXPECT_EQ(0xFF030201u, argb);

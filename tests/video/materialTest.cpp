@@ -172,6 +172,9 @@ TEST(Material, LayerAccessorsIgnoreIndicesAboveThree)
 	scale.setScale(core::vector3df(2.f, 2.f, 1.f));
 	m.setTextureMatrix(4, scale);
 	EXPECT_TRUE(m.getTextureMatrix(4u) == core::IdentityMatrix);
+	m.getTextureMatrix(9u)[0] = 5.f;
+	EXPECT_TRUE(m.getTextureMatrix(9u) == core::IdentityMatrix) << "writes above layer 3 go nowhere";
+	EXPECT_FALSE(m.Layers[3].hasTextureMatrix());
 	m.setTextureMatrix(1, scale);
 	const SMaterial& cm = m;
 	EXPECT_TRUE(cm.getTextureMatrix(1) == scale);

@@ -70,12 +70,16 @@ bool encodeJpeg(io::IWriteFile* file, IImage* image, u32 quality)
 	JpegWriteError error;
 	JpegDestination dest;
 	u8* volatile row = 0;
+	const u8* pixels = static_cast<const u8*>(image->lock());
+	if (!pixels)
+		return false;
 	cinfo.err = jpeg_std_error(&error.Manager);
 	error.Manager.error_exit = exitJpegWrite;
 	if (setjmp(error.Jump))
 	{
 		jpeg_destroy_compress(&cinfo);
 		delete[] row;
+		image->unlock();
 		return false;
 	}
 	jpeg_create_compress(&cinfo);
@@ -95,7 +99,6 @@ bool encodeJpeg(io::IWriteFile* file, IImage* image, u32 quality)
 	jpeg_start_compress(&cinfo, TRUE);
 
 	row = new u8[(size_t)width * 3];
-	const u8* pixels = static_cast<const u8*>(image->lock());
 	const ColorFormat format = image->getColorFormat();
 	const u32 pitch = width * image->getBytesPerPixel();
 	while (cinfo.next_scanline < cinfo.image_height)
