@@ -27,14 +27,18 @@ struct SWorld
 	SWorld()
 	{
 		FileSystem = io::createFileSystem();
+		// The library lives in the temporary folder, mounted so that "fuzz.mtl" finds it; the
+		// current directory stays, as libFuzzer reads its corpus relative to it.
 		const char* tmp = std::getenv("TMPDIR");
-		FileSystem->changeCurrentDirectory(tmp && *tmp ? tmp : "/tmp");
+		Folder = tmp && *tmp ? tmp : "/tmp";
+		FileSystem->mountFolder(Folder.c_str());
 		Driver = video::createNullDriver(FileSystem, core::dimension2du(8, 8));
 		SceneManager = scene::createSceneManager(Driver, FileSystem, 0, 0);
 		Loader = new scene::COBJMeshFileLoader(SceneManager, FileSystem);
 	}
 
 	io::IFileSystem* FileSystem;
+	std::string Folder;
 	video::IVideoDriver* Driver;
 	scene::ISceneManager* SceneManager;
 	scene::COBJMeshFileLoader* Loader;
@@ -47,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	static SWorld world;
 	const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
 	const size_t objSize = split ? static_cast<size_t>(split - data) : size;
-	const std::string mtlName = "fuzz.mtl";
+	const std::string mtlName = world.Folder + "/fuzz.mtl";
 	if (io::IWriteFile* mtl = world.FileSystem->openWriteFile(mtlName.c_str()))
 	{
 		if (split && size > objSize + 1)

@@ -106,8 +106,17 @@ struct SText
 	//! Reads the next word of the line as a number; the word is cut to size - 1 characters.
 	f32 nextFloat(const c8*& p, u32 size) const
 	{
+		p = nextWordStart(p);
+		f32 value;
+		const c8* end = core::parseFloat(p, value);
+		if (end && static_cast<u32>(end - p) + 1 < size)
+			return value;
 		c8 word[NumberSize];
-		p = nextWord(p, word, size < NumberSize ? size : NumberSize);
+		size = size < NumberSize ? size : NumberSize;
+		u32 n = 0;
+		for (const c8* q = p; q < End && !isSpace(*q) && n + 1 < size; ++q)
+			word[n++] = *q;
+		word[n] = 0;
 		return core::parseFloat(word);
 	}
 };
@@ -386,18 +395,43 @@ void CObjReader::chooseMaterial()
 	Current = copy;
 }
 
-// Resolves one corner field: empty or zero is missing (-1), k > 0 is element k - 1, k < 0 counts
-// back from the end of the list; an index outside the list gives -2.
-s64 resolveIndex(const c8* field, u32 length, size_t count)
+// One field of a face corner: the digits and '-' of its text, at most FieldSize - 1 of them,
+// read as an optional sign and digits (parsing stops at a '-' after the first character).
+struct SCornerField
 {
-	if (!length)
-		return -1;
-	const s64 k = core::parseSigned(field);
-	if (!k)
-		return -1;
-	const s64 index = k > 0 ? k - 1 : static_cast<s64>(count) + k;
-	return index >= 0 && index < static_cast<s64>(count) ? index : -2;
-}
+	u32 Length = 0;
+	bool Negative = false;
+	bool Stopped = false;
+	s64 Value = 0;
+
+	void add(c8 c)
+	{
+		if (Length + 1 >= FieldSize)
+			return;
+		if (c == '-')
+		{
+			if (Length == 0)
+				Negative = true;
+			else
+				Stopped = true;
+		}
+		else if (!Stopped)
+			Value = Value * 10 + (c - '0');
+		++Length;
+	}
+
+	//! Missing (-1) when empty or zero; k > 0 is element k - 1, k < 0 counts back from the end of
+	//! the list; an index outside the list gives -2.
+	s64 resolve(size_t count) const
+	{
+		s64 k = Negative ? -Value : Value;
+		k = k > 0x7fffffff ? 0x7fffffff : k < -0x7fffffffll - 1 ? -0x7fffffffll - 1 : k;
+		if (!Length || !k)
+			return -1;
+		const s64 index = k > 0 ? k - 1 : static_cast<s64>(count) + k;
+		return index >= 0 && index < static_cast<s64>(count) ? index : -2;
+	}
+};
 
 void CObjReader::readFace(const SText& t, const c8* p)
 {
@@ -411,24 +445,20 @@ void CObjReader::readFace(const SText& t, const c8* p)
 	while (p < t.End && !isLineEnd(*p))
 	{
 		s64 index[3] = {-1, -1, -1};
-		c8 field[FieldSize];
-		u32 length = 0;
+		SCornerField field;
 		u32 n = 0;
 		for (; p < t.End && !isSpace(*p); ++p)
 		{
 			if (*p == '/')
 			{
-				index[n] = resolveIndex(field, length, counts[n]);
+				index[n] = field.resolve(counts[n]);
 				n = (n + 1) % 3;
-				length = 0;
+				field = SCornerField();
 			}
-			else if ((isDigit(*p) || *p == '-') && length + 1 < FieldSize)
-			{
-				field[length++] = *p;
-				field[length] = 0;
-			}
+			else if (isDigit(*p) || *p == '-')
+				field.add(*p);
 		}
-		index[n] = resolveIndex(field, length, counts[n]);
+		index[n] = field.resolve(counts[n]);
 		while (p < t.End && isSpace(*p) && !isLineEnd(*p))
 			++p;
 
