@@ -388,11 +388,12 @@ TEST_F(ObjTest, ExtensionTest)
 TEST_F(ObjTest, FixtureFiles)
 {
 	// Hand-written files (make_fixtures.py): n-gons, relative indices with a face missing normals,
-	// two materials with a texture and CRLF line ends.
+	// two materials with a texture and CRLF line ends, a closed textured cube.
 	const SCountCase cases[] = {
 		{"ngons.obj", 0, 1, 9, 5, {-3.5f, 0, 0}, {0, 2, 0}},
 		{"negative.obj", 0, 1, 6, 2, {-5, 0, 0}, {0, 5, 5}},
 		{"materials.obj", 0, 2, 8, 3, {-1, 0, 0}, {0, 1, 2}},
+		{"cube.obj", 0, 1, 24, 12, {-1, -1, -1}, {1, 1, 1}},
 	};
 	for (const SCountCase& c : cases)
 	{

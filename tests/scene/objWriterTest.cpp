@@ -9,6 +9,7 @@
 #include "scene/formats/COBJMeshWriter.h"
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -24,15 +25,16 @@ protected:
 	{
 		ObjTest::SetUp();
 		Writer = new scene::COBJMeshWriter(SceneManager, FileSystem);
-		Folder = ::testing::TempDir();
+		// A folder of its own: the tests run in parallel and the writer names its library itself.
+		Folder = ::testing::TempDir() + "qel-obj-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+		std::filesystem::create_directories(Folder);
 		FileSystem->changeCurrentDirectory(Folder.c_str());
 	}
 
 	void TearDown() override
 	{
 		Writer->drop();
-		for (const char* name : {"out.obj", ".mtl", "roundtrip.mtl"})
-			std::remove((Folder + name).c_str());
+		std::filesystem::remove_all(Folder);
 		ObjTest::TearDown();
 	}
 

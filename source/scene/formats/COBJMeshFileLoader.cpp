@@ -16,6 +16,9 @@
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qel
@@ -262,7 +265,7 @@ class CObjReader
 public:
 	CObjReader(ISceneManager* smgr, io::IFileSystem* fs) : SceneManager(smgr), FileSystem(fs)
 	{
-		Materials.push_back(new SObjMtl());
+		addRecord(new SObjMtl());
 		Current = Materials[0];
 		if (io::IAttributes* params = smgr ? smgr->getParameters() : 0)
 		{
@@ -281,6 +284,15 @@ public:
 	IAnimatedMesh* read(io::IReadFile* file);
 
 private:
+	//! Appends a record and indexes it by its name and group.
+	void addRecord(SObjMtl* m)
+	{
+		Materials.push_back(m);
+		const std::string name(m->Name.c_str(), m->Name.size());
+		ByNameAndGroup.emplace(name + '\0' + m->Group.c_str(), m);
+		LastByName[name] = m;
+	}
+
 	void readFace(const SText& t, const c8* p);
 	void chooseMaterial();
 	void readMaterialLibrary(const c8* name);
@@ -300,6 +312,11 @@ private:
 	std::vector<core::vector3df> Normals;
 	std::vector<core::vector2df> TCoords;
 	std::vector<SObjMtl*> Materials;
+	// The first record of each name-and-group pair and the last record of each name.
+	std::unordered_map<std::string, SObjMtl*> ByNameAndGroup;
+	std::unordered_map<std::string, SObjMtl*> LastByName;
+	// Libraries read during this load; naming one again adds nothing new.
+	std::unordered_set<std::string> Libraries;
 	SObjMtl* Current;
 	core::stringc PendingName;
 	core::stringc PendingGroup;
@@ -374,24 +391,19 @@ IAnimatedMesh* CObjReader::read(io::IReadFile* file)
 void CObjReader::chooseMaterial()
 {
 	MaterialChanged = false;
-	SObjMtl* named = 0;
-	for (SObjMtl* m : Materials)
+	const std::string name(PendingName.c_str(), PendingName.size());
+	const auto same = ByNameAndGroup.find(name + '\0' + PendingGroup.c_str());
+	if (same != ByNameAndGroup.end())
 	{
-		if (m->Name == PendingName)
-		{
-			if (m->Group == PendingGroup)
-			{
-				Current = m;
-				return;
-			}
-			named = m;
-		}
-	}
-	if (!named && PendingGroup.empty())
+		Current = same->second;
 		return;
-	SObjMtl* copy = new SObjMtl(named ? *named : *Materials[0]);
+	}
+	const auto named = LastByName.find(name);
+	if (named == LastByName.end() && PendingGroup.empty())
+		return;
+	SObjMtl* copy = new SObjMtl(named != LastByName.end() ? *named->second : *Materials[0]);
 	copy->Group = PendingGroup;
-	Materials.push_back(copy);
+	addRecord(copy);
 	Current = copy;
 }
 
@@ -519,6 +531,8 @@ void CObjReader::readMaterialLibrary(const c8* name)
 	else if (FileSystem->fileExists(filePart))
 		found = filePart;
 
+	if (!Libraries.insert(std::string(found.c_str(), found.size())).second)
+		return;
 	io::IReadFile* file = FileSystem->openReadFile(found);
 	if (!file)
 	{
@@ -546,7 +560,7 @@ void CObjReader::readMaterials(const SText& t)
 		if (*p == 'n')
 		{
 			if (m)
-				Materials.push_back(m);
+				addRecord(m);
 			m = new SObjMtl();
 			p = t.nextWord(p, word, NameSize);
 			m->Name = word;
@@ -605,7 +619,7 @@ void CObjReader::readMaterials(const SText& t)
 		p = t.nextLine(p);
 	}
 	if (m)
-		Materials.push_back(m);
+		addRecord(m);
 }
 
 enum ETextureKind

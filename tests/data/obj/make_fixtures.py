@@ -75,6 +75,20 @@ usemtl red
 f 1/1/1 4/4/1 5/1/1
 """, newline="\r\n")
 
+# A closed cube, 2 units wide, faces counter-clockwise seen from outside, with a normal and
+# texture coordinates per face corner and the textured library material.
+corners = [(-1, -1, -1), (1, -1, -1), (1, 1, -1), (-1, 1, -1), (-1, -1, 1), (1, -1, 1), (1, 1, 1), (-1, 1, 1)]
+faces = [((1, 4, 3, 2), (0, 0, -1)), ((5, 6, 7, 8), (0, 0, 1)), ((1, 2, 6, 5), (0, -1, 0)),
+         ((4, 8, 7, 3), (0, 1, 0)), ((1, 5, 8, 4), (-1, 0, 0)), ((2, 3, 7, 6), (1, 0, 0))]
+lines = ["mtllib materials.mtl"]
+lines += ["v %d %d %d" % c for c in corners]
+lines += ["vt 0 0", "vt 1 0", "vt 1 1", "vt 0 1"]
+lines += ["vn %d %d %d" % n for _, n in faces]
+lines += ["g cube", "usemtl wood"]
+for k, (f, _) in enumerate(faces):
+    lines.append("f " + " ".join("%d/%d/%d" % (v, t + 1, k + 1) for t, v in enumerate(f)))
+write("cube.obj", "\n".join(lines) + "\n")
+
 # A 2x2 checker texture: a plain PPM turned into PNG by netpbm.
 with open("checker.png", "wb") as out:
     subprocess.run(["pnmtopng"], input=b"P3 2 2 255 0 0 0 255 255 255 255 255 255 0 0 0\n", stdout=out, check=True)
