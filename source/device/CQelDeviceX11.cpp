@@ -103,15 +103,6 @@ core::stringc toUtf8(const wchar_t* text)
 	return out;
 }
 
-void sleepMilliseconds(u32 ms)
-{
-	timespec ts;
-	ts.tv_sec = ms / 1000;
-	ts.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
-	while (nanosleep(&ts, &ts) != 0)
-		;
-}
-
 //! Position of the lowest set bit of a channel mask and the channel's width in bits.
 void maskShift(unsigned long mask, u32& shift, u32& bits)
 {
@@ -469,7 +460,7 @@ void CQelDeviceX11::waitForMapped()
 			return;
 		if (XCheckTypedWindowEvent(XDisplay, XWindow, MapNotify, &event))
 			return;
-		sleepMilliseconds(1);
+		os::Clock::sleep(1);
 	}
 }
 
@@ -572,21 +563,6 @@ bool CQelDeviceX11::run()
 	if (!Close && Joysticks->getCount())
 		Joysticks->poll(*this);
 	return !Close;
-}
-
-void CQelDeviceX11::yield()
-{
-	sleepMilliseconds(1);
-}
-
-void CQelDeviceX11::sleep(u32 timeMs, bool pauseTimer)
-{
-	const bool wasStopped = Timer->isStopped();
-	if (pauseTimer && !wasStopped)
-		Timer->stop();
-	sleepMilliseconds(timeMs);
-	if (pauseTimer && !wasStopped)
-		Timer->start();
 }
 
 void CQelDeviceX11::resizeCheck()

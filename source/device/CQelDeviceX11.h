@@ -31,8 +31,6 @@ public:
 	~CQelDeviceX11() override;
 
 	bool run() override;
-	void yield() override;
-	void sleep(u32 timeMs, bool pauseTimer = false) override;
 	void setWindowCaption(const wchar_t* text) override;
 	bool isWindowActive() const override;
 	bool isWindowFocused() const override;

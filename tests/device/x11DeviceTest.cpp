@@ -1,6 +1,7 @@
-// The X11 device under a private Xvfb server: window and caption, key codes and characters,
-// auto-repeat, clicks and the wheel, cursor positions, clipboard, presented frames, user
-// messages, gamma, closing without X errors, and a server that goes away.
+// The X11 device under a private Xvfb server: creation, window and caption, window states,
+// key codes and characters, auto-repeat, clicks and the wheel, cursor positions, clipboard,
+// presented frames (images and Tavrine frames), user messages, resizing, joysticks, gamma,
+// full screen, closing without X errors, and a server that goes away.
 #include "device/CQelDeviceX11.h"
 #include "device/deviceTestSupport.h"
 #include "device/x11TestSupport.h"
@@ -657,6 +658,60 @@ TEST_F(X11Device, PresentedFrameIsReadBackFromTheWindow)
 	XDestroyImage(shown);
 }
 
+TEST_F(X11Device, TavrineFrameIsReadBackFromTheWindow)
+{
+	SQelvantaCreationParameters p;
+	p.deviceType = DEVICE_X11;
+	p.driverType = video::DRIVER_TAVRINE;
+	p.windowSize = core::dimension2du(64, 48);
+	p.eventReceiver = &Receiver;
+	QelvantaDevice* device = createDeviceEx(p);
+	ASSERT_NE(device, nullptr);
+	Device = static_cast<CQelDeviceX11*>(device);
+	video::IVideoDriver* driver = device->getVideoDriver();
+	ASSERT_NE(driver, nullptr);
+	EXPECT_TRUE(device->run());
+
+	// A blue frame with a yellow top-left quarter.
+	ASSERT_TRUE(driver->beginScene(true, true, video::SColor(255, 0, 0, 255)));
+	driver->draw2DRectangle(video::SColor(255, 255, 255, 0), core::recti(0, 0, 32, 24));
+	ASSERT_TRUE(driver->endScene());
+	settle();
+	XImage* shown = XGetImage(Probe, Device->getWindow(), 0, 0, 64, 48, AllPlanes, ZPixmap);
+	ASSERT_NE(shown, nullptr);
+	EXPECT_EQ(XGetPixel(shown, 5, 5), 0xffff00u);
+	EXPECT_EQ(XGetPixel(shown, 31, 23), 0xffff00u);
+	EXPECT_EQ(XGetPixel(shown, 32, 24), 0x0000ffu);
+	EXPECT_EQ(XGetPixel(shown, 63, 47), 0x0000ffu);
+	XDestroyImage(shown);
+}
+
+TEST_F(X11Device, ResizableWindowTellsTheWindowManager)
+{
+	makeDevice();
+	ASSERT_NE(Device->getVideoDriver(), nullptr);
+	const auto sizeLimits = [&](int& minWidth, int& maxWidth) {
+		settle();
+		XSizeHints hints = {};
+		long supplied = 0;
+		XGetWMNormalHints(Probe, Device->getWindow(), &hints, &supplied);
+		minWidth = hints.min_width;
+		maxWidth = hints.max_width;
+	};
+	int minWidth = 0, maxWidth = 0;
+	sizeLimits(minWidth, maxWidth);
+	EXPECT_EQ(minWidth, 320);  // fixed size at first
+	EXPECT_EQ(maxWidth, 320);
+	Device->setResizable(true);
+	sizeLimits(minWidth, maxWidth);
+	EXPECT_LT(minWidth, 320);
+	EXPECT_GT(maxWidth, 1024);
+	Device->setResizable(false);
+	sizeLimits(minWidth, maxWidth);
+	EXPECT_EQ(minWidth, 320);
+	EXPECT_EQ(maxWidth, 320);
+}
+
 TEST_F(X11Device, AdoptedWindowIsUsedAndLeftAlone)
 {
 	const Window host = XCreateSimpleWindow(Probe, DefaultRootWindow(Probe), 0, 0, 200, 100, 0, 0, 0);
@@ -767,6 +822,20 @@ TEST_F(X11Device, CreationByTypeAndWithoutADisplay)
 	EXPECT_TRUE(device->run());
 	device->getOSOperator()->copyToClipboard("x");
 	EXPECT_STREQ(device->getOSOperator()->getTextFromClipboard(), "x");
+	device->drop();
+
+	// The defaults: the window device with the Tavrine driver in an 800 x 600 window.
+	SQelvantaCreationParameters defaults;
+	defaults.eventReceiver = &Receiver;
+	device = createDeviceEx(defaults);
+	ASSERT_NE(device, nullptr);
+	EXPECT_EQ(device->getType(), DEVICE_X11);
+	ASSERT_NE(device->getVideoDriver(), nullptr);
+	EXPECT_EQ(device->getVideoDriver()->getDriverType(), video::DRIVER_TAVRINE);
+	XWindowAttributes attributes;
+	ASSERT_TRUE(XGetWindowAttributes(Probe, static_cast<CQelDeviceX11*>(device)->getWindow(), &attributes));
+	EXPECT_EQ(attributes.width, 800);
+	EXPECT_EQ(attributes.height, 600);
 	device->drop();
 
 	// A driver that cannot be made discards the device.

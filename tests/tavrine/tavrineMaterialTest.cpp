@@ -265,3 +265,142 @@ TEST(TavrineTexture, MipLevelsFromDataOrFromLevelZero)
 } // end namespace
 } // end namespace video
 } // end namespace qel
+
+namespace qel
+{
+namespace video
+{
+namespace
+{
+
+TEST(TavrineMaterial, NormalMapLightsByTheTangentSpaceLightVector)
+{
+	CSoftwareTexture2* base = uniformTexture(0xFFC86432);
+	CSoftwareTexture2* normals = uniformTexture(0xFF8080FF);
+	auto render = [&](bool withLight) {
+		TavrineFrame f(8, 8);
+		SMaterial m = TavrineFrame::flatMaterial(base, normals);
+		m.Type = MaterialType::NormalMapSolid;
+		f.setMaterial(m);
+		EXPECT_EQ(f.Pipeline.getShaderSlot(), (u32)TavrineNormalMap);
+		if (withLight)
+		{
+			SLight light;
+			light.Position.set(0, 0, -10);
+			f.Pipeline.addLight(light);
+		}
+		std::vector<S3DVertexTangents> v;
+		for (const auto& p : {f.at(0, 0), f.at(8, 0), f.at(8, 8), f.at(0, 8)})
+			v.push_back(S3DVertexTangents(p.Pos, core::vector3df(0, 0, -1), 0xFFFFFFFF, p.TCoords,
+				core::vector3df(1, 0, 0), core::vector3df(0, 1, 0)));
+		const u16 i[6] = {0, 1, 2, 0, 2, 3};
+		f.Pipeline.drawPrimitiveList(v.data(), 4, i, 2, EVT_TANGENTS, PrimitiveType::Triangles, TavrineIndex16);
+		return f.pixel(4, 4);
+	};
+	// A light straight ahead: n . l is almost 1, so the base texture shows nearly unchanged;
+	// without lights the light vector stays zero, so the surface is about half as bright.
+	const u32 lit = render(true), dark = render(false);
+	EXPECT_NEAR((f32)((lit >> 16) & 0xFF), 198.f, 2.f);
+	EXPECT_NEAR((f32)((lit >> 8) & 0xFF), 99.f, 2.f);
+	EXPECT_EQ((dark >> 16) & 0xFF, 99u);
+	base->drop();
+	normals->drop();
+}
+
+TEST(TavrineMaterial, ViewProjectionIsBuiltWhenTheViewIsSet)
+{
+	TavrineFrame f(16, 16);
+	core::matrix4 half;
+	half.setScale(core::vector3df(0.5f, 0.5f, 1.f));
+	// The projection set after the view is not used until the view is set again.
+	f.Pipeline.setTransform(TavrineView, core::IdentityMatrix);
+	f.Pipeline.setTransform(TavrineProjection, half);
+	f.quad(0, 0, 16, 16);
+	EXPECT_EQ(f.covered(), 256u);
+	f.Surface->fill(0xFF000000);
+	f.Pipeline.setTransform(TavrineView, core::IdentityMatrix);
+	f.quad(0, 0, 16, 16);
+	EXPECT_EQ(f.covered(), 64u);
+}
+
+} // end namespace
+} // end namespace video
+} // end namespace qel
+
+namespace qel
+{
+namespace video
+{
+namespace
+{
+
+// 16 x 16, left half red, right half blue.
+CSoftwareTexture2* halvesTexture()
+{
+	CImage image(A8R8G8B8, core::dimension2du(16, 16));
+	for (u32 y = 0; y < 16; ++y)
+		for (u32 x = 0; x < 16; ++x)
+			image.setPixel(x, y, x < 8 ? 0xFFFF0000 : 0xFF0000FF);
+	return new CSoftwareTexture2(&image, "halves", CSoftwareTexture2::PowerOfTwoSizes);
+}
+
+TEST(TavrineMaterial, TextureMatrixAndWrapModes)
+{
+	CSoftwareTexture2* t = halvesTexture();
+	core::matrix4 twice;
+	twice.setTextureScale(2.f, 1.f);
+	for (TextureClamp wrap : {TextureClamp::Repeat, TextureClamp::Clamp})
+	{
+		TavrineFrame f(32, 8);
+		SMaterial m = TavrineFrame::flatMaterial(t);
+		m.setTextureMatrix(0, twice);
+		m.Layers[0].TextureWrapU = wrap;
+		m.UseMipMaps = false;
+		f.setMaterial(m);
+		EXPECT_TRUE(f.Pipeline.getTLFlags() & TavrineTLTextureTransform);
+		f.quad(0, 0, 32, 8);
+		// u' = 2u repeats the texture twice; clamping acts on the vertices' coordinates (0 and 2
+		// become 0 and 1), so the texture is shown once.
+		const bool repeat = wrap == TextureClamp::Repeat;
+		EXPECT_EQ(f.pixel(4, 4), 0xFFFF0000u);
+		EXPECT_EQ(f.pixel(12, 4), repeat ? 0xFF0000FFu : 0xFFFF0000u);
+		EXPECT_EQ(f.pixel(20, 4), repeat ? 0xFFFF0000u : 0xFF0000FFu);
+		EXPECT_EQ(f.pixel(28, 4), 0xFF0000FFu);
+	}
+	t->drop();
+}
+
+TEST(TavrineMaterial, SphereMapGeneratesCoordinatesFromNormals)
+{
+	CSoftwareTexture2* t = halvesTexture();
+	for (f32 nx : {-1.f, 1.f})
+	{
+		TavrineFrame f(16, 16);
+		core::matrix4 projection;
+		projection.buildProjectionMatrixPerspectiveFovLH(1.5707964f, 1.f, 1.f, 100.f);
+		f.Pipeline.setTransform(TavrineProjection, projection);
+		f.Pipeline.setTransform(TavrineView, core::IdentityMatrix);
+		SMaterial m = TavrineFrame::flatMaterial(t);
+		m.Type = MaterialType::SphereMap;
+		m.UseMipMaps = false;
+		f.setMaterial(m);
+		std::vector<S3DVertex2TCoords> v;
+		for (const core::vector3df& p : {core::vector3df(-1, 1, 5), core::vector3df(1, 1, 5), core::vector3df(1, -1, 5),
+				 core::vector3df(-1, -1, 5)})
+		{
+			S3DVertex2TCoords vertex;
+			vertex.Pos = p;
+			vertex.Normal.set(nx, 0, 0);
+			vertex.Color = 0xFFFFFFFF;
+			v.push_back(vertex);
+		}
+		f.draw(v, {0, 1, 2, 0, 2, 3});
+		// s = (v.x + 1) / 2 with v between the eye direction and the normal.
+		EXPECT_EQ(f.pixel(8, 8), nx < 0 ? 0xFFFF0000u : 0xFF0000FFu) << nx;
+	}
+	t->drop();
+}
+
+} // end namespace
+} // end namespace video
+} // end namespace qel

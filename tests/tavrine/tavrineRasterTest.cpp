@@ -310,6 +310,73 @@ TEST(TavrineRaster, HostileGeometryStaysInsideTheViewPort)
 		}
 }
 
+TEST(TavrineRaster, RandomHostileListsInEveryShaderStayInsideTheViewPort)
+{
+	// Seeded random vertices mixing ordinary, huge, tiny, infinite and NaN coordinates, indices
+	// partly beyond the vertex count, drawn with every material type and both culling modes.
+	u32 seed = 7;
+	auto next = [&seed]() {
+		seed = seed * 1664525u + 1013904223u;
+		return seed >> 8;
+	};
+	const f32 specials[] = {0.f, 1e30f, -1e30f, 1e-30f, std::numeric_limits<f32>::infinity(),
+		std::numeric_limits<f32>::quiet_NaN(), 2e9f, -0.5f};
+	auto coordinate = [&]() {
+		const u32 r = next();
+		return (r & 7) == 0 ? specials[(r >> 3) & 7] : ((f32)(r % 4000) - 2000.f) / 100.f;
+	};
+	CSoftwareTexture2* t0 = checkerTexture(16, 4, CSoftwareTexture2::PowerOfTwoSizes | CSoftwareTexture2::GenerateMipMaps);
+	CSoftwareTexture2* t1 = uniformTexture(0x80808080);
+	const SColor background(255, 9, 9, 9);
+	u32 drawn = 0;
+	for (u32 type = 0; type < BuiltInMaterialTypeCount; ++type)
+	{
+		TavrineFrame f(24, 24, true, true);
+		f.Surface->fill(background);
+		perspective(f, (type & 1) ? 0.01f : 1.f);
+		f.Pipeline.setViewPort(core::recti(3, 2, 21, 20));
+		SMaterial m = TavrineFrame::flatMaterial(t0, t1);
+		m.Type = (MaterialType)type;
+		m.Lighting = (type & 2) != 0;
+		m.Wireframe = type % 7 == 6;
+		m.BackfaceCulling = (type & 4) != 0;
+		m.Param1 = packTextureBlendFunc(BlendFactor::DstColor, BlendFactor::One);
+		f.setMaterial(m);
+		SLight light;
+		f.Pipeline.addLight(light);
+		std::vector<S3DVertexTangents> v;
+		for (u32 i = 0; i < 60; ++i)
+			v.push_back(S3DVertexTangents(coordinate(), coordinate(), coordinate() + 10.f, coordinate(), coordinate(),
+				coordinate(), next(), coordinate(), coordinate(), 1, 0, 0, 0, 1, 0));
+		std::vector<u16> indices;
+		for (u32 i = 0; i < 600; ++i)
+			indices.push_back((u16)(next() % 64));
+		for (E_VERTEX_TYPE kind : {EVT_STANDARD, EVT_2TCOORDS, EVT_TANGENTS})
+		{
+			// The same records read as each vertex kind (the shorter kinds see fewer of them).
+			const u32 count = 60 * sizeof(S3DVertexTangents) / getVertexPitchFromType(kind);
+			f.Pipeline.drawPrimitiveList(v.data(), count > 60 ? 60 : count, indices.data(), 200, kind,
+				PrimitiveType::Triangles, TavrineIndex16);
+			f.Pipeline.drawPrimitiveList(v.data(), 60, indices.data(), 598, kind, PrimitiveType::TriangleStrip,
+				TavrineIndex16);
+		}
+		f.Pipeline.draw3DLine(v[0].Pos, v[1].Pos, 0xFFFFFFFF);
+		drawn += f.covered(background.color);
+		for (u32 y = 0; y < 24; ++y)
+			for (u32 x = 0; x < 24; ++x)
+			{
+				if (x < 3 || x >= 21 || y < 2 || y >= 20)
+				{
+					ASSERT_EQ(f.pixel(x, y), background.color) << "type " << type << " at " << x << "," << y;
+				}
+			}
+	}
+	// The lists are not all rejected: ordinary triangles among them are drawn.
+	EXPECT_GT(drawn, 1000u);
+	t0->drop();
+	t1->drop();
+}
+
 TEST(TavrineRaster, FrameWithoutDepthBufferDrawsInOrder)
 {
 	TavrineFrame f(16, 16, false);

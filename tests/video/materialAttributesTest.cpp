@@ -102,6 +102,28 @@ TEST_F(MaterialAttributes, WritesTheKeysInOrder)
 	attr->drop();
 }
 
+TEST_F(MaterialAttributes, TexturePathsAreRelativeOnlyWhenAsked)
+{
+	ITexture* wall = Driver->addTextureBySize(core::dimension2du(2, 2), FileSystem->makeAbsolutePath("media/wall.png"),
+		A8R8G8B8);
+	SMaterial m;
+	m.setTexture(0, wall);
+	const io::path sceneFile = FileSystem->makeAbsolutePath("scenes/level.qel");
+	io::SAttributeReadWriteOptions options;
+	options.Filename = sceneFile.c_str();
+
+	io::IAttributes* plain = Driver->createAttributesFromMaterial(m, &options);
+	EXPECT_EQ(plain->getAttributeAsTexture("Texture1"), wall);
+	EXPECT_NE(plain->getAttributeAsString("Texture1"), "../media/wall.png") << "relative paths were not asked for";
+	plain->drop();
+
+	options.Flags = io::ARWF_USE_RELATIVE_PATHS;
+	io::IAttributes* relative = Driver->createAttributesFromMaterial(m, &options);
+	EXPECT_EQ(relative->getAttributeAsString("Texture1"), "../media/wall.png");
+	EXPECT_EQ(relative->getAttributeAsTexture("Texture2"), nullptr);
+	relative->drop();
+}
+
 TEST_F(MaterialAttributes, RoundTripThroughXmlKeepsAllButThreeFields)
 {
 	const SMaterial original = unusualMaterial();
@@ -122,6 +144,27 @@ TEST_F(MaterialAttributes, RoundTripThroughXmlKeepsAllButThreeFields)
 	EXPECT_EQ(read.Layers[3].LODBias, -9);
 	EXPECT_EQ(read.Layers[2].TextureWrapV, TextureClamp::MirrorClamp);
 	EXPECT_EQ(read.Specular, SColor(13, 14, 15, 16));
+}
+
+TEST_F(MaterialAttributes, TexturesSurviveXmlByNameAndAreHeldWhileReferenced)
+{
+	ITexture* wall = Driver->addTextureBySize(core::dimension2du(2, 2), "media/wall.png", A8R8G8B8);
+	const s32 held = wall->getReferenceCount();
+	SMaterial m;
+	m.setTexture(1, wall);
+
+	io::IAttributes* attr = Driver->createAttributesFromMaterial(m);
+	EXPECT_EQ(wall->getReferenceCount(), held + 1) << "the attribute holds the texture";
+	io::IAttributes* back = throughXml(attr);
+	attr->drop();
+	EXPECT_EQ(back->getAttributeAsTexture("Texture2"), wall) << "the name resolves through the texture cache";
+
+	SMaterial read;
+	Driver->fillMaterialStructureFromAttributes(read, back);
+	back->drop();
+	EXPECT_EQ(read.getTexture(1), wall);
+	EXPECT_EQ(read.getTexture(0), nullptr);
+	EXPECT_EQ(wall->getReferenceCount(), held) << "dropping the attributes released their holds";
 }
 
 TEST_F(MaterialAttributes, ReadingFallsBackWhereKeysAreMissingOrShared)

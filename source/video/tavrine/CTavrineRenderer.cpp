@@ -535,12 +535,9 @@ void CTavrineRenderer::transformVertex(const u8* source, STavrineVertex* out) co
 		}
 
 		const u32 sets = VertexFormats[FormatRow].TextureSets;
+		// The second pair: its own in two-coordinate vertices, otherwise the first (or generated).
 		const core::vector2df* pairs[2] = {&s.TCoords,
-			FormatRow == TavrineFormat2Coords || FormatRow == TavrineFormatTangents
-				? &((const S3DVertex2TCoords*)source)->TCoords2
-				: &s.TCoords};
-		if (FormatRow == TavrineFormatTangents)
-			pairs[1] = &s.TCoords;
+			FormatRow == TavrineFormat2Coords ? &((const S3DVertex2TCoords*)source)->TCoords2 : &s.TCoords};
 		for (u32 k = 0; k < sets; ++k)
 		{
 			f32 u = pairs[k]->X, t = pairs[k]->Y;
@@ -767,7 +764,7 @@ void CTavrineRenderer::drawPrimitiveList(const void* vertices, u32 vertexCount, 
 
 	for (u32 p = 0; p + 2 < PositionCount; p += step)
 	{
-		if (FillEnd < PositionCount && FillEnd - p <= 2)
+		if (FillEnd < PositionCount && (FillEnd <= p || FillEnd - p <= 2))
 		{
 			FillEnd = p;
 			refillCache();

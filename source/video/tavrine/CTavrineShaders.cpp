@@ -9,10 +9,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #if defined(__SSE__) || defined(__x86_64__) || defined(_M_X64)
 #include <xmmintrin.h>
 #define QEL_TAVRINE_SSE 1
+#endif
+#ifdef __SSE2__
+#include <emmintrin.h>
 #endif
 
 namespace qel
@@ -117,6 +121,12 @@ namespace
 // Fixed-point helpers
 // ---------------------------------------------------------------------------------------------
 
+#if defined(__GNUC__)
+#define QEL_TAVRINE_INLINE inline __attribute__((always_inline))
+#else
+#define QEL_TAVRINE_INLINE inline
+#endif
+
 // Truncation that is defined for every float (NaN and out-of-range values give INT_MIN on
 // x86), so hostile vertices cannot make a conversion undefined.
 inline s32 toInt(f32 v)
@@ -153,30 +163,31 @@ struct SFix
 
 const u32 FixMax = 255u << 10;
 
-inline u32 clampFix(u32 v)
+QEL_TAVRINE_INLINE u32 clampFix(u32 v)
 {
 	return v > FixMax ? FixMax : v;
 }
-inline u32 clampFixSigned(s32 v)
+QEL_TAVRINE_INLINE u32 clampFixSigned(s32 v)
 {
 	return v < 0 ? 0u : v > (s32)FixMax ? FixMax : (u32)v;
 }
 
 // Fixed-point channels to a pixel with alpha 255.
-inline u32 packFix(u32 r, u32 g, u32 b)
+QEL_TAVRINE_INLINE u32 packFix(u32 r, u32 g, u32 b)
 {
 	return 0xFF000000u | ((r & 0x3FC00u) << 6) | ((g & 0x3FC00u) >> 2) | ((b >> 10) & 0xFFu);
 }
 
-inline SFix unpack(u32 c)
+QEL_TAVRINE_INLINE SFix unpack(u32 c)
 {
 	return SFix{(c >> 24) << 10, ((c >> 16) & 0xFF) << 10, ((c >> 8) & 0xFF) << 10, (c & 0xFF) << 10};
 }
 
 // Bilinear sample at texel position (tx, ty) with 10 fraction bits; coordinates wrap through
 // the stage's masks. The fourth weight takes what the truncated first three leave, so the
-// weights always sum to 1024 and a uniform texture keeps its exact colour.
-inline SFix sampleBilinear(const STavrineTextureUnit& u, s32 tx, s32 ty)
+// weights always sum to 1024 and a uniform texture keeps its exact colour. Two channels share
+// one 64-bit word (one in each 32-bit half), or, with SSE2, one 16-bit lane each.
+QEL_TAVRINE_INLINE SFix sampleBilinear(const STavrineTextureUnit& u, s32 tx, s32 ty)
 {
 	const u32 ux = (u32)tx, uy = (u32)ty;
 	const u32 fx = ux & 1023u, fy = uy & 1023u;
@@ -187,30 +198,46 @@ inline SFix sampleBilinear(const STavrineTextureUnit& u, s32 tx, s32 ty)
 	const u32 w10 = (fx * (1024u - fy)) >> 10;
 	const u32 w01 = ((1024u - fx) * fy) >> 10;
 	const u32 w11 = 1024u - w00 - w10 - w01;
-	// Blue and red in two 32-bit lanes of one word, green and alpha in another.
-	auto rb = [](u32 t) { return (u64)(t & 0xFFu) | ((u64)(t & 0xFF0000u) << 16); };
-	auto ag = [](u32 t) { return (u64)((t >> 8) & 0xFFu) | ((u64)(t >> 24) << 32); };
 	const u32 t00 = row0[x0], t10 = row0[x1], t01 = row1[x0], t11 = row1[x1];
+#ifdef __SSE2__
+	// Each row's two texels interleaved channel by channel as 16-bit values; one multiply-add
+	// with the row's two weights gives its four weighted channel sums.
+	const __m128i zero = _mm_setzero_si128();
+	const __m128i top = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)t00), zero),
+		_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)t10), zero));
+	const __m128i bottom = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)t01), zero),
+		_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)t11), zero));
+	const __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, _mm_set1_epi32((int)(w00 | (w10 << 16)))),
+		_mm_madd_epi16(bottom, _mm_set1_epi32((int)(w01 | (w11 << 16)))));
+	alignas(16) u32 c[4];
+	_mm_store_si128((__m128i*)c, sum);
+	return SFix{c[3], c[2], c[1], c[0]};
+#else
+	// Blue and red (green and alpha) of a texel in the low and high halves of a word.
+	const u64 lanes = 0x000000FF000000FFull;
+	auto rb = [lanes](u32 t) { return ((u64)(t & 0x00FF00FFu) * 0x10001u) & lanes; };
+	auto ag = [lanes](u32 t) { return ((u64)((t >> 8) & 0x00FF00FFu) * 0x10001u) & lanes; };
 	const u64 srb = rb(t00) * w00 + rb(t10) * w10 + rb(t01) * w01 + rb(t11) * w11;
 	const u64 sag = ag(t00) * w00 + ag(t10) * w10 + ag(t01) * w01 + ag(t11) * w11;
 	return SFix{(u32)(sag >> 32), (u32)(srb >> 32), (u32)sag, (u32)srb};
+#endif
 }
 
-inline u32 sampleNearest(const STavrineTextureUnit& u, s32 tx, s32 ty)
+QEL_TAVRINE_INLINE u32 sampleNearest(const STavrineTextureUnit& u, s32 tx, s32 ty)
 {
 	return u.Texels[(((u32)ty & u.MaskY) >> 10) * u.Pitch + (((u32)tx & u.MaskX) >> 10)];
 }
 
 // A colour attribute times w as 0..1024, rounded so that interpolation error cannot turn a
 // white vertex into 1023.
-inline u32 unitFix(f32 v, f32 w)
+QEL_TAVRINE_INLINE u32 unitFix(f32 v, f32 w)
 {
 	const s32 i = toInt(v * w * 1024.f + 0.5f);
 	return i < 0 ? 0u : i > 1024 ? 1024u : (u32)i;
 }
 
 // A colour attribute times w as a fixed-point channel, rounded to the nearest 8-bit step.
-inline u32 colorFix(f32 v, f32 w)
+QEL_TAVRINE_INLINE u32 colorFix(f32 v, f32 w)
 {
 	const s32 i = toInt(v * w * (f32)FixMax + 512.f);
 	return i < 0 ? 0u : i > (s32)FixMax ? FixMax : (u32)i;
@@ -266,7 +293,7 @@ inline void setupEdge(SEdge& e, const STavrineVertex* p, const STavrineVertex* q
 }
 
 template <class Op, u32 Depth, bool DepthWrite>
-inline void drawSpan(const ITavrineShader*, const Op& op, u32* dst, f32* z, u32* stencil, s32 xs, s32 xe,
+QEL_TAVRINE_INLINE void drawSpan(const ITavrineShader*, const Op& op, u32* dst, f32* z, u32* stencil, s32 xs, s32 xe,
 	const f32* left, const f32* slope)
 {
 	constexpr u32 Attr = Op::Attributes | AttrW;
@@ -382,8 +409,10 @@ void drawWithDepth(const ITavrineShader* shader, const Op& op, const ITavrineSha
 // Common state of the rules: the two texture stages and the shader parameters.
 struct SRuleBase
 {
-	const STavrineTextureUnit* U0;
-	const STavrineTextureUnit* U1;
+	// Copies of the stages, so that pixel stores cannot alias them and their fields stay in
+	// registers across a span.
+	STavrineTextureUnit U0;
+	STavrineTextureUnit U1;
 	u32 AlphaRef;
 	u32 Pass;
 };
@@ -398,28 +427,28 @@ struct SRule : SRuleBase
 };
 
 // Texel coordinates of a stage (10 fraction bits) at the pixel; f = 1024 * w.
-inline s32 texX(const f32* a, u32 stage, f32 f)
+QEL_TAVRINE_INLINE s32 texX(const f32* a, u32 stage, f32 f)
 {
 	return toInt(a[TavrineTex0 + 2 * stage] * f);
 }
-inline s32 texY(const f32* a, u32 stage, f32 f)
+QEL_TAVRINE_INLINE s32 texY(const f32* a, u32 stage, f32 f)
 {
 	return toInt(a[TavrineTex0 + 2 * stage + 1] * f);
 }
 
-inline SFix sample0(const SRuleBase& s, const f32* a, f32 f)
+QEL_TAVRINE_INLINE SFix sample0(const SRuleBase& s, const f32* a, f32 f)
 {
-	return sampleBilinear(*s.U0, texX(a, 0, f), texY(a, 0, f));
+	return sampleBilinear(s.U0, texX(a, 0, f), texY(a, 0, f));
 }
-inline SFix sample1(const SRuleBase& s, const f32* a, f32 f)
+QEL_TAVRINE_INLINE SFix sample1(const SRuleBase& s, const f32* a, f32 f)
 {
-	return sampleBilinear(*s.U1, texX(a, 1, f), texY(a, 1, f));
+	return sampleBilinear(s.U1, texX(a, 1, f), texY(a, 1, f));
 }
 
 // Slot 2: the vertex colour.
 struct RuleGouraud : SRule<AttrC, DepthGreaterEqual, true>
 {
-	bool shade(const SPixel& p) const
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
 	{
 		const f32 w = 1.f / p.A[0];
 		*p.Dst = packFix(colorFix(p.A[6], w), colorFix(p.A[7], w), colorFix(p.A[8], w));
@@ -427,15 +456,26 @@ struct RuleGouraud : SRule<AttrC, DepthGreaterEqual, true>
 	}
 };
 
-// Slot 6: texture times vertex colour.
-struct RuleTextureGouraud : SRule<AttrT0 | AttrC, DepthGreaterEqual, true>
+// The vertex colour as 0..1024 per channel, or 1024 when the triangle is white (Tinted false).
+template <bool Tinted>
+QEL_TAVRINE_INLINE void tint(const f32* a, f32 w, u32& r, u32& g, u32& b)
 {
-	bool shade(const SPixel& p) const
+	r = Tinted ? unitFix(a[6], w) : 1024u;
+	g = Tinted ? unitFix(a[7], w) : 1024u;
+	b = Tinted ? unitFix(a[8], w) : 1024u;
+}
+
+// Slot 6: texture times vertex colour.
+template <bool Tinted>
+struct RuleTextureGouraud : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEqual, true>
+{
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
 	{
 		const f32 w = 1.f / p.A[0], f = 1024.f * w;
 		const SFix t = sample0(*this, p.A, f);
-		*p.Dst = packFix((t.r * unitFix(p.A[6], w)) >> 10, (t.g * unitFix(p.A[7], w)) >> 10,
-			(t.b * unitFix(p.A[8], w)) >> 10);
+		u32 r, g, b;
+		tint<Tinted>(p.A, w, r, g, b);
+		*p.Dst = packFix((t.r * r) >> 10, (t.g * g) >> 10, (t.b * b) >> 10);
 		return true;
 	}
 };
@@ -443,10 +483,10 @@ struct RuleTextureGouraud : SRule<AttrT0 | AttrC, DepthGreaterEqual, true>
 // Slot 8: the nearest texel as stored, without depth.
 struct RuleTextureNoZ : SRule<AttrT0, DepthNone, false>
 {
-	bool shade(const SPixel& p) const
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
 	{
 		const f32 f = 1024.f / p.A[0];
-		*p.Dst = sampleNearest(*U0, texX(p.A, 0, f), texY(p.A, 0, f));
+		*p.Dst = sampleNearest(U0, texX(p.A, 0, f), texY(p.A, 0, f));
 		return true;
 	}
 };
@@ -455,7 +495,7 @@ struct RuleTextureNoZ : SRule<AttrT0, DepthNone, false>
 template <bool Write>
 struct RuleTextureAdd : SRule<AttrT0, DepthGreaterEqual, Write>
 {
-	bool shade(const SPixel& p) const
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
 	{
 		const f32 f = 1024.f / p.A[0];
 		const SFix t = sample0(*this, p.A, f);
@@ -469,7 +509,7 @@ struct RuleTextureAdd : SRule<AttrT0, DepthGreaterEqual, Write>
 // Slot 11: the texel weighted by the vertex colour's red added to the destination.
 struct RuleTextureVertexAlpha : SRule<AttrT0 | AttrC, DepthGreaterEqual, false>
 {
-	bool shade(const SPixel& p) const
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
 	{
 		const f32 w = 1.f / p.A[0], f = 1024.f * w;
 		const SFix t = sample0(*this, p.A, f);
@@ -516,7 +556,7 @@ struct RuleLightMap : SRule<AttrT0 | AttrT1 | (Mode == LightMapM4Gouraud ? AttrC
 		}
 	}
 
-	bool shade(const SPixel& p) const
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
 	{
 		const f32 w = 1.f / p.A[0], f = 1024.f * w;
 		const SFix t0 = sample0(*this, p.A, f);
@@ -542,7 +582,7 @@ struct RuleGouraudAlpha : SRule<AttrC, UseDepth ? DepthGreaterEqual : DepthNone,
 		// d + alpha * (v - d) with d, v fixed point and alpha 0..1024.
 		return clampFixSigned((s32)d + (((s32)v - (s32)d) * (s32)alpha) / 1024);
 	}
-	bool shade(const SPixel& p) const
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
 	{
 		const f32 w = 1.f / p.A[0];
 		const u32 alpha = unitFix(p.A[5], w);
@@ -554,10 +594,10 @@ struct RuleGouraudAlpha : SRule<AttrC, UseDepth ? DepthGreaterEqual : DepthNone,
 };
 
 // Slots 20 and 21: alpha-tested texture times vertex colour, blended by the texel's alpha.
-template <bool Write>
-struct RuleTextureAlpha : SRule<AttrT0 | AttrC, DepthGreaterEqual, Write>
+template <bool Write, bool Tinted>
+struct RuleTextureAlpha : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEqual, Write>
 {
-	bool shade(const SPixel& p) const
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
 	{
 		const f32 w = 1.f / p.A[0], f = 1024.f * w;
 		const SFix t = sample0(*this, p.A, f);
@@ -566,9 +606,11 @@ struct RuleTextureAlpha : SRule<AttrT0 | AttrC, DepthGreaterEqual, Write>
 			return false;
 		const SFix d = unpack(*p.Dst);
 		auto blend = [alpha](u32 dc, u32 sc) { return clampFixSigned((s32)dc + (((s32)sc - (s32)dc) * (s32)alpha) / 256); };
-		const u32 r = blend(d.r, (t.r * unitFix(p.A[6], w)) >> 10);
-		const u32 g = blend(d.g, (t.g * unitFix(p.A[7], w)) >> 10);
-		const u32 b = blend(d.b, (t.b * unitFix(p.A[8], w)) >> 10);
+		u32 vr, vg, vb;
+		tint<Tinted>(p.A, w, vr, vg, vb);
+		const u32 r = blend(d.r, (t.r * vr) >> 10);
+		const u32 g = blend(d.g, (t.g * vg) >> 10);
+		const u32 b = blend(d.b, (t.b * vb) >> 10);
 		const u32 storedAlpha = (((alpha * 1024u) >> 8) >> 1) & 0xFFu;
 		*p.Dst = (packFix(r, g, b) & 0x00FFFFFFu) | (storedAlpha << 24);
 		return true;
@@ -578,7 +620,7 @@ struct RuleTextureAlpha : SRule<AttrT0 | AttrC, DepthGreaterEqual, Write>
 // Slot 22: texture 0 lit by the normal of texture 1 and the interpolated light vector.
 struct RuleNormalMap : SRule<AttrT0 | AttrT1 | AttrC | AttrL, DepthGreaterEqual, true>
 {
-	bool shade(const SPixel& p) const
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
 	{
 		const f32 w = 1.f / p.A[0], f = 1024.f * w;
 		const SFix c0 = sample0(*this, p.A, f);
@@ -597,7 +639,7 @@ struct RuleNormalMap : SRule<AttrT0 | AttrT1 | AttrC | AttrL, DepthGreaterEqual,
 // Slot 23: counts shadow-volume faces in front of the scene's depth into the stencil buffer.
 struct RuleStencilShadow : SRule<0, DepthLess, false>
 {
-	bool shade(const SPixel& p) const
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
 	{
 		if (Pass == 1)
 			++*p.Stencil;
@@ -642,7 +684,7 @@ struct RuleTextureBlend : SRule<AttrT0, DepthGreaterEqual, true>
 		}
 	}
 
-	bool shade(const SPixel& p) const
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
 	{
 		const f32 f = 1024.f / p.A[0];
 		const SFix t = sample0(*this, p.A, f);
@@ -664,8 +706,15 @@ struct RuleTextureBlend : SRule<AttrT0, DepthGreaterEqual, true>
 // Shader classes
 // ---------------------------------------------------------------------------------------------
 
-// A shader made of one pixel rule.
-template <class Rule>
+// True when the vertex's colour is white (its screen colour equals its 1/w exactly).
+inline bool isWhite(const STavrineVertex* v)
+{
+	return v->A[6] == v->A[0] && v->A[7] == v->A[0] && v->A[8] == v->A[0];
+}
+
+// A shader made of one pixel rule; triangles whose three vertices are white use WhiteRule, the
+// same rule without the colour multiply.
+template <class Rule, class WhiteRule = Rule>
 class CTavrineRuleShader : public ITavrineShader
 {
 public:
@@ -679,12 +728,10 @@ public:
 		STarget t;
 		if (!beginDraw(t) || !ready(t))
 			return;
-		Rule rule;
-		rule.U0 = &Units[0];
-		rule.U1 = &Units[1];
-		rule.AlphaRef = AlphaRef;
-		rule.Pass = Pass;
-		drawWithDepth(this, rule, t, a, b, c);
+		if (!std::is_same<Rule, WhiteRule>::value && isWhite(a) && isWhite(b) && isWhite(c))
+			drawWithDepth(this, makeRule<WhiteRule>(), t, a, b, c);
+		else
+			drawWithDepth(this, makeRule<Rule>(), t, a, b, c);
 	}
 
 	void setParam(u32 index, f32 value) override
@@ -696,6 +743,17 @@ public:
 	}
 
 private:
+	template <class R>
+	R makeRule() const
+	{
+		R rule;
+		rule.U0 = Units[0];
+		rule.U1 = Units[1];
+		rule.AlphaRef = AlphaRef;
+		rule.Pass = Pass;
+		return rule;
+	}
+
 	// Every stage the rule samples must be bound; the stencil rule needs both buffers.
 	bool ready(const STarget& t) const
 	{
@@ -837,8 +895,8 @@ private:
 		const STavrineVertex* b, const STavrineVertex* c)
 	{
 		RuleTextureBlend<Src, Dst> rule;
-		rule.U0 = &self->Units[0];
-		rule.U1 = &self->Units[1];
+		rule.U0 = self->Units[0];
+		rule.U1 = self->Units[1];
 		rule.AlphaRef = 0;
 		rule.Pass = 1;
 		walkTriangle<RuleTextureBlend<Src, Dst>, Depth, Depth != DepthNone>(self, rule, t, a, b, c);
@@ -883,7 +941,7 @@ const struct
 	ITavrineShader* (*Make)(IDepthBuffer*, IStencilBuffer*);
 } ShaderClasses[] = {
 	{TavrineGouraud, &makeShader<CTavrineRuleShader<RuleGouraud>>},
-	{TavrineTextureGouraud, &makeShader<CTavrineRuleShader<RuleTextureGouraud>>},
+	{TavrineTextureGouraud, &makeShader<CTavrineRuleShader<RuleTextureGouraud<true>, RuleTextureGouraud<false> >>},
 	{TavrineTextureWire, &makeShader<CTRTextureWire2>},
 	{TavrineTextureGouraudNoZ, &makeShader<CTavrineRuleShader<RuleTextureNoZ>>},
 	{TavrineTextureGouraudAdd, &makeShader<CTavrineRuleShader<RuleTextureAdd<true> >>},
@@ -897,8 +955,8 @@ const struct
 	{TavrineTextureLightMapAdd, &makeShader<CTavrineRuleShader<RuleLightMap<LightMapAdd> >>},
 	{TavrineGouraudAlpha, &makeShader<CTavrineRuleShader<RuleGouraudAlpha<true> >>},
 	{TavrineGouraudAlphaNoZ, &makeShader<CTavrineRuleShader<RuleGouraudAlpha<false> >>},
-	{TavrineTextureGouraudAlpha, &makeShader<CTavrineRuleShader<RuleTextureAlpha<true> >>},
-	{TavrineTextureGouraudAlphaNoZ, &makeShader<CTavrineRuleShader<RuleTextureAlpha<false> >>},
+	{TavrineTextureGouraudAlpha, &makeShader<CTavrineRuleShader<RuleTextureAlpha<true, true>, RuleTextureAlpha<true, false> >>},
+	{TavrineTextureGouraudAlphaNoZ, &makeShader<CTavrineRuleShader<RuleTextureAlpha<false, true>, RuleTextureAlpha<false, false> >>},
 	{TavrineNormalMap, &makeShader<CTavrineRuleShader<RuleNormalMap>>},
 	{TavrineStencilShadow, &makeShader<CTavrineRuleShader<RuleStencilShadow>>},
 	{TavrineTextureBlend, &makeShader<CTRTextureBlend>},
