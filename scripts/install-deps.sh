@@ -14,7 +14,7 @@ packages=(
   libgl1-mesa-dri xvfb xauth xdotool x11-utils
   clang libclang-rt-14-dev
   g++-multilib
-  libxml2-utils
+  libxml2-utils locales
 )
 for arg in "$@"; do
   case "$arg" in

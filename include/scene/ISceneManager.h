@@ -81,6 +81,9 @@ struct SKeyMap
 	s32 KeyCode;
 };
 
+// The C interface passes key maps as arrays of this record; the same for both pointer widths.
+static_assert(sizeof(SKeyMap) == 8, "SKeyMap crosses the C interface");
+
 //! Actions of the first-person camera's key map.
 enum EKeyAction : s32
 {

@@ -1,24 +1,25 @@
-// The console device: runs the engine without a window, in a text console or headless.
-// Terminal output and terminal input are not part of it yet; it runs the frame loop, answers
-// the window queries, keeps a cursor position and closes on the terminal's interrupt signals.
+// The console device: runs the engine in a terminal instead of a window, or headless. Frames of
+// the software drivers are drawn as text, one character per pixel chosen by brightness; keys,
+// mouse, focus and size changes come from the terminal; the terminal's interrupt signals close it.
 #ifndef QEL_C_QEL_DEVICE_CONSOLE_H_INCLUDED
 #define QEL_C_QEL_DEVICE_CONSOLE_H_INCLUDED
 
 #include "device/CQelDeviceStub.h"
+#include "device/consoleInput.h"
+#include "core/qelString.h"
 #include "gui/ICursorControl.h"
+#include "video/IImagePresenter.h"
 
 namespace qel
 {
 
-class CQelDeviceConsole : public CQelDeviceStub
+class CQelDeviceConsole : public CQelDeviceStub, public video::IImagePresenter
 {
 public:
 	explicit CQelDeviceConsole(const SQelvantaCreationParameters& params);
 	~CQelDeviceConsole() override;
 
 	bool run() override;
-	void yield() override;
-	void sleep(u32 timeMs, bool pauseTimer = false) override;
 	void setWindowCaption(const wchar_t* text) override;
 	bool isWindowActive() const override;
 	bool isWindowFocused() const override;
@@ -29,6 +30,13 @@ public:
 	void maximizeWindow() override;
 	void restoreWindow() override;
 	EDeviceType getType() const override;
+
+	//! Turns the image into text by brightness and draws the text on the terminal; true when
+	//! an image was passed (without one the last text is drawn again).
+	bool present(video::IImage* surface, void* window = 0, core::rect<s32>* sourceRect = 0) override;
+
+	//! The text of the last frame, one string per row, of the size the device was created with.
+	const core::array<core::stringc>& getOutputGrid() const { return OutputGrid; }
 
 	//! Cursor of the console: it only keeps a position and never touches a system cursor.
 	class CCursorControl : public gui::ICursorControl
@@ -63,10 +71,24 @@ public:
 	};
 
 private:
-	//! Logs and closes when an interrupt, quit, hang-up or termination signal has arrived.
-	void handlePendingSignal();
+	//! Whether this device handles the terminal's signals and input: the most recent console
+	//! device, or any once that one is gone.
+	bool ownsConsole() const;
+	void readInput();
+	void postKey(const SConsoleInput& input);
+	void postMouse(const SConsoleInput& input);
+	void onTerminalResized();
+	//! Writes every row of the grid at its place on the terminal, clipped to the terminal.
+	void drawGrid();
 
 	bool IsWindowFocused;
+	core::array<core::stringc> OutputGrid;
+	u32 MouseButtonState;
+	//! The cell of the last mouse report, to tell a press somewhere else from one in place.
+	core::vector2di LastMouse;
+	//! The terminal's size in cells; 0 x 0 when unknown.
+	core::dimension2du TerminalSize;
+	CConsoleInputDecoder Decoder;
 };
 
 } // end namespace qel

@@ -1,8 +1,8 @@
-// Driverless build of the video seam: no texture or driver object can exist yet, so nothing is
-// held and no name resolves to a texture. Texture attributes keep their file names meanwhile.
-// With the driver these become texture->grab(), texture->drop(), driver->grab(), driver->drop(),
-// texture->getName().getPath() and driver->getTexture(name).
+// The calls the attributes make into the video driver, kept in one file so that the attribute
+// code needs only the driver's declarations.
 #include "io/videoSeam.h"
+#include "video/ITexture.h"
+#include "video/IVideoDriver.h"
 
 namespace qel
 {
@@ -11,30 +11,38 @@ namespace io
 namespace videoSeam
 {
 
-void grab(video::ITexture*)
+void grab(video::ITexture* texture)
 {
+	if (texture)
+		texture->grab();
 }
 
-void drop(video::ITexture*)
+void drop(video::ITexture* texture)
 {
+	if (texture)
+		texture->drop();
 }
 
-void grab(video::IVideoDriver*)
+void grab(video::IVideoDriver* driver)
 {
+	if (driver)
+		driver->grab();
 }
 
-void drop(video::IVideoDriver*)
+void drop(video::IVideoDriver* driver)
 {
+	if (driver)
+		driver->drop();
 }
 
-path textureName(video::ITexture*)
+path textureName(video::ITexture* texture)
 {
-	return path();
+	return texture ? texture->getName().getPath() : path();
 }
 
-video::ITexture* getTexture(video::IVideoDriver*, const path&)
+video::ITexture* getTexture(video::IVideoDriver* driver, const path& name)
 {
-	return nullptr;
+	return driver && !name.empty() ? driver->getTextureFromPath(name) : nullptr;
 }
 
 } // end namespace videoSeam

@@ -1,5 +1,5 @@
-// The few calls the attributes make into the video driver. The driver's types are only declared
-// in this build so far; videoSeam.cpp is the one place that changes when the driver arrives.
+// The few calls the attributes make into the video driver. Only the driver's declarations are
+// needed here; videoSeam.cpp holds the calls.
 #ifndef QEL_VIDEO_SEAM_H_INCLUDED
 #define QEL_VIDEO_SEAM_H_INCLUDED
 

@@ -123,7 +123,8 @@ IAnimatedMesh* CSceneManager::getMesh(const io::path& filename)
 		os::log("Could not load mesh, because file could not be opened: ", filename, LOG_ERROR);
 		return 0;
 	}
-	msh = getMesh(file);
+	// Cached under the name asked for, so that the same name finds it without opening again.
+	msh = loadMesh(file, filename);
 	file->drop();
 	return msh;
 }
@@ -132,11 +133,13 @@ IAnimatedMesh* CSceneManager::getMesh(io::IReadFile* file)
 {
 	if (!file)
 		return 0;
-	const io::path& name = file->getFileName();
-	IAnimatedMesh* msh = MeshCache->getMeshByName(name);
-	if (msh)
-		return msh;
+	IAnimatedMesh* msh = MeshCache->getMeshByName(file->getFileName());
+	return msh ? msh : loadMesh(file, file->getFileName());
+}
 
+IAnimatedMesh* CSceneManager::loadMesh(io::IReadFile* file, const io::path& name)
+{
+	IAnimatedMesh* msh = 0;
 	// Loaders registered later take precedence over earlier ones.
 	for (s32 i = (s32)MeshLoaderList.size() - 1; i >= 0; --i)
 	{
@@ -422,14 +425,14 @@ bool CSceneManager::isCulled(const ISceneNode* node) const
 
 	if (!result && (culling & CullingFrustumBox))
 	{
-		// Test the box in node space: the frustum goes there instead of eight corners to world.
-		SViewFrustum frust = *cam->getViewFrustum();
-		const core::matrix4 invTrans(node->getAbsoluteTransformation(), core::matrix4::EM4CONST_INVERSE);
-		frust.transform(invTrans);
-
+		// Culled when all eight corners lie outside one plane. The corners go to world space:
+		// the same test as moving the frustum into node space, without inverting a matrix.
 		core::vector3df edges[8];
 		node->getBoundingBox().getEdges(edges);
-		for (const core::plane3df& plane : frust.planes)
+		const core::matrix4& toWorld = node->getAbsoluteTransformation();
+		for (core::vector3df& corner : edges)
+			toWorld.transformVect(corner);
+		for (const core::plane3df& plane : cam->getViewFrustum()->planes)
 		{
 			bool someCornerInside = false;
 			for (const core::vector3df& corner : edges)

@@ -177,6 +177,8 @@ private:
 	void renderList(core::array<Entry>& list, bool withHooks);
 	//! Removes and releases every queued node.
 	void processDeletionQueue();
+	//! Reads a mesh with the loaders (last registered first) and caches it under name.
+	IAnimatedMesh* loadMesh(io::IReadFile* file, const io::path& name);
 	//! Caches a built mesh under a name (wrapped as an animated mesh) and returns it.
 	IAnimatedMesh* cacheBuiltMesh(const io::path& name, IMesh* mesh);
 

@@ -19,6 +19,7 @@
 #include "core/matrix4.h"
 #include "core/quaternion.h"
 #include "scene/SViewFrustum.h"
+#include "io/IAttributeExchangingObject.h"
 #include "video/SMaterialLayer.h"
 #include "video/SMaterial.h"
 #include "video/SLight.h"
@@ -26,4 +27,5 @@
 #include "video/SDriverWindowData.h"
 #include "video/S3DVertex.h"
 #include "io/IAttributeExchangingObject.h"
+#include "scene/ISceneManager.h"
 #include "video/SMaterialOverride.h"

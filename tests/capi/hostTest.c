@@ -92,6 +92,9 @@ static void testSizesAndStrings(void)
 	CHECK(sizeofstringw() == stringSize);
 	CHECK(sizeofSQelvantaCreationParameters() == sizeof(QelCreationParameters));
 	CHECK(sizeofSQelvantaCreationParameters() == (QEL_C_64BIT ? 72 : 52));
+	CHECK(sizeofSMaterial() == (QEL_C_64BIT ? 192 : 144));
+	CHECK(sizeofSMaterialLayer() == (QEL_C_64BIT ? 32 : 20));
+	CHECK(sizeofMatrixAllocator() == (QEL_C_64BIT ? 8 : 4));
 	CHECK((void*)getpath(&path, "media/a.obj") == (void*)&path);
 	CHECK((void*)getstringc(&text, "four") == (void*)&text);
 	CHECK((void*)getstringw(&wide, L"wide") == (void*)&wide);

@@ -1,9 +1,11 @@
 // Console device: the frame loop, closing (by call and by signal), sleeping with a paused
-// clock, the window answers and the console cursor control.
+// clock, the window answers, frames turned into text without a terminal, and the console
+// cursor control.
 #include "device/CQelDeviceConsole.h"
 #include "device/deviceTestSupport.h"
 #include "ITimer.h"
 #include "qelvanta.h"
+#include "video/CImage.h"
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -110,6 +112,55 @@ TEST(ConsoleDevice, InterruptSignalClosesWithALogLine)
 	struct sigaction after = {};
 	sigaction(SIGINT, nullptr, &after);
 	EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST(ConsoleDevice, PresentTurnsPixelsIntoRampCharacters)
+{
+	SQelvantaCreationParameters p;
+	p.deviceType = DEVICE_CONSOLE;
+	p.driverType = video::DRIVER_NULL;
+	p.windowSize = core::dimension2du(8, 2);
+	CQelDeviceConsole* device = new CQelDeviceConsole(p);
+	const core::array<core::stringc>& grid = device->getOutputGrid();
+	ASSERT_EQ(grid.size(), 2u);
+	EXPECT_EQ(grid[0], "        ");
+
+	// Brightness is the integer mean of red, green and blue; the character is ramp[b * 31 / 255].
+	const struct
+	{
+		video::SColor color;
+		c8 expected;
+	} pixels[] = {
+		{video::SColor(255, 0, 0, 0), ' '},
+		{video::SColor(255, 255, 255, 255), 'M'},
+		{video::SColor(255, 128, 128, 128), 'j'},
+		{video::SColor(0, 8, 8, 8), ' '},
+		{video::SColor(255, 9, 9, 9), '.'},
+		{video::SColor(255, 255, 0, 0), '='},
+		{video::SColor(255, 10, 9, 9), '.'},
+	};
+	const u32 count = sizeof(pixels) / sizeof(pixels[0]);
+	video::CImage row(video::A8R8G8B8, core::dimension2du(count, 1));
+	for (u32 x = 0; x < count; ++x)
+		row.setPixel(x, 0, pixels[x].color);
+	EXPECT_TRUE(device->present(&row));
+	for (u32 x = 0; x < count; ++x)
+		EXPECT_EQ(grid[0][x], pixels[x].expected) << "pixel " << x;
+	EXPECT_EQ(grid[0][count], ' ');
+	EXPECT_EQ(grid[1], "        ");
+
+	// A frame larger than the grid is clipped to it; the grid keeps its size.
+	video::CImage white(video::A8R8G8B8, core::dimension2du(20, 5));
+	white.fill(video::SColor(255, 255, 255, 255));
+	EXPECT_TRUE(device->present(&white));
+	ASSERT_EQ(grid.size(), 2u);
+	EXPECT_EQ(grid[0], "MMMMMMMM");
+	EXPECT_EQ(grid[1], "MMMMMMMM");
+
+	// Without an image the grid is drawn again as it is.
+	EXPECT_FALSE(device->present(nullptr));
+	EXPECT_EQ(grid[1], "MMMMMMMM");
+	device->drop();
 }
 
 TEST(ConsoleCursor, PositionsInPixelsAndRelative)

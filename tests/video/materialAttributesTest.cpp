@@ -146,6 +146,27 @@ TEST_F(MaterialAttributes, RoundTripThroughXmlKeepsAllButThreeFields)
 	EXPECT_EQ(read.Specular, SColor(13, 14, 15, 16));
 }
 
+TEST_F(MaterialAttributes, TexturesSurviveXmlByNameAndAreHeldWhileReferenced)
+{
+	ITexture* wall = Driver->addTextureBySize(core::dimension2du(2, 2), "media/wall.png", A8R8G8B8);
+	const s32 held = wall->getReferenceCount();
+	SMaterial m;
+	m.setTexture(1, wall);
+
+	io::IAttributes* attr = Driver->createAttributesFromMaterial(m);
+	EXPECT_EQ(wall->getReferenceCount(), held + 1) << "the attribute holds the texture";
+	io::IAttributes* back = throughXml(attr);
+	attr->drop();
+	EXPECT_EQ(back->getAttributeAsTexture("Texture2"), wall) << "the name resolves through the texture cache";
+
+	SMaterial read;
+	Driver->fillMaterialStructureFromAttributes(read, back);
+	back->drop();
+	EXPECT_EQ(read.getTexture(1), wall);
+	EXPECT_EQ(read.getTexture(0), nullptr);
+	EXPECT_EQ(wall->getReferenceCount(), held) << "dropping the attributes released their holds";
+}
+
 TEST_F(MaterialAttributes, ReadingFallsBackWhereKeysAreMissingOrShared)
 {
 	io::IAttributes* attr = FileSystem->createAttributes(Driver);
