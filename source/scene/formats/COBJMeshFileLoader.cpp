@@ -152,19 +152,22 @@ public:
 		if ((Count + 1) * 2 > Slots.size())
 			grow(buffer);
 		const u32 mask = static_cast<u32>(Slots.size()) - 1;
-		for (u32 i = hash(v) & mask;; i = (i + 1) & mask)
+		const u32 h = hash(v);
+		for (u32 i = h & mask;; i = (i + 1) & mask)
 		{
-			const u32 slot = Slots[i];
-			if (!slot)
+			// A slot holds the vertex's hash above its index + 1; 0 is empty.
+			const u64 slot = Slots[i];
+			const u32 index = static_cast<u32>(slot);
+			if (!index)
 			{
-				const u32 index = buffer->Vertices.size();
+				const u32 added = buffer->Vertices.size();
 				buffer->Vertices.pushBack(v);
-				Slots[i] = index + 1;
+				Slots[i] = (u64(h) << 32) | (added + 1);
 				++Count;
-				return static_cast<u16>(index);
+				return static_cast<u16>(added);
 			}
-			if (same(buffer->Vertices[slot - 1], v))
-				return static_cast<u16>(slot - 1);
+			if (static_cast<u32>(slot >> 32) == h && same(buffer->Vertices[index - 1], v))
+				return static_cast<u16>(index - 1);
 		}
 	}
 
@@ -200,14 +203,15 @@ private:
 		const u32 mask = static_cast<u32>(Slots.size()) - 1;
 		for (u32 k = 0; k < buffer->Vertices.size(); ++k)
 		{
-			u32 i = hash(buffer->Vertices[k]) & mask;
+			const u32 h = hash(buffer->Vertices[k]);
+			u32 i = h & mask;
 			while (Slots[i])
 				i = (i + 1) & mask;
-			Slots[i] = k + 1;
+			Slots[i] = (u64(h) << 32) | (k + 1);
 		}
 	}
 
-	std::vector<u32> Slots;
+	std::vector<u64> Slots;
 	u32 Count = 0;
 };
 
