@@ -31,6 +31,7 @@
 #include "scene/ILightManager.h"
 #include "scene/IMeshLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
+#include "scene/formats/COBJMeshWriter.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
 #include "scene/SAnimatedMesh.h"
@@ -875,6 +876,17 @@ ISceneNodeAnimator* CSceneManager::createSceneNodeAnimator(const char* typeName,
 {
 	return askFactories(SceneNodeAnimatorFactoryList,
 		[typeName, target](ISceneNodeAnimatorFactory* f) { return f->createSceneNodeAnimator(typeName, target); });
+}
+
+IMeshWriter* CSceneManager::createMeshWriter(u32 typeCode)
+{
+	switch (typeCode)
+	{
+	case makeMeshWriterType('o', 'b', 'j', 0):
+		return new COBJMeshWriter(this, FileSystem);
+	default:
+		return nullptr;
+	}
 }
 
 ISceneManager* CSceneManager::createNewSceneManager(bool cloneContent)
