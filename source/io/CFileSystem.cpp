@@ -7,6 +7,7 @@
 #include "io/CReadFile.h"
 #include "io/CXMLReader.h"
 #include "io/CXMLWriter.h"
+#include "io/CZipReader.h"
 #include "io/diskPath.h"
 #include "io/pathFunctions.h"
 #include "os/qelLog.h"
@@ -26,6 +27,8 @@ public:
 		: FileSystemType(LISTING_NATIVE)
 	{
 		getCurrentDirectory();
+		// built-in loaders; asked last to first, so ZIP and GZIP come before the others
+		ArchiveLoader.pushBack(new CArchiveLoaderZIP(this));
 	}
 
 	~CFileSystem() override

@@ -43,9 +43,10 @@ struct ArchiveFixture : ::testing::Test
 
 TEST_F(ArchiveFixture, EarliestMountedArchiveWinsThenDisk)
 {
-	EXPECT_EQ(1u, fs->getArchiveLoaderCount());
-	EXPECT_EQ(loader, fs->getArchiveLoader(0));
-	EXPECT_EQ(nullptr, fs->getArchiveLoader(1));
+	// the test loader comes after the built-in ones
+	const u32 last = fs->getArchiveLoaderCount() - 1;
+	EXPECT_EQ(loader, fs->getArchiveLoader(last));
+	EXPECT_EQ(nullptr, fs->getArchiveLoader(last + 1));
 	ASSERT_TRUE(fs->mountArchive((tree / "first.tarc").c_str(), true, true));
 	ASSERT_TRUE(fs->mountArchive((tree / "second.tarc").c_str(), true, false));
 	EXPECT_EQ(2u, fs->getArchiveCount());
