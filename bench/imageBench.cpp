@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
+#include <memory>
 #include <png.h>
 #include <stb/stb_image.h>
 #include <vector>
@@ -97,16 +98,16 @@ void readMemory(png_structp png, png_bytep out, png_size_t length)
 	src->pos += length;
 }
 
-// libpng on its own: the same expansions, BGRA output into one buffer, one call for all rows.
+// libpng on its own: the same expansions, BGRA output into a new buffer, one call for all rows.
 void peerPng(benchmark::State& state)
 {
 	const std::vector<u8>& bytes = files().png;
-	std::vector<u8> pixels(Width * Height * 4);
 	std::vector<png_bytep> rows(Height);
-	for (u32 y = 0; y < Height; ++y)
-		rows[y] = pixels.data() + y * Width * 4;
 	for (auto _ : state)
 	{
+		std::unique_ptr<u8[]> pixels(new u8[Width * Height * 4]);
+		for (u32 y = 0; y < Height; ++y)
+			rows[y] = pixels.get() + y * Width * 4;
 		PngSource src = {bytes.data(), bytes.size(), 8};
 		png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, 0, 0, 0);
 		png_infop info = png_create_info_struct(png);
@@ -121,21 +122,21 @@ void peerPng(benchmark::State& state)
 		png_read_image(png, rows.data());
 		png_read_end(png, 0);
 		png_destroy_read_struct(&png, &info, 0);
-		benchmark::DoNotOptimize(pixels.data());
+		benchmark::DoNotOptimize(pixels.get());
 	}
 	state.SetBytesProcessed((s64)state.iterations() * Width * Height * 4);
 }
 
 // --- JPEG ----------------------------------------------------------------------------------------
 
-// libjpeg-turbo on its own with the engine's settings: RGB output, no fancy upsampling, up to
-// four rows per call.
+// libjpeg-turbo on its own with the engine's settings: RGB output into a new buffer, no fancy
+// upsampling, up to four rows per call.
 void peerJpeg(benchmark::State& state)
 {
 	const std::vector<u8>& bytes = files().jpg;
-	std::vector<u8> pixels(Width * Height * 3);
 	for (auto _ : state)
 	{
+		std::unique_ptr<u8[]> pixels(new u8[Width * Height * 3]);
 		jpeg_decompress_struct cinfo;
 		jpeg_error_mgr err;
 		cinfo.err = jpeg_std_error(&err);
@@ -149,12 +150,12 @@ void peerJpeg(benchmark::State& state)
 		{
 			JSAMPROW rows[4];
 			for (u32 i = 0; i < 4; ++i)
-				rows[i] = pixels.data() + std::min(cinfo.output_scanline + i, Height - 1) * Width * 3;
+				rows[i] = pixels.get() + std::min(cinfo.output_scanline + i, Height - 1) * Width * 3;
 			jpeg_read_scanlines(&cinfo, rows, 4);
 		}
 		jpeg_finish_decompress(&cinfo);
 		jpeg_destroy_decompress(&cinfo);
-		benchmark::DoNotOptimize(pixels.data());
+		benchmark::DoNotOptimize(pixels.get());
 	}
 	state.SetBytesProcessed((s64)state.iterations() * Width * Height * 4);
 }

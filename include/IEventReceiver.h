@@ -151,7 +151,7 @@ struct SEvent
 
 		enum { AXIS_X = 0, AXIS_Y, AXIS_Z, AXIS_R, AXIS_U, AXIS_V, NUMBER_OF_AXES };
 		enum { NUMBER_OF_BUTTONS = 32 };
-		static const u16 POV_CENTERED = 65535;
+		static constexpr u16 POV_CENTERED = 65535;
 
 		bool isButtonPressed(u32 button) const { return button < NUMBER_OF_BUTTONS && (buttonStates & (1u << button)) != 0; }
 	};

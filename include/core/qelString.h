@@ -5,6 +5,7 @@
 
 #include "qelTypes.h"
 #include "core/qelAllocator.h"
+#include <cstring>
 #include <charconv>
 #include <type_traits>
 #include <utility>
@@ -615,7 +616,7 @@ private:
 	void assignRange(const B* c, u32 len)
 	{
 		T* oldArray = array;
-		if (len + 1 > allocated)
+		if (len >= allocated)
 		{
 			allocated = len + 1;
 			array = allocator.allocate(allocated);
@@ -632,19 +633,23 @@ private:
 	template <class B, IfCharacter<B> = 0>
 	void appendRange(const B* c, u32 len)
 	{
-		if (!len)
+		// A length the 32-bit counters cannot hold is refused rather than wrapped.
+		if (!len || len > 0xFFFFFFFFu - used)
 			return;
 		T* oldArray = array;
 		const u32 newUsed = used + len;
-		if (newUsed > allocated)
+		if (len > allocated - used)
 		{
 			array = allocator.allocate(newUsed);
 			allocated = newUsed;
 			for (u32 i = 0; i < used - 1; ++i)
 				array[i] = oldArray[i];
 		}
-		for (u32 i = 0; i < len; ++i)
-			array[used - 1 + i] = convertChar<T>(c[i]);
+		if constexpr (std::is_same<T, B>::value)
+			std::memmove(array + used - 1, c, len * sizeof(T));
+		else
+			for (u32 i = 0; i < len; ++i)
+				array[used - 1 + i] = convertChar<T>(c[i]);
 		array[newUsed - 1] = 0;
 		used = newUsed;
 		if (oldArray != array)

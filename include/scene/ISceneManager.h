@@ -81,6 +81,9 @@ struct SKeyMap
 	s32 KeyCode;
 };
 
+// The C interface passes key maps as arrays of this record; the same for both pointer widths.
+static_assert(sizeof(SKeyMap) == 8, "SKeyMap crosses the C interface");
+
 //! Actions of the first-person camera's key map.
 enum EKeyAction : s32
 {
@@ -193,6 +196,26 @@ public:
 	//! The camera that views the scene (held by the manager), or null.
 	virtual ICameraSceneNode* getActiveCamera() const = 0;
 	virtual void setActiveCamera(ICameraSceneNode* camera) = 0;
+
+	//! Animators (one reference for the caller); "now" below is the virtual clock at the call.
+	//! Turns a node by rotationSpeed degrees per 10 ms about X, Y and Z, from now.
+	virtual ISceneNodeAnimator* createRotationAnimator(const core::vector3df& rotationSpeed) = 0;
+	//! Circles a node around center (speed in radians per ms); startPosition is the fraction of a
+	//! turn at which it starts; a radiusEllipsoid other than 0 makes the path an ellipse.
+	virtual ISceneNodeAnimator* createFlyCircleAnimator(const core::vector3df& center = core::vector3df(0, 0, 0),
+		f32 radius = 100.f, f32 speed = 0.001f, const core::vector3df& direction = core::vector3df(0, 1, 0),
+		f32 startPosition = 0.f, f32 radiusEllipsoid = 0.f) = 0;
+	//! Flies a node from start to end in timeForWay ms from now, once, looping or back and forth.
+	virtual ISceneNodeAnimator* createFlyStraightAnimator(const core::vector3df& startPoint,
+		const core::vector3df& endPoint, u32 timeForWay, bool loop = false, bool pingpong = false) = 0;
+	//! Shows the textures on layer 0 one after another, timePerFrame ms each, from now.
+	virtual ISceneNodeAnimator* createTextureAnimator(const core::array<video::ITexture*>& textures,
+		s32 timePerFrame, bool loop = true) = 0;
+	//! Deletes its node timeMs after now.
+	virtual ISceneNodeAnimator* createDeleteAnimator(u32 timeMs) = 0;
+	//! Moves a node along a spline through points (speed in points per second) from startTime.
+	virtual ISceneNodeAnimator* createFollowSplineAnimator(s32 startTime, const core::array<core::vector3df>& points,
+		f32 speed = 1.0f, f32 tightness = 0.5f, bool loop = true, bool pingpong = false) = 0;
 
 	//! Colour of the stencil-shadow fill.
 	virtual void setShadowColor(video::SColor color = video::SColor(150, 0, 0, 0)) = 0;

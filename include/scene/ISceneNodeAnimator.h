@@ -1,9 +1,11 @@
-// Base of node animators: objects that change a node once per frame and may take user input.
+// Base of node animators: objects that change a node once per frame, may take user input, and
+// save their settings as attributes.
 #ifndef QEL_I_SCENE_NODE_ANIMATOR_H_INCLUDED
 #define QEL_I_SCENE_NODE_ANIMATOR_H_INCLUDED
 
 #include "IEventReceiver.h"
 #include "IReferenceCounted.h"
+#include "io/IAttributeExchangingObject.h"
 #include "scene/ESceneNodeAnimatorTypes.h"
 
 namespace qel
@@ -14,7 +16,7 @@ class ISceneNode;
 class ISceneManager;
 
 //! Animates the node it is attached to; a camera also offers it user events.
-class ISceneNodeAnimator : public virtual IReferenceCounted, public IEventReceiver
+class ISceneNodeAnimator : public virtual io::IAttributeExchangingObject, public IEventReceiver
 {
 public:
 	//! Changes the node for the virtual time timeMs (milliseconds).

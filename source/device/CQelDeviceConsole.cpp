@@ -28,15 +28,6 @@ u32 ConsoleDeviceCount = 0;
 // Input read in one run at most, so that a flood of bytes cannot hold up the frame loop.
 const u32 MaxInputPerRun = 65536;
 
-void sleepMilliseconds(u32 ms)
-{
-	timespec ts;
-	ts.tv_sec = ms / 1000;
-	ts.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
-	while (nanosleep(&ts, &ts) != 0)
-		;
-}
-
 // Appends the decimal digits of value.
 void appendNumber(core::stringc& text, u32 value)
 {
@@ -344,21 +335,6 @@ void CQelDeviceConsole::drawGrid()
 		console::writeTerminal(OutputGrid[y].c_str(), columns);
 	}
 	console::flushTerminal();
-}
-
-void CQelDeviceConsole::yield()
-{
-	sleepMilliseconds(1);
-}
-
-void CQelDeviceConsole::sleep(u32 timeMs, bool pauseTimer)
-{
-	const bool wasStopped = Timer->isStopped();
-	if (pauseTimer && !wasStopped)
-		Timer->stop();
-	sleepMilliseconds(timeMs);
-	if (pauseTimer && !wasStopped)
-		Timer->start();
 }
 
 void CQelDeviceConsole::setWindowCaption(const wchar_t* text)

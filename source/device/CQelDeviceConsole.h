@@ -20,8 +20,6 @@ public:
 	~CQelDeviceConsole() override;
 
 	bool run() override;
-	void yield() override;
-	void sleep(u32 timeMs, bool pauseTimer = false) override;
 	void setWindowCaption(const wchar_t* text) override;
 	bool isWindowActive() const override;
 	bool isWindowFocused() const override;

@@ -1,5 +1,6 @@
 // Shared base of the concrete devices.
 #include "device/CQelDeviceStub.h"
+#include "os/qelClock.h"
 #include "device/qelServices.h"
 #include "gui/ICursorControl.h"
 #include "gui/IGUIEnvironment.h"
@@ -99,6 +100,21 @@ CQelDeviceStub::~CQelDeviceStub()
 	else if (Logger->getReceiver() == UserReceiver)
 		Logger->setReceiver(NewestDevice ? NewestDevice->UserReceiver : 0);
 	Logger = 0;
+}
+
+void CQelDeviceStub::yield()
+{
+	os::Clock::sleep(1);
+}
+
+void CQelDeviceStub::sleep(u32 timeMs, bool pauseTimer)
+{
+	const bool wasStopped = Timer->isStopped();
+	if (pauseTimer && !wasStopped)
+		Timer->stop();
+	os::Clock::sleep(timeMs);
+	if (pauseTimer && !wasStopped)
+		Timer->start();
 }
 
 video::IVideoDriver* CQelDeviceStub::getVideoDriver()

@@ -22,6 +22,11 @@ public:
 	explicit CQelDeviceStub(const SQelvantaCreationParameters& params);
 	~CQelDeviceStub() override;
 
+	//! Gives up the rest of the time slice (sleeps 1 ms).
+	void yield() override;
+	//! Sleeps; with pauseTimer the virtual clock stands still meanwhile unless it is stopped already.
+	void sleep(u32 timeMs, bool pauseTimer = false) override;
+
 	video::IVideoDriver* getVideoDriver() override;
 	io::IFileSystem* getFileSystem() override;
 	gui::IGUIEnvironment* getGUIEnvironment() override;

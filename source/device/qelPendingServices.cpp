@@ -1,6 +1,7 @@
 // Factories of services that are not part of the engine yet. Each returns null; the issue that
 // builds a service deletes its entry here and defines the factory beside the service.
 #include "device/qelServices.h"
+#include "device/x11VisualChooser.h"
 #include "os/qelLog.h"
 
 namespace qel
@@ -21,16 +22,11 @@ IVideoDriver* createSoftwareDriver(const core::dimension2du&, bool, io::IFileSys
 	return 0;
 }
 
-IVideoDriver* createTavrineDriver(const SQelvantaCreationParameters&, io::IFileSystem*, IImagePresenter*)
+// Until the OpenGL context layer exists, its windows use the screen's default visual.
+IVisualChooserX11* createOpenGLVisualChooserX11()
 {
-	os::log("The Tavrine driver is not part of this build yet.", LOG_ERROR);
 	return 0;
 }
 } // end namespace video
-
-QelvantaDevice* createDeviceX11(const SQelvantaCreationParameters&)
-{
-	return 0;
-}
 
 } // end namespace qel

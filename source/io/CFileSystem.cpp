@@ -4,7 +4,12 @@
 #include "io/CAttributes.h"
 #include "io/CFileList.h"
 #include "io/CMemoryFile.h"
+#include "io/CMountPointReader.h"
+#include "io/CNPKReader.h"
+#include "io/CPakReader.h"
 #include "io/CReadFile.h"
+#include "io/CTarReader.h"
+#include "io/CWADReader.h"
 #include "io/CXMLReader.h"
 #include "io/CXMLWriter.h"
 #include "io/CZipReader.h"
@@ -27,8 +32,11 @@ public:
 		: FileSystemType(LISTING_NATIVE)
 	{
 		getCurrentDirectory();
-		// built-in loaders; asked last to first, so ZIP and GZIP come before the others
-		ArchiveLoader.pushBack(new CArchiveLoaderZIP(this));
+		// built-in loaders; asked from the last registered to the first
+		IArchiveLoader* (*const builtIn[])(IFileSystem*) = { createArchiveLoaderPAK, createArchiveLoaderNPK,
+			createArchiveLoaderTAR, createArchiveLoaderWAD, createArchiveLoaderMount, createArchiveLoaderZIP };
+		for (auto create : builtIn)
+			ArchiveLoader.pushBack(create(this));
 	}
 
 	~CFileSystem() override

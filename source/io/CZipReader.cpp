@@ -120,6 +120,11 @@ IFileArchive* CArchiveLoaderZIP::createFromFile(IReadFile* file, bool ignoreCase
 	return new CZipReader(file, ignoreCase, ignorePaths, gzip);
 }
 
+IArchiveLoader* createArchiveLoaderZIP(IFileSystem* fileSystem)
+{
+	return new CArchiveLoaderZIP(fileSystem);
+}
+
 // --- reading the headers ---------------------------------------------------------------------
 
 CZipReader::CZipReader(IReadFile* file, bool ignoreCase, bool ignorePaths, bool isGZip)

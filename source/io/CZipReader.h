@@ -101,6 +101,9 @@ private:
 	bool IsGZip;
 };
 
+//! Creates the ZIP and GZIP loader (one reference for the caller).
+IArchiveLoader* createArchiveLoaderZIP(IFileSystem* fileSystem);
+
 } // end namespace io
 } // end namespace qel
 

@@ -44,6 +44,15 @@ void Clock::init(bool usePerformanceCounter)
 	State.restartRealTime = State.frameRealTime;
 }
 
+void Clock::sleep(u32 ms)
+{
+	timespec ts;
+	ts.tv_sec = ms / 1000;
+	ts.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
+	while (nanosleep(&ts, &ts) != 0)
+		;
+}
+
 u32 Clock::getRealTime()
 {
 	if (State.realTimeSource)

@@ -20,6 +20,9 @@ public:
 	//! Real time in ms: the fine monotonic clock with the performance counter, else a coarse one.
 	static u32 getRealTime();
 
+	//! Blocks the calling thread for ms milliseconds of real time (interruptions resume it).
+	static void sleep(u32 ms);
+
 	//! Local date and time.
 	static ITimer::SRealTimeDate getRealTimeAndDate();
 

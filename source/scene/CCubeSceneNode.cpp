@@ -41,10 +41,14 @@ void CCubeSceneNode::render()
 	driver->setTransform(video::TransformState::World, AbsoluteTransformation);
 
 	IMeshBuffer* mb = Mesh->getMeshBuffer(0);
-	video::SMaterial mat = mb->getMaterial();
 	if (DebugDataVisible & DebugHalfTransparency)
+	{
+		video::SMaterial mat = mb->getMaterial();
 		mat.Type = video::MaterialType::TransparentAddColor;
-	driver->setMaterial(mat);
+		driver->setMaterial(mat);
+	}
+	else
+		driver->setMaterial(mb->getMaterial());
 	driver->drawMeshBuffer(mb);
 
 	if (DebugDataVisible)

@@ -3,6 +3,7 @@
 #include "gui/ICursorControl.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
 #include "scene/CSceneNodeAnimatorCameraMaya.h"
+#include "scene/ISceneManager.h"
 #include "scene/ISceneNode.h"
 #include "core/qelString.h"
 
@@ -37,6 +38,31 @@ ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createSceneNodeAnimator(ES
 	ISceneNodeAnimator* anim = 0;
 	switch (type)
 	{
+	case AnimatorFlyCircle:
+		anim = Manager->createFlyCircleAnimator(core::vector3df(0, 0, 0), 10.f, 0.001f, core::vector3df(0, 1, 0),
+			0.f, 0.f);
+		break;
+	case AnimatorFlyStraight:
+		anim = Manager->createFlyStraightAnimator(core::vector3df(0, 0, 0), core::vector3df(100, 100, 100), 10000,
+			true, false);
+		break;
+	case AnimatorFollowSpline:
+	{
+		core::array<core::vector3df> points;
+		points.pushBack(core::vector3df(0, 0, 0));
+		points.pushBack(core::vector3df(10, 5, 10));
+		anim = Manager->createFollowSplineAnimator(0, points, 1.f, 0.5f, true, false);
+		break;
+	}
+	case AnimatorRotation:
+		anim = Manager->createRotationAnimator(core::vector3df(0.3f, 0, 0));
+		break;
+	case AnimatorTexture:
+		anim = Manager->createTextureAnimator(core::array<video::ITexture*>(), 250, true);
+		break;
+	case AnimatorDeletion:
+		anim = Manager->createDeleteAnimator(5000);
+		break;
 	case AnimatorCameraFPS:
 		anim = new CSceneNodeAnimatorCameraFPS(CursorControl, 100.f, 0.5f, 0.f);
 		break;
@@ -44,7 +70,7 @@ ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createSceneNodeAnimator(ES
 		anim = new CSceneNodeAnimatorCameraMaya(CursorControl, -1500.f, 200.f, 1500.f, 70.f);
 		break;
 	default:
-		// The other kinds come with their own animator code.
+		// Collision response needs a world and a node to collide with; it is made by its own code.
 		break;
 	}
 	if (anim && target)

@@ -1,5 +1,5 @@
 // The scene manager: construction, meshes, node creation, searching, culling, the frame's render
-// passes, the deletion queue, factories and the root's attributes.
+// passes, the deletion queue, animator creation, factories and the root's attributes.
 #include "scene/CSceneManager.h"
 #include "gui/ICursorControl.h"
 #include "gui/IGUIEnvironment.h"
@@ -21,6 +21,12 @@
 #include "scene/CMeshSceneNode.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
 #include "scene/CSceneNodeAnimatorCameraMaya.h"
+#include "scene/CSceneNodeAnimatorDelete.h"
+#include "scene/CSceneNodeAnimatorFlyCircle.h"
+#include "scene/CSceneNodeAnimatorFlyStraight.h"
+#include "scene/CSceneNodeAnimatorFollowSpline.h"
+#include "scene/CSceneNodeAnimatorRotation.h"
+#include "scene/CSceneNodeAnimatorTexture.h"
 #include "scene/CSphereSceneNode.h"
 #include "scene/ILightManager.h"
 #include "scene/IMeshLoader.h"
@@ -29,6 +35,7 @@
 #include "scene/SAnimatedMesh.h"
 #include "scene/sceneDrawing.h"
 #include "video/IVideoDriver.h"
+#include <cmath>
 
 namespace qel
 {
@@ -123,7 +130,8 @@ IAnimatedMesh* CSceneManager::getMesh(const io::path& filename)
 		os::log("Could not load mesh, because file could not be opened: ", filename, LOG_ERROR);
 		return 0;
 	}
-	msh = getMesh(file);
+	// Cached under the name asked for, so that the same name finds it without opening again.
+	msh = loadMesh(file, filename);
 	file->drop();
 	return msh;
 }
@@ -132,11 +140,13 @@ IAnimatedMesh* CSceneManager::getMesh(io::IReadFile* file)
 {
 	if (!file)
 		return 0;
-	const io::path& name = file->getFileName();
-	IAnimatedMesh* msh = MeshCache->getMeshByName(name);
-	if (msh)
-		return msh;
+	IAnimatedMesh* msh = MeshCache->getMeshByName(file->getFileName());
+	return msh ? msh : loadMesh(file, file->getFileName());
+}
 
+IAnimatedMesh* CSceneManager::loadMesh(io::IReadFile* file, const io::path& name)
+{
+	IAnimatedMesh* msh = 0;
 	// Loaders registered later take precedence over earlier ones.
 	for (s32 i = (s32)MeshLoaderList.size() - 1; i >= 0; --i)
 	{
@@ -422,14 +432,14 @@ bool CSceneManager::isCulled(const ISceneNode* node) const
 
 	if (!result && (culling & CullingFrustumBox))
 	{
-		// Test the box in node space: the frustum goes there instead of eight corners to world.
-		SViewFrustum frust = *cam->getViewFrustum();
-		const core::matrix4 invTrans(node->getAbsoluteTransformation(), core::matrix4::EM4CONST_INVERSE);
-		frust.transform(invTrans);
-
+		// Culled when all eight corners lie outside one plane. The corners go to world space:
+		// the same test as moving the frustum into node space, without inverting a matrix.
 		core::vector3df edges[8];
 		node->getBoundingBox().getEdges(edges);
-		for (const core::plane3df& plane : frust.planes)
+		const core::matrix4& toWorld = node->getAbsoluteTransformation();
+		for (core::vector3df& corner : edges)
+			toWorld.transformVect(corner);
+		for (const core::plane3df& plane : cam->getViewFrustum()->planes)
 		{
 			bool someCornerInside = false;
 			for (const core::vector3df& corner : edges)
@@ -745,6 +755,48 @@ void CSceneManager::removeAll()
 	setActiveCamera(0);
 	if (Driver)
 		Driver->setMaterial(video::SMaterial());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Animators
+
+ISceneNodeAnimator* CSceneManager::createRotationAnimator(const core::vector3df& rotationSpeed)
+{
+	return new CSceneNodeAnimatorRotation(os::Clock::getTime(), rotationSpeed);
+}
+
+ISceneNodeAnimator* CSceneManager::createFlyCircleAnimator(const core::vector3df& center, f32 radius, f32 speed,
+	const core::vector3df& direction, f32 startPosition, f32 radiusEllipsoid)
+{
+	// startPosition is a fraction of one revolution, turned into an earlier or later angle-0 time;
+	// without a speed there is no revolution to take a fraction of.
+	const f64 offset = speed != 0.f ? std::trunc(0.017453292 * 360.0 / speed * startPosition) : 0.0;
+	const s32 offsetMs = std::isfinite(offset) ? (s32)core::clamp(offset, -2147483647.0, 2147483647.0) : 0;
+	return new CSceneNodeAnimatorFlyCircle(os::Clock::getTime() + (u32)offsetMs, center, radius, speed, direction,
+		radiusEllipsoid);
+}
+
+ISceneNodeAnimator* CSceneManager::createFlyStraightAnimator(const core::vector3df& startPoint,
+	const core::vector3df& endPoint, u32 timeForWay, bool loop, bool pingpong)
+{
+	return new CSceneNodeAnimatorFlyStraight(startPoint, endPoint, timeForWay, loop, os::Clock::getTime(), pingpong);
+}
+
+ISceneNodeAnimator* CSceneManager::createTextureAnimator(const core::array<video::ITexture*>& textures,
+	s32 timePerFrame, bool loop)
+{
+	return new CSceneNodeAnimatorTexture(textures, timePerFrame, loop, os::Clock::getTime());
+}
+
+ISceneNodeAnimator* CSceneManager::createDeleteAnimator(u32 timeMs)
+{
+	return new CSceneNodeAnimatorDelete(this, os::Clock::getTime() + timeMs);
+}
+
+ISceneNodeAnimator* CSceneManager::createFollowSplineAnimator(s32 startTime,
+	const core::array<core::vector3df>& points, f32 speed, f32 tightness, bool loop, bool pingpong)
+{
+	return new CSceneNodeAnimatorFollowSpline(startTime, points, speed, tightness, loop, pingpong);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -92,6 +92,19 @@ public:
 	void getSceneNodesFromType(ESceneNodeType type, core::array<ISceneNode*>& outNodes,
 		ISceneNode* start = 0) override;
 
+	// Animators
+	ISceneNodeAnimator* createRotationAnimator(const core::vector3df& rotationSpeed) override;
+	ISceneNodeAnimator* createFlyCircleAnimator(const core::vector3df& center = core::vector3df(0, 0, 0),
+		f32 radius = 100.f, f32 speed = 0.001f, const core::vector3df& direction = core::vector3df(0, 1, 0),
+		f32 startPosition = 0.f, f32 radiusEllipsoid = 0.f) override;
+	ISceneNodeAnimator* createFlyStraightAnimator(const core::vector3df& startPoint, const core::vector3df& endPoint,
+		u32 timeForWay, bool loop = false, bool pingpong = false) override;
+	ISceneNodeAnimator* createTextureAnimator(const core::array<video::ITexture*>& textures, s32 timePerFrame,
+		bool loop = true) override;
+	ISceneNodeAnimator* createDeleteAnimator(u32 timeMs) override;
+	ISceneNodeAnimator* createFollowSplineAnimator(s32 startTime, const core::array<core::vector3df>& points,
+		f32 speed = 1.0f, f32 tightness = 0.5f, bool loop = true, bool pingpong = false) override;
+
 	// Frame
 	ICameraSceneNode* getActiveCamera() const override { return ActiveCamera; }
 	void setActiveCamera(ICameraSceneNode* camera) override;
@@ -177,6 +190,8 @@ private:
 	void renderList(core::array<Entry>& list, bool withHooks);
 	//! Removes and releases every queued node.
 	void processDeletionQueue();
+	//! Reads a mesh with the loaders (last registered first) and caches it under name.
+	IAnimatedMesh* loadMesh(io::IReadFile* file, const io::path& name);
 	//! Caches a built mesh under a name (wrapped as an animated mesh) and returns it.
 	IAnimatedMesh* cacheBuiltMesh(const io::path& name, IMesh* mesh);
 

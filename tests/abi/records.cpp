@@ -27,4 +27,5 @@
 #include "video/SDriverWindowData.h"
 #include "video/S3DVertex.h"
 #include "io/IAttributeExchangingObject.h"
+#include "scene/ISceneManager.h"
 #include "video/SMaterialOverride.h"

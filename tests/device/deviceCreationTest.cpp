@@ -5,6 +5,9 @@
 #include "qelvanta.h"
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 using namespace qel;
 using qeltest::RecordingReceiver;
 
@@ -79,7 +82,11 @@ TEST(DeviceCreation, DeviceTypeChoice)
 		s32 deviceType;
 		bool created;
 	};
-	// No window device in this build yet: DEVICE_BEST falls back to the console.
+	// Without a display the X11 device is silently null and DEVICE_BEST falls back to the
+	// console (the X11 tests cover the case with a display).
+	const char* display = std::getenv("DISPLAY");
+	const std::string savedDisplay = display ? display : "";
+	unsetenv("DISPLAY");
 	const Case cases[] = {
 		{DEVICE_WINDOWS, false}, {DEVICE_X11, false}, {3, false}, {5, false}, {DEVICE_CONSOLE, true},
 		{DEVICE_BEST, true}, {8, false},
@@ -99,6 +106,8 @@ TEST(DeviceCreation, DeviceTypeChoice)
 		else
 			EXPECT_TRUE(receiver.logs.empty()) << c.deviceType;  // silently null
 	}
+	if (display)
+		setenv("DISPLAY", savedDisplay.c_str(), 1);
 }
 
 TEST(DeviceCreation, MissingDriverDiscardsTheDevice)
@@ -111,7 +120,6 @@ TEST(DeviceCreation, MissingDriverDiscardsTheDevice)
 	const Case cases[] = {
 		{video::DRIVER_OPENGL, "The console device cannot use hardware drivers yet."},
 		{video::DRIVER_SOFTWARE, "The simple software driver is not part of this build yet."},
-		{video::DRIVER_TAVRINE, "The Tavrine driver is not part of this build yet."},
 		{9, nullptr},
 	};
 	for (const Case& c : cases)

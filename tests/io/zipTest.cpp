@@ -193,6 +193,13 @@ TEST(Zip, LoaderRecognisesNamesContentsAndTypes)
 	EXPECT_EQ(nullptr, loader->createFromFile(nullptr, true, true));
 	loader->drop();
 
+	// the file system registers it last of the built-in loaders, so it is asked first
+	io::IFileSystem* fs = io::createFileSystem();
+	ASSERT_EQ(6u, fs->getArchiveLoaderCount());
+	EXPECT_TRUE(fs->getArchiveLoader(5)->canLoadType(io::ARCHIVE_GZIP));
+	EXPECT_FALSE(fs->getArchiveLoader(4)->canLoadType(io::ARCHIVE_ZIP));
+	fs->drop();
+
 	// a reader over something else simply has no entries
 	io::IFileArchive* empty = readerOver("not an archive at all");
 	EXPECT_EQ(0u, empty->getFileList()->getCount());

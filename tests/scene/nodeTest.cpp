@@ -189,6 +189,24 @@ TEST_F(SceneTest, BaseAttributesRoundTripAndCullingReadsNamesByPosition)
 	}
 }
 
+TEST_F(SceneTest, CameraAttributesRoundTripAndRebuildTheProjection)
+{
+	scene::ICameraSceneNode* from = Smgr->addCameraSceneNode(0, core::vector3df(1, 2, 3), core::vector3df(4, 5, 6));
+	from->setFOV(1.0f);
+	from->setFarValue(500.f);
+	from->bindTargetAndRotation(true);
+	from->setInputReceiverEnabled(false);
+	scene::ICameraSceneNode* to = Smgr->addCameraSceneNode();
+	roundTrip(from, to, [](io::IAttributes*) {});
+	EXPECT_EQ(to->getTarget(), core::vector3df(4, 5, 6));
+	EXPECT_EQ(to->getFOV(), 1.0f);
+	EXPECT_EQ(to->getFarValue(), 500.f);
+	EXPECT_TRUE(to->getTargetAndRotationBinding());
+	EXPECT_FALSE(to->isInputReceiverEnabled());
+	EXPECT_TRUE(to->getProjectionMatrix().equals(from->getProjectionMatrix()));
+	EXPECT_EQ(to->getType(), scene::SceneNodeCamera);
+}
+
 TEST_F(SceneTest, PrimitiveAttributesKeepTheirMeshesValid)
 {
 	scene::IMeshSceneNode* cube = Smgr->addCubeSceneNode(10);

@@ -1,6 +1,7 @@
 // One frame of the scene through the recording driver: pass order, sorting, light limit,
 // culling, invisible subtrees, the deletion queue and nodes removed in the middle of a frame.
 #include "sceneTestSupport.h"
+#include "scene/ILightManager.h"
 #include "scene/ILightSceneNode.h"
 #include "scene/IMeshSceneNode.h"
 #include "scene/CMeshBuffer.h"
@@ -76,7 +77,46 @@ public:
 	bool RemoveOwnNode = false;
 };
 
+//! Logs every hook with the pass or node it is called for.
+class LoggingLightManager : public scene::ILightManager
+{
+public:
+	explicit LoggingLightManager(std::vector<std::string>* log) : Log(log) {}
+	void OnPreRender(core::array<scene::ISceneNode*>& lights) override
+	{
+		Log->push_back("pre:" + std::to_string(lights.size()));
+	}
+	void OnPostRender() override { Log->push_back("post"); }
+	void OnRenderPassPreRender(scene::ERenderPass pass) override { Log->push_back("begin:" + std::to_string(pass)); }
+	void OnRenderPassPostRender(scene::ERenderPass pass) override { Log->push_back("end:" + std::to_string(pass)); }
+	void OnNodePreRender(scene::ISceneNode* node) override { Log->push_back(std::string("<") + node->getName()); }
+	void OnNodePostRender(scene::ISceneNode* node) override { Log->push_back(std::string(">") + node->getName()); }
+	std::vector<std::string>* Log;
+};
+
 } // namespace
+
+TEST_F(SceneTest, LightManagerHooksFrameEveryPassAndNode)
+{
+	std::vector<std::string> log;
+	new PassNode(Smgr, Smgr, "lamp", {scene::PassLight}, &log);
+	new PassNode(Smgr, Smgr, "box", {scene::PassSolid}, &log);
+	for (scene::ISceneNode* n : Smgr->getChildren())
+		n->drop();
+	LoggingLightManager* manager = new LoggingLightManager(&log);
+	Smgr->setLightManager(manager);
+	manager->drop();
+	// The override material applies in the solid pass only.
+	Driver->getOverrideMaterial().Passes = scene::PassSolid;
+
+	frame();
+	const std::vector<std::string> expected = {"pre:1", "begin:1", "end:1", "begin:2", "lamp:2", "end:2",
+		"begin:4", "end:4", "begin:8", "<box", "box:8", ">box", "end:8", "begin:64", "end:64", "begin:16", "end:16",
+		"begin:32", "end:32", "post"};
+	EXPECT_EQ(log, expected);
+	EXPECT_FALSE(Driver->getOverrideMaterial().Enabled) << "switched off again after the solid pass";
+	Smgr->setLightManager(0);
+}
 
 TEST_F(SceneTest, PassesRunInTheirFixedOrder)
 {
@@ -178,6 +218,31 @@ TEST_F(SceneTest, MixedMeshIsDrawnInBothPassesEachWithItsOwnBuffers)
 		video::MaterialType::TransparentVertexAlpha}));
 }
 
+TEST_F(SceneTest, ReadOnlyMaterialsDrawTheBufferMaterialsAndHalfTransparencyAddsColour)
+{
+	addCamera();
+	scene::IMesh* cube = Smgr->getGeometryCreator()->createCubeMesh(core::vector3df(1, 1, 1));
+	scene::IMeshSceneNode* node = Smgr->addMeshSceneNode(cube, 0, -1, core::vector3df(0, 0, 20));
+	cube->drop();
+
+	node->getMaterial(0).Wireframe = true;
+	frame();
+	ASSERT_EQ(drawnPositions().size(), 1u);
+	EXPECT_TRUE(Driver->Draws[0].Material.Wireframe) << "the node's own copy is drawn";
+
+	node->setReadOnlyMaterials(true);
+	node->getMaterial(0).Type = video::MaterialType::TransparentAddColor; // changes a copy only
+	frame();
+	ASSERT_EQ(drawnPositions().size(), 1u);
+	EXPECT_EQ(Driver->Draws[0].Material.Type, video::MaterialType::Solid);
+	EXPECT_FALSE(Driver->Draws[0].Material.Wireframe);
+
+	node->setDebugDataVisible(scene::DebugHalfTransparency);
+	frame();
+	ASSERT_EQ(drawnPositions().size(), 1u);
+	EXPECT_EQ(Driver->Draws[0].Material.Type, video::MaterialType::TransparentAddColor);
+}
+
 TEST_F(SceneTest, OnlyTheNearestLightsUpToTheDriverLimitAreUsed)
 {
 	addCamera();
@@ -200,28 +265,59 @@ TEST_F(SceneTest, EachCullingModeDecidesWhetherAnOutsideNodeIsDrawn)
 	{
 		u32 culling;
 		core::vector3df position;
+		f32 scale;
 		bool drawn;
 	};
 	// (0,0,-100) is behind the camera; (300,0,50) is inside the frustum's box but outside its
-	// planes; (0,0,50) is in plain view.
+	// planes; (0,0,50) is in plain view. At z = 50 the view is about 48 wide to each side, so a
+	// cube of edge 2 at x = 60 is outside, and scaled by 30 it reaches in.
 	const Case cases[] = {
-		{scene::CullingOff, {0, 0, -100}, true},
-		{scene::CullingBox, {0, 0, -100}, false},
-		{scene::CullingFrustumBox, {0, 0, -100}, false},
-		{scene::CullingFrustumSphere, {0, 0, -100}, true},
-		{scene::CullingBox, {300, 0, 50}, true},
-		{scene::CullingFrustumBox, {300, 0, 50}, false},
-		{scene::CullingBox | scene::CullingFrustumBox, {0, 0, 50}, true},
+		{scene::CullingOff, {0, 0, -100}, 1, true},
+		{scene::CullingBox, {0, 0, -100}, 1, false},
+		{scene::CullingFrustumBox, {0, 0, -100}, 1, false},
+		{scene::CullingFrustumSphere, {0, 0, -100}, 1, true},
+		{scene::CullingBox, {300, 0, 50}, 1, true},
+		{scene::CullingFrustumBox, {300, 0, 50}, 1, false},
+		{scene::CullingBox | scene::CullingFrustumBox, {0, 0, 50}, 1, true},
+		{scene::CullingFrustumBox, {60, 0, 50}, 1, false},
+		{scene::CullingFrustumBox, {60, 0, 50}, 30, true},
 	};
 	for (const Case& c : cases)
 	{
-		scene::ISceneNode* cube = Smgr->addCubeSceneNode(2, 0, -1, c.position);
+		scene::ISceneNode* cube = Smgr->addCubeSceneNode(2, 0, -1, c.position, core::vector3df(0, 30, 0),
+			core::vector3df(c.scale, c.scale, c.scale));
 		cube->setAutomaticCulling(c.culling);
 		frame();
 		EXPECT_EQ(drawnPositions().size(), c.drawn ? 1u : 0u)
-			<< "culling " << c.culling << " at " << c.position.X << "," << c.position.Z;
+			<< "culling " << c.culling << " at " << c.position.X << "," << c.position.Z << " scale " << c.scale;
 		cube->remove();
 	}
+}
+
+TEST(SceneCulling, OcclusionQueryResultZeroCullsOnlyNodesThatAskForIt)
+{
+	//! A driver whose every occlusion query found nothing visible.
+	struct AllOccludedDriver : video::CRecordingDriver
+	{
+		using CRecordingDriver::CRecordingDriver;
+		u32 getOcclusionQueryResult(scene::ISceneNode*) const override { return 0; }
+	};
+	AllOccludedDriver* driver = new AllOccludedDriver(0, core::dimension2du(640, 480));
+	scene::CSceneManager* smgr = new scene::CSceneManager(driver, 0, 0);
+	smgr->addCameraSceneNode();
+	smgr->addCubeSceneNode(1, 0, -1, core::vector3df(0, 0, 20))->setAutomaticCulling(scene::CullingOcclusionQuery);
+	smgr->addCubeSceneNode(1, 0, -1, core::vector3df(0, 0, 30));
+	smgr->drawAll();
+	ASSERT_EQ(driver->countDraws(video::CRecordingDriver::DrawKind::VertexPrimitiveList), 1u);
+	for (const video::CRecordingDriver::SDrawCall& d : driver->Draws)
+	{
+		if (d.Kind == video::CRecordingDriver::DrawKind::VertexPrimitiveList)
+		{
+			EXPECT_EQ(d.World.getTranslation().Z, 30.f);
+		}
+	}
+	smgr->drop();
+	driver->drop();
 }
 
 TEST_F(SceneTest, InvisibleSubtreeIsNeitherAnimatedNorDrawn)

@@ -121,6 +121,20 @@ TEST_F(SceneMeshTest, LoadersAreAskedFromTheLastRegisteredAndTheCacheAvoidsReope
 	EXPECT_EQ(Log.size(), 1u);
 	EXPECT_EQ(mesh->getReferenceCount(), 1) << "the cache holds the only reference";
 
+	// A relative name is cached as given, so asking by it again does not reopen the file.
+	Smgr->getMeshCache()->clear();
+	std::ofstream(Path) << "again";
+	const std::filesystem::path previous = std::filesystem::current_path();
+	std::filesystem::current_path(std::filesystem::path(Path).parent_path());
+	FileSystem->changeCurrentDirectory(std::filesystem::current_path().string().c_str());
+	const std::string relative = std::filesystem::path(Path).filename().string();
+	scene::IAnimatedMesh* byRelativeName = Smgr->getMesh(relative.c_str());
+	ASSERT_NE(byRelativeName, nullptr);
+	std::remove(Path.c_str());
+	EXPECT_EQ(Smgr->getMesh(relative.c_str()), byRelativeName);
+	std::filesystem::current_path(previous);
+	FileSystem->changeCurrentDirectory(previous.string().c_str());
+
 	// A loader that gives nothing passes the file on to the earlier ones, from its start.
 	Smgr->getMeshCache()->clear();
 	std::ofstream(Path) << "again";

@@ -128,17 +128,20 @@ TEST(ImageLoader, ContentAndExtensionChecks)
 	ASSERT_TRUE(image);
 	image->drop();
 
+	// Registration order WAL2, WAL, LMP, PPM, RGB, PSD, PCX, TGA, PNG, JPG, BMP.
 	const struct
 	{
 		const char* name;
-		const char* loader; // first loader (from the end) that accepts it, by the file it reads
-	} names[] = {{"A.JPEG", "jpg"}, {"b.jpg", "jpg"}, {"c.inta", "rgb"}, {"d.BW", "rgb"}, {"e.sgi", "rgb"},
-		{"f.Wal2", "wal2"}, {"g.wal", "wal"}, {"h.pgm", "ppm"}, {"i.tga", "tga"}};
+		u32 index;
+	} names[] = {{"A.JPEG", 9}, {"b.jpg", 9}, {"c.inta", 4}, {"d.BW", 4}, {"e.sgi", 4}, {"f.Wal2", 0}, {"g.wal", 1},
+		{"h.pgm", 3}, {"i.tga", 7}, {"j.lmp", 2}, {"k.psd", 5}, {"l.pcx", 6}, {"m.png", 8}, {"n.bmp", 10}};
 	for (const auto& n : names)
-		EXPECT_TRUE(formats.loaderFor(n.name)) << n.name;
+		EXPECT_EQ(formats.loaders[n.index], formats.loaderFor(n.name)) << n.name;
 	EXPECT_FALSE(formats.loaderFor("x.gif"));
-	EXPECT_TRUE(formats.writerFor("x.JPEG"));
-	EXPECT_TRUE(formats.writerFor("x.psd"));
+	// Writers: PPM, PCX, PSD, TGA, JPG, PNG, BMP.
+	EXPECT_EQ(formats.writers[4], formats.writerFor("x.JPEG"));
+	EXPECT_EQ(formats.writers[2], formats.writerFor("x.psd"));
+	EXPECT_EQ(formats.writers[0], formats.writerFor("x.ppm"));
 	EXPECT_FALSE(formats.writerFor("x.pgm"));
 	EXPECT_FALSE(formats.writerFor("x.rgb"));
 }

@@ -1,0 +1,976 @@
+// The rasterisers of the software renderer. One triangle walker (sorted by y, edges evaluated
+// per scanline, spans from ceil(left) to ceil(right) - 1 so that triangles sharing an edge never
+// cover a pixel twice) is instantiated with a pixel rule per shader slot; texture sampling,
+// colour arithmetic and pixel packing run in 10-bit fixed point.
+#include "video/tavrine/ITavrineShader.h"
+#include "video/tavrine/CSoftwareTexture2.h"
+#include "video/IImage.h"
+#include "os/qelLog.h"
+
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+#if defined(__SSE__) || defined(__x86_64__) || defined(_M_X64)
+#include <xmmintrin.h>
+#define QEL_TAVRINE_SSE 1
+#endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace qel
+{
+namespace video
+{
+
+const c8* const TavrineBlendFactorNames[11] = {"gl_zero", "gl_one", "gl_dst_color", "gl_one_minus_dst_color",
+	"gl_src_color", "gl_one_minus_src_color", "gl_src_alpha", "gl_one_minus_src_alpha", "gl_dst_alpha",
+	"gl_one_minus_dst_alpha", "gl_src_alpha_saturate"};
+
+// ---------------------------------------------------------------------------------------------
+// Shader base: render target and texture stages
+// ---------------------------------------------------------------------------------------------
+
+ITavrineShader::ITavrineShader(IDepthBuffer* depth, IStencilBuffer* stencil)
+	: RenderTarget(0), DepthBuffer(depth), StencilBuffer(stencil)
+{
+	if (DepthBuffer)
+		DepthBuffer->grab();
+	if (StencilBuffer)
+		StencilBuffer->grab();
+	for (STavrineTextureUnit& unit : Units)
+		unit = STavrineTextureUnit{0, 0, 0, 0, 0, 0, 0, 0};
+}
+
+ITavrineShader::~ITavrineShader()
+{
+	for (u32 i = 0; i < 2; ++i)
+		setTextureParam(i, 0, 0);
+	if (RenderTarget)
+		RenderTarget->drop();
+	if (DepthBuffer)
+		DepthBuffer->drop();
+	if (StencilBuffer)
+		StencilBuffer->drop();
+}
+
+void ITavrineShader::setRenderTarget(IImage* surface, const core::recti& viewPort)
+{
+	if (surface)
+		surface->grab();
+	if (RenderTarget)
+		RenderTarget->drop();
+	RenderTarget = surface;
+	ViewPort = viewPort;
+}
+
+void ITavrineShader::setTextureParam(u32 stage, CSoftwareTexture2* texture, s32 lod)
+{
+	STavrineTextureUnit& unit = Units[stage & 1];
+	if (texture)
+		texture->grab();
+	if (unit.Texture)
+		unit.Texture->drop();
+	unit = STavrineTextureUnit{texture, 0, 0, 0, 0, 0, 0, 0};
+	if (!texture)
+		return;
+	unit.Lod = lod < 0 ? 0 : lod > 7 ? 7 : lod;
+	CImage* level = texture->getLevel(unit.Lod);
+	const core::dimension2du& size = level->getDimension();
+	unit.Texels = (const u32*)level->lock();
+	unit.Width = size.Width;
+	unit.Height = size.Height;
+	unit.Pitch = level->getPitch() / 4;
+	unit.MaskX = ((size.Width - 1) << 10) & 0x7FFFFFFF;
+	unit.MaskY = ((size.Height - 1) << 10) & 0x7FFFFFFF;
+}
+
+bool ITavrineShader::beginDraw(STarget& t) const
+{
+	if (!RenderTarget || RenderTarget->getColorFormat() != A8R8G8B8)
+		return false;
+	const core::dimension2du& size = RenderTarget->getDimension();
+	t.Pixels = (u32*)RenderTarget->lock();
+	t.Pitch = RenderTarget->getPitch() / 4;
+	t.X0 = core::max_(ViewPort.UpperLeftCorner.X, 0);
+	t.Y0 = core::max_(ViewPort.UpperLeftCorner.Y, 0);
+	t.X1 = core::min_(ViewPort.LowerRightCorner.X, (s32)size.Width);
+	t.Y1 = core::min_(ViewPort.LowerRightCorner.Y, (s32)size.Height);
+	t.Depth = 0;
+	t.Stencil = 0;
+	// The buffers follow the target's size; a buffer of another size is cut to the common part
+	// (both are indexed with the target's pitch, so its width must match to be used at all).
+	if (DepthBuffer && DepthBuffer->getSize().Width == size.Width)
+	{
+		t.Depth = DepthBuffer->lock();
+		t.Y1 = core::min_(t.Y1, (s32)DepthBuffer->getSize().Height);
+	}
+	if (StencilBuffer && StencilBuffer->getSize().Width == size.Width)
+	{
+		t.Stencil = StencilBuffer->lock();
+		t.Y1 = core::min_(t.Y1, (s32)StencilBuffer->getSize().Height);
+	}
+	return t.X0 < t.X1 && t.Y0 < t.Y1 && t.Pitch == size.Width;
+}
+
+namespace
+{
+
+// ---------------------------------------------------------------------------------------------
+// Fixed-point helpers
+// ---------------------------------------------------------------------------------------------
+
+#if defined(__GNUC__)
+#define QEL_TAVRINE_INLINE inline __attribute__((always_inline))
+#else
+#define QEL_TAVRINE_INLINE inline
+#endif
+
+// Truncation that is defined for every float (NaN and out-of-range values give INT_MIN on
+// x86), so hostile vertices cannot make a conversion undefined.
+inline s32 toInt(f32 v)
+{
+#ifdef QEL_TAVRINE_SSE
+	return _mm_cvtt_ss2si(_mm_set_ss(v));
+#else
+	return (v > -2147483520.f && v < 2147483520.f) ? (s32)v : (s32)0x80000000;
+#endif
+}
+
+inline void sortByY(const STavrineVertex*& a, const STavrineVertex*& b, const STavrineVertex*& c)
+{
+	if (a->Y > b->Y)
+		std::swap(a, b);
+	if (b->Y > c->Y)
+		std::swap(b, c);
+	if (a->Y > b->Y)
+		std::swap(a, b);
+}
+
+inline bool finite3(const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c)
+{
+	const f32 sum = (a->X - a->X) + (a->Y - a->Y) + (b->X - b->X) + (b->Y - b->Y) + (c->X - c->X) + (c->Y - c->Y)
+		+ (a->A[0] - a->A[0]) + (b->A[0] - b->A[0]) + (c->A[0] - c->A[0]);
+	return sum == 0.f;
+}
+
+// A colour in fixed point: each channel 0..255 << 10.
+struct SFix
+{
+	u32 a, r, g, b;
+};
+
+const u32 FixMax = 255u << 10;
+
+QEL_TAVRINE_INLINE u32 clampFix(u32 v)
+{
+	return v > FixMax ? FixMax : v;
+}
+QEL_TAVRINE_INLINE u32 clampFixSigned(s32 v)
+{
+	return v < 0 ? 0u : v > (s32)FixMax ? FixMax : (u32)v;
+}
+
+// Fixed-point channels to a pixel with alpha 255.
+QEL_TAVRINE_INLINE u32 packFix(u32 r, u32 g, u32 b)
+{
+	return 0xFF000000u | ((r & 0x3FC00u) << 6) | ((g & 0x3FC00u) >> 2) | ((b >> 10) & 0xFFu);
+}
+
+QEL_TAVRINE_INLINE SFix unpack(u32 c)
+{
+	return SFix{(c >> 24) << 10, ((c >> 16) & 0xFF) << 10, ((c >> 8) & 0xFF) << 10, (c & 0xFF) << 10};
+}
+
+// Bilinear sample at texel position (tx, ty) with 10 fraction bits; coordinates wrap through
+// the stage's masks. The fourth weight takes what the truncated first three leave, so the
+// weights always sum to 1024 and a uniform texture keeps its exact colour. Two channels share
+// one 64-bit word (one in each 32-bit half), or, with SSE2, one 16-bit lane each.
+QEL_TAVRINE_INLINE SFix sampleBilinear(const STavrineTextureUnit& u, s32 tx, s32 ty)
+{
+	const u32 ux = (u32)tx, uy = (u32)ty;
+	const u32 fx = ux & 1023u, fy = uy & 1023u;
+	const u32 x0 = (ux & u.MaskX) >> 10, x1 = ((ux + 1024u) & u.MaskX) >> 10;
+	const u32* row0 = u.Texels + ((uy & u.MaskY) >> 10) * u.Pitch;
+	const u32* row1 = u.Texels + (((uy + 1024u) & u.MaskY) >> 10) * u.Pitch;
+	const u32 w00 = ((1024u - fx) * (1024u - fy)) >> 10;
+	const u32 w10 = (fx * (1024u - fy)) >> 10;
+	const u32 w01 = ((1024u - fx) * fy) >> 10;
+	const u32 w11 = 1024u - w00 - w10 - w01;
+	const u32 t00 = row0[x0], t10 = row0[x1], t01 = row1[x0], t11 = row1[x1];
+#ifdef __SSE2__
+	// Each row's two texels interleaved channel by channel as 16-bit values; one multiply-add
+	// with the row's two weights gives its four weighted channel sums.
+	const __m128i zero = _mm_setzero_si128();
+	const __m128i top = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)t00), zero),
+		_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)t10), zero));
+	const __m128i bottom = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)t01), zero),
+		_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)t11), zero));
+	const __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, _mm_set1_epi32((int)(w00 | (w10 << 16)))),
+		_mm_madd_epi16(bottom, _mm_set1_epi32((int)(w01 | (w11 << 16)))));
+	alignas(16) u32 c[4];
+	_mm_store_si128((__m128i*)c, sum);
+	return SFix{c[3], c[2], c[1], c[0]};
+#else
+	// Blue and red (green and alpha) of a texel in the low and high halves of a word.
+	const u64 lanes = 0x000000FF000000FFull;
+	auto rb = [lanes](u32 t) { return ((u64)(t & 0x00FF00FFu) * 0x10001u) & lanes; };
+	auto ag = [lanes](u32 t) { return ((u64)((t >> 8) & 0x00FF00FFu) * 0x10001u) & lanes; };
+	const u64 srb = rb(t00) * w00 + rb(t10) * w10 + rb(t01) * w01 + rb(t11) * w11;
+	const u64 sag = ag(t00) * w00 + ag(t10) * w10 + ag(t01) * w01 + ag(t11) * w11;
+	return SFix{(u32)(sag >> 32), (u32)(srb >> 32), (u32)sag, (u32)srb};
+#endif
+}
+
+QEL_TAVRINE_INLINE u32 sampleNearest(const STavrineTextureUnit& u, s32 tx, s32 ty)
+{
+	return u.Texels[(((u32)ty & u.MaskY) >> 10) * u.Pitch + (((u32)tx & u.MaskX) >> 10)];
+}
+
+// A colour attribute times w as 0..1024, rounded so that interpolation error cannot turn a
+// white vertex into 1023.
+QEL_TAVRINE_INLINE u32 unitFix(f32 v, f32 w)
+{
+	const s32 i = toInt(v * w * 1024.f + 0.5f);
+	return i < 0 ? 0u : i > 1024 ? 1024u : (u32)i;
+}
+
+// A colour attribute times w as a fixed-point channel, rounded to the nearest 8-bit step.
+QEL_TAVRINE_INLINE u32 colorFix(f32 v, f32 w)
+{
+	const s32 i = toInt(v * w * (f32)FixMax + 512.f);
+	return i < 0 ? 0u : i > (s32)FixMax ? FixMax : (u32)i;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The triangle walker
+// ---------------------------------------------------------------------------------------------
+
+// Attribute sets (bits over STavrineVertex::A).
+const u32 AttrW = 0x1, AttrT0 = 0x6, AttrT1 = 0x18, AttrC = 0x1E0, AttrL = 0xE00;
+
+// Depth functions of the walker.
+enum EDepthFunc
+{
+	DepthNone,
+	DepthGreaterEqual,
+	DepthEqual,
+	DepthLess
+};
+
+// The values a pixel rule sees.
+struct SPixel
+{
+	u32* Dst;
+	u32* Stencil;
+	//! Attributes at the pixel (still multiplied by 1/w).
+	const f32* A;
+};
+
+// One edge, evaluated directly at each scanline from its upper end (no accumulated error, so an
+// edge gives the same x in both triangles that share it).
+struct SEdge
+{
+	f32 X0, Y0, DX;
+	f32 A0[TavrineAttributeCount];
+	f32 DA[TavrineAttributeCount];
+};
+
+template <u32 Attr>
+inline void setupEdge(SEdge& e, const STavrineVertex* p, const STavrineVertex* q, f32 invHeight)
+{
+	e.X0 = p->X;
+	e.Y0 = p->Y;
+	e.DX = (q->X - p->X) * invHeight;
+#pragma GCC unroll 12
+	for (u32 i = 0; i < TavrineAttributeCount; ++i)
+		if (Attr & (1u << i))
+		{
+			e.A0[i] = p->A[i];
+			e.DA[i] = (q->A[i] - p->A[i]) * invHeight;
+		}
+}
+
+template <class Op, u32 Depth, bool DepthWrite>
+QEL_TAVRINE_INLINE void drawSpan(const ITavrineShader*, const Op& op, u32* dst, f32* z, u32* stencil, s32 xs, s32 xe,
+	const f32* left, const f32* slope)
+{
+	constexpr u32 Attr = Op::Attributes | AttrW;
+	f32 a[TavrineAttributeCount];
+#pragma GCC unroll 12
+	for (u32 i = 0; i < TavrineAttributeCount; ++i)
+		if (Attr & (1u << i))
+			a[i] = left[i];
+	for (s32 x = xs; x < xe; ++x)
+	{
+		bool pass = true;
+		if (Depth == DepthGreaterEqual)
+			pass = a[0] >= z[x];
+		else if (Depth == DepthEqual)
+			pass = a[0] == z[x];
+		else if (Depth == DepthLess)
+			pass = a[0] < z[x];
+		if (pass)
+		{
+			const SPixel p{dst + x, stencil ? stencil + x : 0, a};
+			if (op.shade(p) && DepthWrite)
+				z[x] = a[0];
+		}
+#pragma GCC unroll 12
+		for (u32 i = 0; i < TavrineAttributeCount; ++i)
+			if (Attr & (1u << i))
+				a[i] += slope[i];
+	}
+}
+
+template <class Op, u32 Depth, bool DepthWrite>
+void walkTriangle(const ITavrineShader* shader, const Op& op, const ITavrineShader::STarget& t,
+	const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c)
+{
+	constexpr u32 Attr = Op::Attributes | AttrW;
+	sortByY(a, b, c);
+	if (!finite3(a, b, c))
+		return;
+	const f32 ca = c->Y - a->Y, ba = b->Y - a->Y, cb = c->Y - b->Y;
+	const f32 invCa = 1.f / ca;
+	if (!(invCa > 0.f) || !(ca > 0.f))
+		return;
+	const bool longLeft = ba * (a->X - c->X) - (b->X - a->X) * (-ca) > 0.f;
+
+	SEdge longEdge, shortEdge;
+	setupEdge<Attr>(longEdge, a, c, invCa);
+
+	for (u32 half = 0; half < 2; ++half)
+	{
+		const STavrineVertex* top = half ? b : a;
+		const STavrineVertex* bottom = half ? c : b;
+		const f32 height = half ? cb : ba;
+		if (!(height > 0.f))
+			continue;
+		setupEdge<Attr>(shortEdge, top, bottom, 1.f / height);
+		const SEdge& l = longLeft ? longEdge : shortEdge;
+		const SEdge& r = longLeft ? shortEdge : longEdge;
+
+		// Lines ceil(top) to ceil(bottom) - 1, cut to the writable rectangle before any
+		// conversion to integers.
+		const f32 yTop = std::ceil(core::max_(top->Y, (f32)t.Y0 - 1.f));
+		const f32 yBottom = std::ceil(core::min_(bottom->Y, (f32)t.Y1 + 1.f));
+		s32 y0 = toInt(yTop), y1 = toInt(yBottom);
+		y0 = core::max_(y0, t.Y0);
+		y1 = core::min_(y1, t.Y1);
+		for (s32 y = y0; y < y1; ++y)
+		{
+			const f32 fy = (f32)y;
+			const f32 xl = l.X0 + (fy - l.Y0) * l.DX;
+			const f32 xr = r.X0 + (fy - r.Y0) * r.DX;
+			if (!(xr > xl))
+				continue;
+			const f32 xsf = std::ceil(core::max_(xl, (f32)t.X0 - 1.f));
+			const f32 xef = std::ceil(core::min_(xr, (f32)t.X1 + 1.f));
+			const s32 xs = core::max_(toInt(xsf), t.X0);
+			const s32 xe = core::min_(toInt(xef), t.X1);
+			if (xs >= xe)
+				continue;
+			const f32 invDx = 1.f / (xr - xl);
+			const f32 sub = (f32)xs - xl;
+			f32 left[TavrineAttributeCount], slope[TavrineAttributeCount];
+#pragma GCC unroll 12
+			for (u32 i = 0; i < TavrineAttributeCount; ++i)
+				if (Attr & (1u << i))
+				{
+					const f32 al = l.A0[i] + (fy - l.Y0) * l.DA[i];
+					const f32 ar = r.A0[i] + (fy - r.Y0) * r.DA[i];
+					slope[i] = (ar - al) * invDx;
+					left[i] = al + slope[i] * sub;
+				}
+			const size_t row = (size_t)y * t.Pitch;
+			drawSpan<Op, Depth, DepthWrite>(shader, op, t.Pixels + row, t.Depth ? t.Depth + row : 0,
+				t.Stencil ? t.Stencil + row : 0, xs, xe, left, slope);
+		}
+	}
+}
+
+// Runs the walker with the rule's depth function, or without depth when there is no buffer.
+template <class Op>
+void drawWithDepth(const ITavrineShader* shader, const Op& op, const ITavrineShader::STarget& t,
+	const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c)
+{
+	if (t.Depth && Op::Depth != DepthNone)
+		walkTriangle<Op, Op::Depth, Op::DepthWrite>(shader, op, t, a, b, c);
+	else
+		walkTriangle<Op, DepthNone, false>(shader, op, t, a, b, c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pixel rules
+// ---------------------------------------------------------------------------------------------
+
+// Common state of the rules: the two texture stages and the shader parameters.
+struct SRuleBase
+{
+	// Copies of the stages, so that pixel stores cannot alias them and their fields stay in
+	// registers across a span.
+	STavrineTextureUnit U0;
+	STavrineTextureUnit U1;
+	u32 AlphaRef;
+	u32 Pass;
+};
+
+// A rule's attributes, depth function and whether a drawn pixel writes its depth.
+template <u32 Attr, u32 DepthFunc, bool Write>
+struct SRule : SRuleBase
+{
+	static constexpr u32 Attributes = Attr;
+	static constexpr u32 Depth = DepthFunc;
+	static constexpr bool DepthWrite = Write;
+};
+
+// Texel coordinates of a stage (10 fraction bits) at the pixel; f = 1024 * w.
+QEL_TAVRINE_INLINE s32 texX(const f32* a, u32 stage, f32 f)
+{
+	return toInt(a[TavrineTex0 + 2 * stage] * f);
+}
+QEL_TAVRINE_INLINE s32 texY(const f32* a, u32 stage, f32 f)
+{
+	return toInt(a[TavrineTex0 + 2 * stage + 1] * f);
+}
+
+QEL_TAVRINE_INLINE SFix sample0(const SRuleBase& s, const f32* a, f32 f)
+{
+	return sampleBilinear(s.U0, texX(a, 0, f), texY(a, 0, f));
+}
+QEL_TAVRINE_INLINE SFix sample1(const SRuleBase& s, const f32* a, f32 f)
+{
+	return sampleBilinear(s.U1, texX(a, 1, f), texY(a, 1, f));
+}
+
+// Slot 2: the vertex colour.
+struct RuleGouraud : SRule<AttrC, DepthGreaterEqual, true>
+{
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
+	{
+		const f32 w = 1.f / p.A[0];
+		*p.Dst = packFix(colorFix(p.A[6], w), colorFix(p.A[7], w), colorFix(p.A[8], w));
+		return true;
+	}
+};
+
+// The vertex colour as 0..1024 per channel, or 1024 when the triangle is white (Tinted false).
+template <bool Tinted>
+QEL_TAVRINE_INLINE void tint(const f32* a, f32 w, u32& r, u32& g, u32& b)
+{
+	r = Tinted ? unitFix(a[6], w) : 1024u;
+	g = Tinted ? unitFix(a[7], w) : 1024u;
+	b = Tinted ? unitFix(a[8], w) : 1024u;
+}
+
+// Slot 6: texture times vertex colour.
+template <bool Tinted>
+struct RuleTextureGouraud : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEqual, true>
+{
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
+	{
+		const f32 w = 1.f / p.A[0], f = 1024.f * w;
+		const SFix t = sample0(*this, p.A, f);
+		u32 r, g, b;
+		tint<Tinted>(p.A, w, r, g, b);
+		*p.Dst = packFix((t.r * r) >> 10, (t.g * g) >> 10, (t.b * b) >> 10);
+		return true;
+	}
+};
+
+// Slot 8: the nearest texel as stored, without depth.
+struct RuleTextureNoZ : SRule<AttrT0, DepthNone, false>
+{
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
+	{
+		const f32 f = 1024.f / p.A[0];
+		*p.Dst = sampleNearest(U0, texX(p.A, 0, f), texY(p.A, 0, f));
+		return true;
+	}
+};
+
+// Slots 9 and 10: the texel (halved without depth writing) added to the destination.
+template <bool Write>
+struct RuleTextureAdd : SRule<AttrT0, DepthGreaterEqual, Write>
+{
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
+	{
+		const f32 f = 1024.f / p.A[0];
+		const SFix t = sample0(*this, p.A, f);
+		const SFix d = unpack(*p.Dst);
+		const u32 shift = Write ? 0 : 1;
+		*p.Dst = packFix(clampFix(d.r + (t.r >> shift)), clampFix(d.g + (t.g >> shift)), clampFix(d.b + (t.b >> shift)));
+		return true;
+	}
+};
+
+// Slot 11: the texel weighted by the vertex colour's red added to the destination.
+struct RuleTextureVertexAlpha : SRule<AttrT0 | AttrC, DepthGreaterEqual, false>
+{
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
+	{
+		const f32 w = 1.f / p.A[0], f = 1024.f * w;
+		const SFix t = sample0(*this, p.A, f);
+		const u32 k = unitFix(p.A[6], w);
+		const SFix d = unpack(*p.Dst);
+		*p.Dst = packFix(clampFix(d.r + ((t.r * k) >> 10)), clampFix(d.g + ((t.g * k) >> 10)),
+			clampFix(d.b + ((t.b * k) >> 10)));
+		return true;
+	}
+};
+
+// Slots 12 to 17: two textures combined; Mode selects the combination.
+enum ELightMapMode
+{
+	LightMapM1,
+	LightMapM2,
+	LightMapM4,
+	LightMapM4Gouraud,
+	LightMapDetail,
+	LightMapAdd
+};
+
+template <u32 Mode>
+struct RuleLightMap : SRule<AttrT0 | AttrT1 | (Mode == LightMapM4Gouraud ? AttrC : 0u), DepthGreaterEqual, true>
+{
+
+	static u32 combine(u32 c0, u32 c1, u32 v)
+	{
+		// c0, c1 fixed point; results fixed point.
+		switch (Mode)
+		{
+		case LightMapM1:
+			return (((c0 >> 10) * (c1 >> 10)) >> 8) << 10;
+		case LightMapM2:
+			return clampFix((((c0 >> 10) * (c1 >> 10)) >> 7) << 10);
+		case LightMapM4:
+			return clampFix((((c0 >> 10) * (c1 >> 10)) >> 6) << 10);
+		case LightMapM4Gouraud:
+			return clampFix(((((c0 * v) >> 20) * (c1 >> 10)) >> 6) << 10);
+		case LightMapDetail:
+			return clampFixSigned((s32)(c0 + c1) - (s32)(1275u << 10) / 10);
+		default:
+			return clampFix(c0 + c1);
+		}
+	}
+
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
+	{
+		const f32 w = 1.f / p.A[0], f = 1024.f * w;
+		const SFix t0 = sample0(*this, p.A, f);
+		const SFix t1 = sample1(*this, p.A, f);
+		u32 vr = 1024, vg = 1024, vb = 1024;
+		if (Mode == LightMapM4Gouraud)
+		{
+			vr = unitFix(p.A[6], w);
+			vg = unitFix(p.A[7], w);
+			vb = unitFix(p.A[8], w);
+		}
+		*p.Dst = packFix(combine(t0.r, t1.r, vr), combine(t0.g, t1.g, vg), combine(t0.b, t1.b, vb));
+		return true;
+	}
+};
+
+// Slots 18 and 19: the vertex colour blended over the destination by its alpha.
+template <bool UseDepth>
+struct RuleGouraudAlpha : SRule<AttrC, UseDepth ? DepthGreaterEqual : DepthNone, UseDepth>
+{
+	static u32 mix(u32 d, u32 v, u32 alpha)
+	{
+		// d + alpha * (v - d) with d, v fixed point and alpha 0..1024.
+		return clampFixSigned((s32)d + (((s32)v - (s32)d) * (s32)alpha) / 1024);
+	}
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
+	{
+		const f32 w = 1.f / p.A[0];
+		const u32 alpha = unitFix(p.A[5], w);
+		const SFix d = unpack(*p.Dst);
+		*p.Dst = packFix(mix(d.r, colorFix(p.A[6], w), alpha), mix(d.g, colorFix(p.A[7], w), alpha),
+			mix(d.b, colorFix(p.A[8], w), alpha));
+		return true;
+	}
+};
+
+// Slots 20 and 21: alpha-tested texture times vertex colour, blended by the texel's alpha.
+template <bool Write, bool Tinted>
+struct RuleTextureAlpha : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEqual, Write>
+{
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
+	{
+		const f32 w = 1.f / p.A[0], f = 1024.f * w;
+		const SFix t = sample0(*this, p.A, f);
+		const u32 alpha = t.a >> 10;
+		if (alpha <= this->AlphaRef)
+			return false;
+		const SFix d = unpack(*p.Dst);
+		auto blend = [alpha](u32 dc, u32 sc) { return clampFixSigned((s32)dc + (((s32)sc - (s32)dc) * (s32)alpha) / 256); };
+		u32 vr, vg, vb;
+		tint<Tinted>(p.A, w, vr, vg, vb);
+		const u32 r = blend(d.r, (t.r * vr) >> 10);
+		const u32 g = blend(d.g, (t.g * vg) >> 10);
+		const u32 b = blend(d.b, (t.b * vb) >> 10);
+		const u32 storedAlpha = (((alpha * 1024u) >> 8) >> 1) & 0xFFu;
+		*p.Dst = (packFix(r, g, b) & 0x00FFFFFFu) | (storedAlpha << 24);
+		return true;
+	}
+};
+
+// Slot 22: texture 0 lit by the normal of texture 1 and the interpolated light vector.
+struct RuleNormalMap : SRule<AttrT0 | AttrT1 | AttrC | AttrL, DepthGreaterEqual, true>
+{
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
+	{
+		const f32 w = 1.f / p.A[0], f = 1024.f * w;
+		const SFix c0 = sample0(*this, p.A, f);
+		const SFix c1 = sample1(*this, p.A, f);
+		const f32 nx = ((f32)c1.r * (1.f / 1024.f) - 127.5f) * (1.f / 128.f);
+		const f32 ny = ((f32)c1.g * (1.f / 1024.f) - 127.5f) * (1.f / 128.f);
+		const f32 nz = ((f32)c1.b * (1.f / 1024.f) - 127.5f) * (1.f / 128.f);
+		const f32 dot = nx * p.A[9] * w + ny * p.A[10] * w + nz * p.A[11] * w;
+		const s32 k = core::clamp(toInt(dot * 128.f + 127.5f), 0, 255);
+		auto lit = [k](u32 c, u32 v) { return (((c * (u32)k) >> 8) * v) >> 10; };
+		*p.Dst = packFix(lit(c0.r, unitFix(p.A[6], w)), lit(c0.g, unitFix(p.A[7], w)), lit(c0.b, unitFix(p.A[8], w)));
+		return true;
+	}
+};
+
+// Slot 23: counts shadow-volume faces in front of the scene's depth into the stencil buffer.
+struct RuleStencilShadow : SRule<0, DepthLess, false>
+{
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
+	{
+		if (Pass == 1)
+			++*p.Stencil;
+		else
+			--*p.Stencil;
+		return false;
+	}
+};
+
+// Slot 24: source (the bilinear texel) times its factor plus destination times its factor; the
+// blend shader chooses the depth function at run time.
+template <u32 SrcFactor, u32 DstFactor>
+struct RuleTextureBlend : SRule<AttrT0, DepthGreaterEqual, true>
+{
+
+	// Factor of one channel, 0..256; s and d are 8-bit channels, sa and da 8-bit alphas.
+	static u32 factor(u32 which, u32 s, u32 d, u32 sa, u32 da)
+	{
+		auto ext = [](u32 v) { return v + (v >> 7); };
+		switch (which)
+		{
+		case 0:
+			return 0;
+		case 1:
+			return 256;
+		case 2:
+			return ext(d);
+		case 3:
+			return 256 - ext(d);
+		case 4:
+			return ext(s);
+		case 5:
+			return 256 - ext(s);
+		case 6:
+			return ext(sa);
+		case 7:
+			return 256 - ext(sa);
+		case 8:
+			return ext(da);
+		default:
+			return 256 - ext(da);
+		}
+	}
+
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
+	{
+		const f32 f = 1024.f / p.A[0];
+		const SFix t = sample0(*this, p.A, f);
+		const u32 s[4] = {t.a >> 10, t.r >> 10, t.g >> 10, t.b >> 10};
+		const u32 dst = *p.Dst;
+		const u32 d[4] = {dst >> 24, (dst >> 16) & 0xFF, (dst >> 8) & 0xFF, dst & 0xFF};
+		u32 out = 0;
+		for (u32 i = 0; i < 4; ++i)
+		{
+			const u32 v = (s[i] * factor(SrcFactor, s[i], d[i], s[0], d[0]) + d[i] * factor(DstFactor, s[i], d[i], s[0], d[0])) >> 8;
+			out = (out << 8) | (v > 255 ? 255 : v);
+		}
+		*p.Dst = out;
+		return true;
+	}
+};
+
+// ---------------------------------------------------------------------------------------------
+// Shader classes
+// ---------------------------------------------------------------------------------------------
+
+// True when the vertex's colour is white (its screen colour equals its 1/w exactly).
+inline bool isWhite(const STavrineVertex* v)
+{
+	return v->A[6] == v->A[0] && v->A[7] == v->A[0] && v->A[8] == v->A[0];
+}
+
+// A shader made of one pixel rule; triangles whose three vertices are white use WhiteRule, the
+// same rule without the colour multiply.
+template <class Rule, class WhiteRule = Rule>
+class CTavrineRuleShader : public ITavrineShader
+{
+public:
+	CTavrineRuleShader(IDepthBuffer* depth, IStencilBuffer* stencil)
+		: ITavrineShader(depth, stencil), AlphaRef(0), Pass(1)
+	{
+	}
+
+	void drawTriangle(const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c) override
+	{
+		STarget t;
+		if (!beginDraw(t) || !ready(t))
+			return;
+		if (!std::is_same<Rule, WhiteRule>::value && isWhite(a) && isWhite(b) && isWhite(c))
+			drawWithDepth(this, makeRule<WhiteRule>(), t, a, b, c);
+		else
+			drawWithDepth(this, makeRule<Rule>(), t, a, b, c);
+	}
+
+	void setParam(u32 index, f32 value) override
+	{
+		if (index == 0)
+			AlphaRef = (u32)core::clamp(toInt(std::floor(256.f * value)), 0, 256);
+		else if (index == 1)
+			Pass = value > 1.5f ? 2 : 1;
+	}
+
+private:
+	template <class R>
+	R makeRule() const
+	{
+		R rule;
+		rule.U0 = Units[0];
+		rule.U1 = Units[1];
+		rule.AlphaRef = AlphaRef;
+		rule.Pass = Pass;
+		return rule;
+	}
+
+	// Every stage the rule samples must be bound; the stencil rule needs both buffers.
+	bool ready(const STarget& t) const
+	{
+		if ((Rule::Attributes & AttrT0) && !Units[0].Texels)
+			return false;
+		if ((Rule::Attributes & AttrT1) && !Units[1].Texels)
+			return false;
+		if (Rule::Depth == DepthLess && (!t.Stencil || !t.Depth))
+			return false;
+		return true;
+	}
+
+	u32 AlphaRef;
+	u32 Pass;
+};
+
+// Slot 7: triangles as their three edges, and lines.
+class CTRTextureWire2 : public ITavrineShader
+{
+public:
+	CTRTextureWire2(IDepthBuffer* depth, IStencilBuffer* stencil)
+		: ITavrineShader(depth, stencil)
+	{
+	}
+
+	void drawTriangle(const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c) override
+	{
+		sortByY(a, b, c);
+		drawLine(a, b);
+		drawLine(b, c);
+		drawLine(a, c);
+	}
+
+	// Bresenham from the integer start point, as many pixels as the major axis is long; 1/w is
+	// interpolated linearly; the colour is the first vertex's.
+	void drawLine(const STavrineVertex* a, const STavrineVertex* b) override
+	{
+		STarget t;
+		if (!beginDraw(t) || !finite3(a, b, b))
+			return;
+		const f32 limit = 1e7f;
+		if (std::fabs(a->X) > limit || std::fabs(a->Y) > limit || std::fabs(b->X) > limit || std::fabs(b->Y) > limit)
+			return;
+		s32 x = toInt(a->X), y = toInt(a->Y);
+		const s32 dx = toInt(b->X) - x, dy = toInt(b->Y) - y;
+		const s32 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+		const s32 sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+		const s32 major = core::max_(adx, ady), minor = core::min_(adx, ady);
+		const f32 w = 1.f / a->A[0];
+		const u32 color = packFix(colorFix(a->A[6], w), colorFix(a->A[7], w), colorFix(a->A[8], w));
+		f32 iw = a->A[0];
+		const f32 diw = major ? (b->A[0] - a->A[0]) / (f32)major : 0.f;
+		s32 error = major / 2;
+		for (s32 i = 0; i < major; ++i)
+		{
+			if (x >= t.X0 && x < t.X1 && y >= t.Y0 && y < t.Y1)
+			{
+				const size_t cell = (size_t)y * t.Pitch + (size_t)x;
+				if (!t.Depth || iw >= t.Depth[cell])
+				{
+					t.Pixels[cell] = color;
+					if (t.Depth)
+						t.Depth[cell] = iw;
+				}
+			}
+			error -= minor;
+			if (error < 0)
+			{
+				error += major;
+				if (adx >= ady)
+					y += sy;
+				else
+					x += sx;
+			}
+			if (adx >= ady)
+				x += sx;
+			else
+				y += sy;
+			iw += diw;
+		}
+	}
+};
+
+// Slot 24: "onetexture_blend", one walker per supported factor pair.
+class CTRTextureBlend : public ITavrineShader
+{
+public:
+	CTRTextureBlend(IDepthBuffer* depth, IStencilBuffer* stencil)
+		: ITavrineShader(depth, stencil), Variant(0), ZCompare(1), LastSrc(0xFF), LastDst(0xFF)
+	{
+	}
+
+	void setZCompareFunc(u32 func) override
+	{
+		ZCompare = func;
+	}
+
+	void setParam(u32 index, f32 value) override
+	{
+		if (index != 0)
+			return;
+		u32 bits;
+		std::memcpy(&bits, &value, sizeof(bits));
+		const u32 dst = bits & 0xF, src = (bits >> 4) & 0xF;
+		Variant = 0;
+		for (u32 i = 0; i < VariantCount; ++i)
+			if (Pairs[i][0] == src && Pairs[i][1] == dst)
+				Variant = i + 1;
+		if (Variant == 0)
+		{
+			if (src != LastSrc || dst != LastDst)
+			{
+				core::stringc text("missing shader: ");
+				text += src < 11 ? TavrineBlendFactorNames[src] : "?";
+				text += " ";
+				text += dst < 11 ? TavrineBlendFactorNames[dst] : "?";
+				os::log(text.c_str(), LOG_INFORMATION);
+				LastSrc = src;
+				LastDst = dst;
+			}
+			Variant = 1;
+		}
+	}
+
+	void drawTriangle(const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c) override
+	{
+		STarget t;
+		if ((ZCompare != 1 && ZCompare != 2) || !beginDraw(t) || !Units[0].Texels)
+			return;
+		Draws[Variant ? Variant - 1 : 0][!t.Depth ? 0 : ZCompare](this, t, a, b, c);
+	}
+
+private:
+	typedef void (*DrawFunc)(const CTRTextureBlend*, const STarget&, const STavrineVertex*, const STavrineVertex*,
+		const STavrineVertex*);
+
+	template <u32 Src, u32 Dst, u32 Depth>
+	static void draw(const CTRTextureBlend* self, const STarget& t, const STavrineVertex* a,
+		const STavrineVertex* b, const STavrineVertex* c)
+	{
+		RuleTextureBlend<Src, Dst> rule;
+		rule.U0 = self->Units[0];
+		rule.U1 = self->Units[1];
+		rule.AlphaRef = 0;
+		rule.Pass = 1;
+		walkTriangle<RuleTextureBlend<Src, Dst>, Depth, Depth != DepthNone>(self, rule, t, a, b, c);
+	}
+
+	static constexpr u32 VariantCount = 9;
+	static const u32 Pairs[VariantCount][2];
+	static const DrawFunc Draws[VariantCount][3];
+
+	u32 Variant;
+	u32 ZCompare;
+	u32 LastSrc;
+	u32 LastDst;
+};
+
+#define QEL_TAVRINE_BLEND(s, d) {&CTRTextureBlend::draw<s, d, DepthNone>, &CTRTextureBlend::draw<s, d, DepthGreaterEqual>, &CTRTextureBlend::draw<s, d, DepthEqual>}
+
+const u32 CTRTextureBlend::Pairs[CTRTextureBlend::VariantCount][2] = {
+	{2, 0}, {2, 1}, {2, 6}, {2, 9}, {0, 5}, {1, 7}, {9, 1}, {6, 1}, {4, 6}};
+
+const CTRTextureBlend::DrawFunc CTRTextureBlend::Draws[CTRTextureBlend::VariantCount][3] = {
+	QEL_TAVRINE_BLEND(2, 0), QEL_TAVRINE_BLEND(2, 1), QEL_TAVRINE_BLEND(2, 6), QEL_TAVRINE_BLEND(2, 9),
+	QEL_TAVRINE_BLEND(0, 5), QEL_TAVRINE_BLEND(1, 7), QEL_TAVRINE_BLEND(9, 1), QEL_TAVRINE_BLEND(6, 1),
+	QEL_TAVRINE_BLEND(4, 6)};
+
+#undef QEL_TAVRINE_BLEND
+
+} // end namespace
+
+namespace
+{
+template <class Shader>
+ITavrineShader* makeShader(IDepthBuffer* depth, IStencilBuffer* stencil)
+{
+	return new Shader(depth, stencil);
+}
+
+// The class of each used slot.
+const struct
+{
+	u32 Slot;
+	ITavrineShader* (*Make)(IDepthBuffer*, IStencilBuffer*);
+} ShaderClasses[] = {
+	{TavrineGouraud, &makeShader<CTavrineRuleShader<RuleGouraud>>},
+	{TavrineTextureGouraud, &makeShader<CTavrineRuleShader<RuleTextureGouraud<true>, RuleTextureGouraud<false> >>},
+	{TavrineTextureWire, &makeShader<CTRTextureWire2>},
+	{TavrineTextureGouraudNoZ, &makeShader<CTavrineRuleShader<RuleTextureNoZ>>},
+	{TavrineTextureGouraudAdd, &makeShader<CTavrineRuleShader<RuleTextureAdd<true> >>},
+	{TavrineTextureGouraudAddNoZ, &makeShader<CTavrineRuleShader<RuleTextureAdd<false> >>},
+	{TavrineTextureVertexAlpha, &makeShader<CTavrineRuleShader<RuleTextureVertexAlpha>>},
+	{TavrineTextureLightMapM1, &makeShader<CTavrineRuleShader<RuleLightMap<LightMapM1> >>},
+	{TavrineTextureLightMapM2, &makeShader<CTavrineRuleShader<RuleLightMap<LightMapM2> >>},
+	{TavrineGTextureLightMapM4, &makeShader<CTavrineRuleShader<RuleLightMap<LightMapM4Gouraud> >>},
+	{TavrineTextureLightMapM4, &makeShader<CTavrineRuleShader<RuleLightMap<LightMapM4> >>},
+	{TavrineTextureDetailMap, &makeShader<CTavrineRuleShader<RuleLightMap<LightMapDetail> >>},
+	{TavrineTextureLightMapAdd, &makeShader<CTavrineRuleShader<RuleLightMap<LightMapAdd> >>},
+	{TavrineGouraudAlpha, &makeShader<CTavrineRuleShader<RuleGouraudAlpha<true> >>},
+	{TavrineGouraudAlphaNoZ, &makeShader<CTavrineRuleShader<RuleGouraudAlpha<false> >>},
+	{TavrineTextureGouraudAlpha, &makeShader<CTavrineRuleShader<RuleTextureAlpha<true, true>, RuleTextureAlpha<true, false> >>},
+	{TavrineTextureGouraudAlphaNoZ, &makeShader<CTavrineRuleShader<RuleTextureAlpha<false, true>, RuleTextureAlpha<false, false> >>},
+	{TavrineNormalMap, &makeShader<CTavrineRuleShader<RuleNormalMap>>},
+	{TavrineStencilShadow, &makeShader<CTavrineRuleShader<RuleStencilShadow>>},
+	{TavrineTextureBlend, &makeShader<CTRTextureBlend>},
+};
+static_assert(sizeof(ShaderClasses) / sizeof(ShaderClasses[0]) == 20, "one class per used slot");
+} // end namespace
+
+ITavrineShader* createTavrineShader(u32 slot, IDepthBuffer* depth, IStencilBuffer* stencil)
+{
+	for (const auto& entry : ShaderClasses)
+		if (entry.Slot == slot)
+			return entry.Make(depth, stencil);
+	return 0;
+}
+
+} // end namespace video
+} // end namespace qel
