@@ -38,13 +38,7 @@ const char* const Header = "ply\nformat ascii 1.0\ncomment Qelvanta Engine 1.8.6
 
 TEST_F(PlyWriterTest, TypeAndNullArguments)
 {
-	EXPECT_EQ(Writer->getType(), 0x00796C70u);
-	scene::SMesh mesh;
-	EXPECT_FALSE(Writer->writeMesh(0, &mesh));
-	char memory[8];
-	io::IWriteFile* file = FileSystem->openMemoryWriteFile(memory, 8, "x");
-	EXPECT_FALSE(Writer->writeMesh(file, 0));
-	file->drop();
+	expectTypeAndNullArguments(Writer, 0x00796C70u);
 }
 
 TEST_F(PlyWriterTest, TwoBuffersNumberedOnAndWoundBack)

@@ -12,6 +12,7 @@
 #include "scene/IMeshLoader.h"
 #include "scene/IMeshWriter.h"
 #include "scene/ISceneManager.h"
+#include "scene/SMesh.h"
 #include "video/IVideoDriver.h"
 #include <cstring>
 #include <fstream>
@@ -75,6 +76,18 @@ protected:
 		const long size = file->getPos();
 		file->drop();
 		return std::string(memory.data(), static_cast<size_t>(size));
+	}
+
+	//! The writer's type code, and false for a null file or a null mesh.
+	void expectTypeAndNullArguments(scene::IMeshWriter* writer, u32 type)
+	{
+		EXPECT_EQ(writer->getType(), type);
+		scene::SMesh mesh;
+		EXPECT_FALSE(writer->writeMesh(0, &mesh));
+		c8 memory[8];
+		io::IWriteFile* file = FileSystem->openMemoryWriteFile(memory, 8, "x");
+		EXPECT_FALSE(writer->writeMesh(file, 0));
+		file->drop();
 	}
 
 	io::IFileSystem* FileSystem = 0;

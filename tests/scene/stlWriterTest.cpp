@@ -51,13 +51,7 @@ f32 floatAt(const std::string& s, size_t at)
 
 TEST_F(StlWriterTest, TypeAndNullArguments)
 {
-	EXPECT_EQ(Writer->getType(), 0x006C7473u);
-	scene::SMesh mesh;
-	EXPECT_FALSE(Writer->writeMesh(0, &mesh));
-	char memory[8];
-	io::IWriteFile* file = FileSystem->openMemoryWriteFile(memory, 8, "x");
-	EXPECT_FALSE(Writer->writeMesh(file, 0));
-	file->drop();
+	expectTypeAndNullArguments(Writer, 0x006C7473u);
 }
 
 TEST_F(StlWriterTest, TextForm)
