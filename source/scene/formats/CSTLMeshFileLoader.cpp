@@ -42,7 +42,8 @@ bool isFinite(const core::vector3df& v)
 class CStlBuilder
 {
 public:
-	CStlBuilder() : Mesh(new SMesh()) { startBuffer(); }
+	//! expected: the facets the file is known to hold (binary form), reserved buffer by buffer.
+	explicit CStlBuilder(u32 expected = 0) : Mesh(new SMesh()), Expected(expected) { startBuffer(); }
 	~CStlBuilder() { Mesh->drop(); }
 
 	void add(const SFacet& f)
@@ -62,6 +63,7 @@ public:
 			Buffer->Vertices.pushBack(video::S3DVertex(f.Corner[k], normal, f.Color, core::vector2df(0.f, 0.f)));
 		for (u16 k = 0; k < 3; ++k)
 			Buffer->Indices.pushBack(static_cast<u16>(n + k));
+		++Added;
 	}
 
 	//! The mesh inside an animated mesh of type OBJ (one reference for the caller).
@@ -81,12 +83,18 @@ private:
 	void startBuffer()
 	{
 		Buffer = new SMeshBuffer();
+		const u32 left = Expected > Added ? Expected - Added : 0;
+		const u32 facets = left < MaxVerticesPer16BitBuffer / 3 ? left : MaxVerticesPer16BitBuffer / 3;
+		Buffer->Vertices.reallocate(facets * 3);
+		Buffer->Indices.reallocate(facets * 3);
 		Mesh->addMeshBuffer(Buffer);
 		Buffer->drop();
 	}
 
 	SMesh* Mesh;
 	SMeshBuffer* Buffer = 0;
+	u32 Expected;
+	u32 Added = 0;
 	u32 Skipped = 0;
 };
 
@@ -177,7 +185,7 @@ IAnimatedMesh* readBinary(io::IReadFile* file)
 		count = static_cast<u32>(whole);
 	}
 	CMeshReadBuffer in(file);
-	CStlBuilder builder;
+	CStlBuilder builder(count);
 	u8 data[FacetSize];
 	for (u32 i = 0; i < count && in.read(data, FacetSize); ++i)
 	{
