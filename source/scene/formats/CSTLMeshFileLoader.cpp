@@ -2,6 +2,7 @@
 // corners are stored in reverse order.
 #include "scene/formats/CSTLMeshFileLoader.h"
 #include "core/plane3d.h"
+#include "core/qelNumbers.h"
 #include "io/IReadFile.h"
 #include "io/pathFunctions.h"
 #include "os/qelLog.h"
@@ -10,7 +11,6 @@
 #include "scene/SAnimatedMesh.h"
 #include "scene/SMesh.h"
 #include "scene/formats/CMeshReadBuffer.h"
-#include "core/qelNumbers.h"
 #include "video/CFormatConverter.h"
 #include <cmath>
 #include <cstring>
