@@ -32,6 +32,10 @@
 #include "scene/IMeshLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
 #include "scene/formats/COBJMeshWriter.h"
+#include "scene/formats/CPLYMeshFileLoader.h"
+#include "scene/formats/CPLYMeshWriter.h"
+#include "scene/formats/CSTLMeshFileLoader.h"
+#include "scene/formats/CSTLMeshWriter.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
 #include "scene/SAnimatedMesh.h"
@@ -74,6 +78,8 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	Parameters->setAttribute("DEBUG_Normal_Color", video::SColor(255, 34, 221, 221));
 
 	// Mesh readers register themselves beside their formats; the factories come last.
+	MeshLoaderList.pushBack(new CSTLMeshFileLoader());
+	MeshLoaderList.pushBack(new CPLYMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COBJMeshFileLoader(this, FileSystem));
 	ISceneNodeFactory* factory = new CDefaultSceneNodeFactory(this);
 	registerSceneNodeFactory(factory);
@@ -884,6 +890,10 @@ IMeshWriter* CSceneManager::createMeshWriter(u32 typeCode)
 	{
 	case makeMeshWriterType('o', 'b', 'j', 0):
 		return new COBJMeshWriter(this, FileSystem);
+	case makeMeshWriterType('s', 't', 'l', 0):
+		return new CSTLMeshWriter(this);
+	case makeMeshWriterType('p', 'l', 'y', 0):
+		return new CPLYMeshWriter();
 	default:
 		return nullptr;
 	}

@@ -187,6 +187,15 @@ TEST(MeshWriterCodes, SceneManagerMakesTheWriterOfACode)
 	ASSERT_NE(obj, nullptr);
 	EXPECT_EQ(obj->getType(), 0x006A626Fu);
 	obj->drop();
+	const c8* codes[] = {"stl", "ply"};
+	for (const c8* code : codes)
+	{
+		const u32 type = scene::makeMeshWriterType(code[0], code[1], code[2], 0);
+		scene::IMeshWriter* writer = smgr->createMeshWriter(type);
+		ASSERT_NE(writer, nullptr) << code;
+		EXPECT_EQ(writer->getType(), type) << code;
+		writer->drop();
+	}
 	EXPECT_EQ(smgr->createMeshWriter(scene::makeMeshWriterType('x', 'y', 'z', 0)), nullptr);
 	smgr->drop();
 	driver->drop();
