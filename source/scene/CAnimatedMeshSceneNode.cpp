@@ -124,6 +124,10 @@ void CAnimatedMeshSceneNode::OnAnimate(u32 timeMs)
 	}
 	LastTimeMs = timeMs;
 	IAnimatedMeshSceneNode::OnAnimate(timeMs);
+	// The node's own transformation is final only now: place the bones from it, so that they
+	// (and what hangs on them) do not trail the node by a frame.
+	if (JointMode == JointModeRead && skinned())
+		updateBonesUnderThisNode();
 }
 
 IMesh* CAnimatedMeshSceneNode::getMeshForCurrentFrame()
