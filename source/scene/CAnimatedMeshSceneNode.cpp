@@ -46,6 +46,13 @@ CSkinnedMesh* CAnimatedMeshSceneNode::skinned() const
 	return dynamic_cast<CSkinnedMesh*>(Mesh);
 }
 
+IMesh* CAnimatedMeshSceneNode::materialSource() const
+{
+	// A skinned mesh is its own frame 0 as far as materials go; asking it for frame 0 would re-pose it.
+	CSkinnedMesh* sm = skinned();
+	return sm ? static_cast<IMesh*>(sm) : Mesh->getMesh(0);
+}
+
 // --- frame clock -------------------------------------------------------------------------------
 
 void CAnimatedMeshSceneNode::setCurrentFrame(f32 frame)
@@ -260,7 +267,7 @@ video::SMaterial& CAnimatedMeshSceneNode::getMaterial(u32 i)
 	if (Mesh && ReadOnlyMaterials)
 	{
 		// A copy: changes to a read-only material are not drawn.
-		const IMesh* m = Mesh->getMesh(0);
+		const IMesh* m = materialSource();
 		if (m && i < m->getMeshBufferCount())
 		{
 			ReadOnlyMaterial = m->getMeshBuffer(i)->getMaterial();
@@ -293,7 +300,7 @@ void CAnimatedMeshSceneNode::setMesh(IAnimatedMesh* mesh)
 	Box = Mesh->getBoundingBox();
 
 	Materials.clear();
-	const IMesh* m = Mesh->getMesh(0);
+	const IMesh* m = materialSource();
 	for (u32 i = 0; m && i < m->getMeshBufferCount(); ++i)
 	{
 		const IMeshBuffer* mb = m->getMeshBuffer(i);

@@ -4,6 +4,7 @@
 
 #include "core/qelArray.h"
 #include "scene/IAnimatedMeshSceneNode.h"
+#include <cmath>
 
 namespace qel
 {
@@ -22,7 +23,11 @@ public:
 
 	void setCurrentFrame(f32 frame) override;
 	bool setFrameLoop(s32 begin, s32 end) override;
-	void setAnimationSpeed(f32 framesPerSecond) override { FramesPerSecond = framesPerSecond * 0.001f; }
+	//! Stored per millisecond; a speed that is not finite stops the clock.
+	void setAnimationSpeed(f32 framesPerSecond) override
+	{
+		FramesPerSecond = std::isfinite(framesPerSecond) ? framesPerSecond * 0.001f : 0.f;
+	}
 	f32 getAnimationSpeed() const override { return FramesPerSecond * 1000.f; }
 	IShadowVolumeSceneNode* addShadowVolumeSceneNode(const IMesh* shadowMesh = 0, s32 id = -1,
 		bool zfailmethod = true, f32 infinity = 1000.0f) override;
@@ -78,6 +83,8 @@ private:
 	void beginTransition();
 	void updateBonesUnderThisNode();
 	const video::SMaterial& drawMaterial(const IMesh* m, u32 i) const;
+	//! The mesh whose buffers give the materials.
+	IMesh* materialSource() const;
 
 	core::array<video::SMaterial> Materials;
 	core::aabbox3df Box;

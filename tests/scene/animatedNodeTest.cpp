@@ -128,6 +128,15 @@ TEST_F(AnimatedNodeTest, FrameClockLoopsClampsAndCallsTheEndCallback)
 		node->remove();
 		cb->drop();
 	}
+
+	// A speed that is not a number stops the clock instead of poisoning the frame.
+	scene::IAnimatedMeshSceneNode* node = addNode(Frames);
+	node->setAnimationSpeed(std::nanf(""));
+	EXPECT_EQ(node->getAnimationSpeed(), 0.f);
+	node->setCurrentFrame(std::nanf(""));
+	node->OnAnimate(0);
+	node->OnAnimate(100);
+	EXPECT_TRUE(std::isfinite(node->getFrameNr()));
 }
 
 TEST_F(AnimatedNodeTest, AsksKeyFrameMeshesForFrameAndFractionAndTakesTheirBox)
@@ -176,6 +185,11 @@ TEST_F(AnimatedNodeTest, BonesFollowTheJointsInReadMode)
 	// A bone's absolute transformation is the node's times the joint's animated global one.
 	EXPECT_TRUE(arm->getAbsoluteTransformation().equals(node->getAbsoluteTransformation() * m.arm->GlobalAnimatedMatrix,
 		1e-4f));
+	expectNear(m.vertex(0), {6, 0, 0});
+
+	// Reading a material does not re-pose the mesh.
+	node->setReadOnlyMaterials(true);
+	node->getMaterial(0);
 	expectNear(m.vertex(0), {6, 0, 0});
 }
 
@@ -263,6 +277,26 @@ TEST_F(AnimatedNodeTest, DrawsSkinnedBuffersWithTheirTransformation)
 	frame(10);
 	for (const core::vector3df& p : drawnPositions())
 		expectNear(p, {0, 0, 0});
+}
+
+TEST_F(AnimatedNodeTest, DrawsTheSkeletonAsDebugData)
+{
+	STwoJointMesh m;
+	addCamera();
+	scene::IAnimatedMeshSceneNode* node = addNode(m.mesh);
+	node->setAutomaticCulling(scene::CullingOff);
+	node->setAnimationSpeed(0);
+	node->setCurrentFrame(5);
+	node->setDebugDataVisible(scene::DebugSkeleton);
+	frame(0);
+	std::vector<const video::CRecordingDriver::SDrawCall*> lines;
+	for (const video::CRecordingDriver::SDrawCall& d : Driver->Draws)
+		if (d.Kind == video::CRecordingDriver::DrawKind::Line3D)
+			lines.push_back(&d);
+	ASSERT_EQ(lines.size(), 1u);
+	expectNear(lines[0]->Start3D, {5, 0, 0});
+	expectNear(lines[0]->End3D, {5, 5, 0});
+	EXPECT_EQ(lines[0]->Color, video::SColor(255, 51, 66, 255));
 }
 
 TEST_F(AnimatedNodeTest, NodeWithoutMeshAndFailedLookupsStaySafe)
