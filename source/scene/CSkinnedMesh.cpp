@@ -624,9 +624,10 @@ bool CSkinnedMesh::setHardwareSkinning(bool on)
 {
 	if (HardwareSkinning == on)
 		return HardwareSkinning;
-	if (on)
+	if (on && PreparedForSkinning)
 	{
-		// The driver skins from the bind pose: put it back into the buffers.
+		// The driver skins from the bind pose: put it back into the buffers (weights are bound
+		// to their vertices only once the mesh was prepared for skinning).
 		for (u32 i = 0; i < AllJoints.size(); ++i)
 		{
 			for (const SWeight& w : AllJoints[i]->Weights)
