@@ -8,6 +8,7 @@
 #include "io/IReadFile.h"
 #include "os/qelClock.h"
 #include "os/qelLog.h"
+#include "scene/CAnimatedMeshSceneNode.h"
 #include "scene/CBillboardSceneNode.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CCubeSceneNode.h"
@@ -27,6 +28,7 @@
 #include "scene/CSceneNodeAnimatorFollowSpline.h"
 #include "scene/CSceneNodeAnimatorRotation.h"
 #include "scene/CSceneNodeAnimatorTexture.h"
+#include "scene/CSkinnedMesh.h"
 #include "scene/CSphereSceneNode.h"
 #include "scene/ILightManager.h"
 #include "scene/IMeshLoader.h"
@@ -291,6 +293,28 @@ IMeshSceneNode* CSceneManager::addMeshSceneNode(IMesh* mesh, ISceneNode* parent,
 	node->drop();
 	return node;
 }
+
+// --- animated and skinned meshes ---
+
+IAnimatedMeshSceneNode* CSceneManager::addAnimatedMeshSceneNode(IAnimatedMesh* mesh, ISceneNode* parent, s32 id,
+	const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale,
+	bool alsoAddIfMeshPointerZero)
+{
+	if (!alsoAddIfMeshPointerZero && !mesh)
+		return 0;
+	if (!parent)
+		parent = this;
+	IAnimatedMeshSceneNode* node = new CAnimatedMeshSceneNode(mesh, parent, this, id, position, rotation, scale);
+	node->drop();
+	return node;
+}
+
+ISkinnedMesh* CSceneManager::createSkinnedMesh()
+{
+	return new CSkinnedMesh();
+}
+
+// --- end of animated and skinned meshes ---
 
 ICameraSceneNode* CSceneManager::addCameraSceneNode(ISceneNode* parent, const core::vector3df& position,
 	const core::vector3df& lookat, s32 id, bool makeActive)
