@@ -56,18 +56,7 @@ protected:
 
 	//! Points a clone at its own shadow: the copy that cloneMembers made of this node's
 	//! shadow child (sharing this node's shadow would cast it from the wrong parent).
-	void shareShadowWith(CMeshNodeBase* clone) const
-	{
-		if (!Shadow || clone->Shadow)
-			return;
-		for (ISceneNode* child : clone->getChildren())
-			if (child->getType() == SceneNodeShadowVolume)
-			{
-				clone->Shadow = static_cast<IShadowVolumeSceneNode*>(child);
-				clone->Shadow->grab();
-				return;
-			}
-	}
+	void shareShadowWith(CMeshNodeBase* clone) const;
 
 	IMesh* Mesh;
 	IShadowVolumeSceneNode* Shadow;

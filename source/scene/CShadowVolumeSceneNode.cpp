@@ -297,25 +297,47 @@ ISceneNode* CShadowVolumeSceneNode::clone(ISceneNode* newParent, ISceneManager* 
 	return finishClone(nb, newParent);
 }
 
+IShadowVolumeSceneNode* CShadowVolumeSceneNode::replaceShadow(ISceneNode* node, IShadowVolumeSceneNode*& slot,
+	const IMesh* shadowMesh, s32 id, bool zfailmethod, f32 infinity)
+{
+	video::IVideoDriver* driver = node->getSceneManager()->getVideoDriver();
+	if (!driver || !driver->queryFeature(video::DriverFeature::StencilBuffer))
+		return 0;
+	if (slot)
+	{
+		// The old shadow leaves the tree too: two shadows of one mesh would darken it twice.
+		IShadowVolumeSceneNode* old = slot;
+		slot = 0;
+		old->remove();
+		old->drop();
+	}
+	slot = new CShadowVolumeSceneNode(shadowMesh, node, node->getSceneManager(), id, zfailmethod, infinity);
+	return slot;
+}
+
+IShadowVolumeSceneNode* CShadowVolumeSceneNode::findShadowChild(ISceneNode* node)
+{
+	for (ISceneNode* child : node->getChildren())
+		if (child->getType() == SceneNodeShadowVolume)
+			return static_cast<IShadowVolumeSceneNode*>(child);
+	return 0;
+}
+
 // The mesh, cube and sphere nodes' shadow child.
 IShadowVolumeSceneNode* CMeshNodeBase::addShadowVolumeSceneNode(const IMesh* shadowMesh, s32 id, bool zfailmethod,
 	f32 infinity)
 {
-	video::IVideoDriver* driver = SceneManager->getVideoDriver();
-	if (!driver || !driver->queryFeature(video::DriverFeature::StencilBuffer))
-		return 0;
-	if (!shadowMesh)
-		shadowMesh = Mesh;
-	if (Shadow)
-	{
-		// The old shadow leaves the tree too: two shadows of one mesh would darken it twice.
-		IShadowVolumeSceneNode* old = Shadow;
-		Shadow = 0;
-		old->remove();
-		old->drop();
-	}
-	Shadow = new CShadowVolumeSceneNode(shadowMesh, this, SceneManager, id, zfailmethod, infinity);
-	return Shadow;
+	return CShadowVolumeSceneNode::replaceShadow(this, Shadow, shadowMesh ? shadowMesh : Mesh, id, zfailmethod,
+		infinity);
+}
+
+void CMeshNodeBase::shareShadowWith(CMeshNodeBase* clone) const
+{
+	if (!Shadow || clone->Shadow)
+		return;
+	clone->Shadow = CShadowVolumeSceneNode::findShadowChild(clone);
+	if (clone->Shadow)
+		clone->Shadow->grab();
 }
 
 } // end namespace scene

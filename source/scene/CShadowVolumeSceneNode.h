@@ -29,6 +29,14 @@ public:
 	//! A shadow of the same mesh and method under the new parent.
 	ISceneNode* clone(ISceneNode* newParent = 0, ISceneManager* newManager = 0) override;
 
+	//! Replaces a node's shadow child (kept in slot) with a new one; null without a driver with
+	//! a stencil buffer. The node kinds with a shadow share this.
+	static IShadowVolumeSceneNode* replaceShadow(ISceneNode* node, IShadowVolumeSceneNode*& slot,
+		const IMesh* shadowMesh, s32 id, bool zfailmethod, f32 infinity);
+
+	//! The first shadow child of a node, or null: a clone's own copy of the original's shadow.
+	static IShadowVolumeSceneNode* findShadowChild(ISceneNode* node);
+
 	//! The volumes built by the last update (triangle lists in the parent's space).
 	u32 getShadowVolumeCount() const { return ShadowVolumesUsed; }
 	const core::array<core::vector3df>& getShadowVolume(u32 i) const { return ShadowVolumes[i]; }

@@ -5,6 +5,8 @@
 #include "scene/CShadowVolumeSceneNode.h"
 #include "scene/ILightSceneNode.h"
 #include "scene/IMeshSceneNode.h"
+#include "scene/IAnimatedMesh.h"
+#include "scene/IAnimatedMeshSceneNode.h"
 #include "scene/SMesh.h"
 #include "scene/CMeshBuffer.h"
 
@@ -289,6 +291,18 @@ TEST_F(ShadowVolumeTest, CloneCastsItsOwnShadow)
 	ASSERT_EQ(Driver->Volumes.size(), 1u);
 	EXPECT_EQ(Driver->Volumes[0].Triangles.size(), 84u);
 	EXPECT_EQ(Driver->Draws[1].World.getTranslation(), core::vector3df(0, 0, 5));
+}
+
+TEST_F(ShadowVolumeTest, AnimatedMeshNodesCastShadowsToo)
+{
+	lightAt(core::vector3df(0, 10, 0));
+	scene::IAnimatedMesh* mesh = Smgr->addSphereMesh("ball", 1.f, 8, 8);
+	scene::IAnimatedMeshSceneNode* node = Smgr->addAnimatedMeshSceneNode(mesh, 0, -1, core::vector3df(0, 0, 3));
+	ASSERT_NE(node->addShadowVolumeSceneNode(), nullptr);
+	frame();
+	ASSERT_EQ(Driver->Volumes.size(), 1u);
+	EXPECT_FALSE(Driver->Volumes[0].Triangles.empty());
+	EXPECT_EQ(Driver->Draws.back().Kind, video::CRecordingDriver::DrawKind::StencilShadow);
 }
 
 } // namespace
