@@ -96,8 +96,10 @@ bool CSceneLoaderQel::loadScene(io::IReadFile* file, ISceneUserDataSerializer* u
 	Serializer = userDataSerializer;
 	SceneDirectory = FileSystem->getDirectoryPart(FileSystem->makeAbsolutePath(file->getFileName()));
 	SawScene = false;
+	// Only the scene elements are read: anything around them is not part of the scene.
 	while (reader->readNext())
-		readSceneNode(reader, root, 0);
+		if (isElement(reader, SceneElementScene))
+			readSceneNode(reader, root, 0);
 	Serializer = 0;
 
 	parameters->setAttribute("COLLADA_CreateSceneInstances", oldColladaInstances);
@@ -111,7 +113,7 @@ bool CSceneLoaderQel::loadScene(io::IReadFile* file, ISceneUserDataSerializer* u
 void CSceneLoaderQel::readSceneNode(io::IXMLReader* reader, ISceneNode* parent, u32 depth)
 {
 	ISceneNode* node = 0;
-	SawScene = SawScene || isElement(reader, SceneElementScene);
+	SawScene = true;
 	if (!parent && isElement(reader, SceneElementScene))
 		node = SceneManager->getRootSceneNode();
 	else if (parent && isElement(reader, SceneElementNode))

@@ -274,10 +274,12 @@ TEST_F(SceneFileTest, SavingThroughTheOtherFormsAndLoadingBelowAGivenNode)
 	// Loading below a node keeps what is there and puts the root's attributes on that node.
 	const u32 before = nodeCount();
 	scene::ISceneNode* holder = Smgr->addEmptySceneNode();
-	ASSERT_TRUE(Smgr->loadScene(path.c_str(), 0, holder));
+	TagSerializer serializer;
+	ASSERT_TRUE(Smgr->loadScene(path.c_str(), &serializer, holder));
 	EXPECT_EQ(nodeCount(), 2 * before);
 	EXPECT_STREQ(holder->getName(), "saved scene");
 	EXPECT_EQ(holder->getChildren().size(), Smgr->getChildren().size() - 1);
+	EXPECT_EQ(serializer.Created.size(), before) << "every loaded node and the holder, each once";
 }
 
 TEST_F(SceneFileTest, HandWrittenFixtureLoadsToTheExpectedTree)
