@@ -21,6 +21,8 @@ namespace io
 class IAttributes;
 class IFileSystem;
 class IReadFile;
+class IWriteFile;
+class IXMLWriter;
 }
 namespace gui
 {
@@ -50,10 +52,12 @@ class IMeshManipulator;
 class IMeshWriter;
 class IMeshSceneNode;
 class IGeometryCreator;
+class ISceneLoader;
 class ISceneNode;
 class ISceneNodeAnimator;
 class ISceneNodeAnimatorFactory;
 class ISceneNodeFactory;
+class ISceneUserDataSerializer;
 class ISkinnedMesh;
 class IVolumeLightSceneNode;
 
@@ -329,6 +333,29 @@ public:
 
 	//! Whether the active camera cannot see the node under its culling bits.
 	virtual bool isCulled(const ISceneNode* node) const = 0;
+
+	// --- Scene files ---------------------------------------------------------------------------
+
+	//! Appends a scene loader; loaders registered later are asked first.
+	virtual void addExternalSceneLoader(ISceneLoader* externalLoader) = 0;
+	virtual u32 getSceneLoaderCount() const = 0;
+	//! A scene loader by position, or null.
+	virtual ISceneLoader* getSceneLoader(u32 index) const = 0;
+
+	//! Writes node and its subtree (the whole scene when null) as a scene file; false on failure.
+	virtual bool saveScene(const io::path& filename, ISceneUserDataSerializer* userDataSerializer = 0,
+		ISceneNode* node = 0) = 0;
+	virtual bool saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer = 0,
+		ISceneNode* node = 0) = 0;
+	//! File names are written relative to currentPath, a directory, when it is not empty.
+	virtual bool saveScene(io::IXMLWriter* writer, const io::path& currentPath,
+		ISceneUserDataSerializer* userDataSerializer = 0, ISceneNode* node = 0) = 0;
+
+	//! Adds a scene file's nodes below rootNode (the root when null); false on failure.
+	virtual bool loadScene(const io::path& filename, ISceneUserDataSerializer* userDataSerializer = 0,
+		ISceneNode* rootNode = 0) = 0;
+	virtual bool loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer = 0,
+		ISceneNode* rootNode = 0) = 0;
 };
 
 } // end namespace scene

@@ -6,6 +6,8 @@
 #include "io/CAttributes.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
+#include "io/IWriteFile.h"
+#include "io/IXMLWriter.h"
 #include "os/qelClock.h"
 #include "os/qelLog.h"
 #include "scene/CAnimatedMeshSceneNode.h"
@@ -20,6 +22,8 @@
 #include "scene/CLightSceneNode.h"
 #include "scene/CMeshCache.h"
 #include "scene/CMeshSceneNode.h"
+#include "scene/CSceneLoaderQel.h"
+#include "scene/CSceneWriter.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
 #include "scene/CSceneNodeAnimatorCameraMaya.h"
 #include "scene/CSceneNodeAnimatorDelete.h"
@@ -44,6 +48,7 @@
 #include "scene/formats/CSTLMeshWriter.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
+#include "scene/ISceneLoader.h"
 #include "scene/SAnimatedMesh.h"
 #include "scene/sceneDrawing.h"
 #include "video/IVideoDriver.h"
@@ -94,6 +99,8 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	ISceneNodeAnimatorFactory* animatorFactory = new CDefaultSceneNodeAnimatorFactory(this, CursorControl);
 	registerSceneNodeAnimatorFactory(animatorFactory);
 	animatorFactory->drop();
+
+	SceneLoaderList.pushBack(new CSceneLoaderQel(this, FileSystem));
 }
 
 CSceneManager::~CSceneManager()
@@ -110,6 +117,8 @@ CSceneManager::~CSceneManager()
 	if (GUIEnvironment)
 		GUIEnvironment->drop();
 	for (IMeshLoader* loader : MeshLoaderList)
+		loader->drop();
+	for (ISceneLoader* loader : SceneLoaderList)
 		loader->drop();
 	if (ActiveCamera)
 		ActiveCamera->drop();
@@ -981,6 +990,100 @@ ISceneManager* CSceneManager::createNewSceneManager(bool cloneContent)
 	if (cloneContent)
 		manager->cloneMembers(this, manager);
 	return manager;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene files
+
+void CSceneManager::addExternalSceneLoader(ISceneLoader* externalLoader)
+{
+	if (!externalLoader)
+		return;
+	externalLoader->grab();
+	SceneLoaderList.pushBack(externalLoader);
+}
+
+ISceneLoader* CSceneManager::getSceneLoader(u32 index) const
+{
+	return index < SceneLoaderList.size() ? SceneLoaderList[index] : 0;
+}
+
+namespace
+{
+//! Logs message with the name when the file did not open; otherwise uses the file and drops it.
+template <typename File, typename Use>
+bool useOpenedFile(File* file, const c8* message, const io::path& name, const Use& use)
+{
+	if (!file)
+	{
+		os::log(message, name, LOG_ERROR);
+		return false;
+	}
+	const bool result = use(file);
+	file->drop();
+	return result;
+}
+}
+
+bool CSceneManager::saveScene(const io::path& filename, ISceneUserDataSerializer* userDataSerializer,
+	ISceneNode* node)
+{
+	return useOpenedFile(FileSystem->openWriteFile(filename), "Unable to open file", filename,
+		[&](io::IWriteFile* file) { return saveScene(file, userDataSerializer, node); });
+}
+
+bool CSceneManager::saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer, ISceneNode* node)
+{
+	if (!file)
+		return false;
+	io::IXMLWriter* writer = FileSystem->createXmlWriterForFile(file);
+	if (!writer)
+	{
+		os::log("Unable to create XML writer", file->getFileName(), LOG_ERROR);
+		return false;
+	}
+	const io::path currentPath =
+		FileSystem->getDirectoryPart(FileSystem->makeAbsolutePath(file->getFileName()));
+	const bool written = saveScene(writer, currentPath, userDataSerializer, node);
+	writer->drop();
+	return written;
+}
+
+bool CSceneManager::saveScene(io::IXMLWriter* writer, const io::path& currentPath,
+	ISceneUserDataSerializer* userDataSerializer, ISceneNode* node)
+{
+	if (!writer)
+		return false;
+	writeSceneFile(this, writer, currentPath, userDataSerializer, node);
+	return true;
+}
+
+bool CSceneManager::loadScene(const io::path& filename, ISceneUserDataSerializer* userDataSerializer,
+	ISceneNode* rootNode)
+{
+	return useOpenedFile(FileSystem->openReadFile(filename), "Unable to open scene file", filename,
+		[&](io::IReadFile* file) { return loadScene(file, userDataSerializer, rootNode); });
+}
+
+bool CSceneManager::loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer, ISceneNode* rootNode)
+{
+	if (!file)
+	{
+		os::log("Unable to open scene file", LOG_ERROR);
+		return false;
+	}
+	bool loaded = false;
+	// Loaders registered later are asked first; the next is tried only while none succeeded.
+	for (s32 i = (s32)SceneLoaderList.size() - 1; i >= 0 && !loaded; --i)
+	{
+		if (!SceneLoaderList[i]->isALoadableFileType(file))
+			continue;
+		file->seek(0);
+		loaded = SceneLoaderList[i]->loadScene(file, userDataSerializer, rootNode);
+	}
+	if (!loaded)
+		os::log("Could not load scene file, perhaps the format is unsupported: ", file->getFileName(), LOG_ERROR);
+	return loaded;
 }
 
 // ---------------------------------------------------------------------------------------------

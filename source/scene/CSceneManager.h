@@ -174,6 +174,21 @@ public:
 	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
 	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = 0) override;
 
+	// Scene files
+	void addExternalSceneLoader(ISceneLoader* externalLoader) override;
+	u32 getSceneLoaderCount() const override { return SceneLoaderList.size(); }
+	ISceneLoader* getSceneLoader(u32 index) const override;
+	bool saveScene(const io::path& filename, ISceneUserDataSerializer* userDataSerializer = 0,
+		ISceneNode* node = 0) override;
+	bool saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer = 0,
+		ISceneNode* node = 0) override;
+	bool saveScene(io::IXMLWriter* writer, const io::path& currentPath,
+		ISceneUserDataSerializer* userDataSerializer = 0, ISceneNode* node = 0) override;
+	bool loadScene(const io::path& filename, ISceneUserDataSerializer* userDataSerializer = 0,
+		ISceneNode* rootNode = 0) override;
+	bool loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer = 0,
+		ISceneNode* rootNode = 0) override;
+
 	//! Solid pass entry: sorted by the first texture so that nodes sharing it are drawn together.
 	struct DefaultNodeEntry
 	{
@@ -244,6 +259,7 @@ private:
 	core::array<DistanceNodeEntry> SortedLights;
 
 	core::array<IMeshLoader*> MeshLoaderList;
+	core::array<ISceneLoader*> SceneLoaderList;
 	core::array<ISceneNode*> DeletionList;
 	core::array<ISceneNodeFactory*> SceneNodeFactoryList;
 	core::array<ISceneNodeAnimatorFactory*> SceneNodeAnimatorFactoryList;
