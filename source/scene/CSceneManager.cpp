@@ -30,6 +30,7 @@
 #include "scene/CSphereSceneNode.h"
 #include "scene/ILightManager.h"
 #include "scene/IMeshLoader.h"
+#include "scene/formats/COBJMeshFileLoader.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
 #include "scene/SAnimatedMesh.h"
@@ -72,6 +73,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	Parameters->setAttribute("DEBUG_Normal_Color", video::SColor(255, 34, 221, 221));
 
 	// Mesh readers register themselves beside their formats; the factories come last.
+	MeshLoaderList.pushBack(new COBJMeshFileLoader(this, FileSystem));
 	ISceneNodeFactory* factory = new CDefaultSceneNodeFactory(this);
 	registerSceneNodeFactory(factory);
 	factory->drop();

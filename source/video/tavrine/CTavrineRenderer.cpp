@@ -107,7 +107,7 @@ inline f32 wrapCoordinate(f32 x, TextureClamp mode)
 CTavrineRenderer::CTavrineRenderer(const core::dimension2du& size, bool depthBuffer, bool stencilBuffer)
 	: Surface(0), TargetSize(size), ViewPort(0, 0, (s32)size.Width, (s32)size.Height), DepthBuffer(0),
 	  StencilBuffer(0), CurrentShader(0), CurrentSlot(0), TLFlags(0), Source(0), SourceCount(0), Stride(0),
-	  FormatRow(0), Indices(0), IndexKind(TavrineIndexNone), PositionCount(0), FillEnd(0), Fan(false)
+	  FormatRow(0), Indices(0), IndexKind(TavrineIndexNone), PositionCount(0), FillStart(0), FillEnd(0), FanSlot(0), Fan(false)
 {
 	if (depthBuffer)
 		DepthBuffer = new CDepthBuffer(size);
@@ -638,54 +638,73 @@ u32 CTavrineRenderer::indexAt(u32 p) const
 
 void CTavrineRenderer::refillCache()
 {
+	// The distinct indices of the positions from FillStart on (at most 16, and at most
+	// FillPositions positions), found through a small open-addressed table: index -> its number
+	// in the wanted list.
+	u32 keys[64];
+	u8 wantedOf[64];
+	bool used[64] = {};
+	auto bucket = [&](u32 index) {
+		u32 h = (index * 2654435761u) >> 26;
+		while (used[h] && keys[h] != index)
+			h = (h + 1) & 63;
+		return h;
+	};
 	u32 wanted[16];
+	u8 positionWanted[FillPositions];
 	u32 count = 0;
-	auto collected = [&](u32 index) {
-		for (u32 i = 0; i < count; ++i)
-			if (wanted[i] == index)
-				return true;
-		return false;
+	auto want = [&](u32 index) -> s32 {
+		const u32 h = bucket(index);
+		if (used[h])
+			return wantedOf[h];
+		if (count == 16)
+			return -1;
+		used[h] = true;
+		keys[h] = index;
+		wantedOf[h] = (u8)count;
+		wanted[count] = index;
+		return (s32)count++;
 	};
 	// A fan keeps its first vertex for every triangle.
-	if (Fan && PositionCount)
-		wanted[count++] = indexAt(0);
-	u32 p = FillEnd;
-	while (p < PositionCount)
+	if (Fan)
+		want(indexAt(0));
+	u32 p = FillStart;
+	while (p < PositionCount && p - FillStart < FillPositions)
 	{
-		const u32 index = indexAt(p);
-		if (!collected(index))
-		{
-			if (count == 16)
-				break;
-			wanted[count++] = index;
-		}
+		const s32 w = want(indexAt(p));
+		if (w < 0)
+			break;
+		positionWanted[p - FillStart] = (u8)w;
 		++p;
 	}
 	FillEnd = p;
 
+	// Slots that already hold a wanted index keep it; the others take the missing ones.
+	s8 slotOf[16];
 	bool keep[16];
-	bool have[16];
-	for (u32 s = 0; s < 16; ++s)
-		keep[s] = false;
-	for (u32 i = 0; i < count; ++i)
+	for (u32 i = 0; i < 16; ++i)
 	{
-		have[i] = false;
-		for (u32 s = 0; s < 16; ++s)
-			if (Cache[s].Index == wanted[i])
-			{
-				keep[s] = true;
-				have[i] = true;
-				break;
-			}
+		slotOf[i] = -1;
+		keep[i] = false;
+	}
+	for (u32 slot = 0; slot < 16; ++slot)
+	{
+		const u32 h = bucket(Cache[slot].Index);
+		if (used[h] && slotOf[wantedOf[h]] < 0)
+		{
+			slotOf[wantedOf[h]] = (s8)slot;
+			keep[slot] = true;
+		}
 	}
 	u32 free = 0;
 	for (u32 i = 0; i < count; ++i)
 	{
-		if (have[i])
+		if (slotOf[i] >= 0)
 			continue;
 		while (keep[free])
 			++free;
 		keep[free] = true;
+		slotOf[i] = (s8)free;
 		SCacheSlot& slot = Cache[free];
 		slot.Index = wanted[i];
 		if (wanted[i] < SourceCount)
@@ -693,15 +712,15 @@ void CTavrineRenderer::refillCache()
 		else
 			slot.V[0].Flags = slot.V[1].Flags = TavrineInvalid;
 	}
+	for (u32 i = 0; i < FillEnd - FillStart; ++i)
+		PositionSlot[i] = (u8)slotOf[positionWanted[i]];
+	FanSlot = Fan ? (u8)slotOf[0] : 0;
 }
 
 const CTavrineRenderer::SCacheSlot* CTavrineRenderer::fetch(u32 p)
 {
-	const u32 index = indexAt(p);
-	for (const SCacheSlot& slot : Cache)
-		if (slot.Index == index)
-			return (slot.V[0].Flags & TavrineInvalid) ? 0 : &slot;
-	return 0;
+	const SCacheSlot& slot = Cache[Fan && p == 0 ? FanSlot : PositionSlot[p - FillStart]];
+	return (slot.V[0].Flags & TavrineInvalid) ? 0 : &slot;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -754,19 +773,24 @@ void CTavrineRenderer::drawPrimitiveList(const void* vertices, u32 vertexCount, 
 	Indices = indices;
 	IndexKind = indexKind;
 	PositionCount = (u32)positions;
-	FillEnd = 0;
+	FillStart = FillEnd = 0;
 	Fan = primitiveType == PrimitiveType::TriangleFan;
+	// Empty slots hold no valid vertex (so that even index 0xFFFFFFFF cannot find one).
 	for (SCacheSlot& slot : Cache)
+	{
 		slot.Index = 0xFFFFFFFF;
+		slot.V[0].Flags = slot.V[1].Flags = TavrineInvalid;
+	}
 	BoundTexture[0] = BoundTexture[1] = 0;
 	BoundLod[0] = BoundLod[1] = -1;
 	CurrentShader->setRenderTarget(Surface, ViewPort);
 
 	for (u32 p = 0; p + 2 < PositionCount; p += step)
 	{
-		if (FillEnd < PositionCount && (FillEnd <= p || FillEnd - p <= 2))
+		// Refill when the primitive's three positions are not all among the filled ones.
+		if (p < FillStart || p + 3 > FillEnd)
 		{
-			FillEnd = p;
+			FillStart = p;
 			refillCache();
 		}
 		const SCacheSlot* v0 = fetch(Fan ? 0 : p);

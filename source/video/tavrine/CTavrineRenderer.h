@@ -159,9 +159,9 @@ private:
 	void transformVertex(const u8* source, STavrineVertex* out) const;
 	void lightVertex(const f32* eyePos, const f32* normal, SColor sourceColor, f32* outColor) const;
 	void project(STavrineVertex& v) const;
-	//! Fills the cache for the positions from Position on.
+	//! Fills the cache for the positions from FillStart on.
 	void refillCache();
-	//! The cache slot of the index at position p, or null.
+	//! The cache slot of the filled position p, or null when its index is invalid.
 	const SCacheSlot* fetch(u32 p);
 	u32 indexAt(u32 p) const;
 	//! Cull test, mip choice and drawing of one screen triangle or clipped polygon.
@@ -197,7 +197,14 @@ private:
 	const void* Indices;
 	ETavrineIndexKind IndexKind;
 	u32 PositionCount;
+	//! Positions one refill covers at most.
+	static constexpr u32 FillPositions = 64;
+	//! The filled positions [FillStart, FillEnd) and the slot of each.
+	u32 FillStart;
 	u32 FillEnd;
+	u8 PositionSlot[FillPositions];
+	//! Slot of a fan's first vertex.
+	u8 FanSlot;
 	bool Fan;
 	//! Texture and level bound to each stage in this draw (skips rebinding the same level).
 	CSoftwareTexture2* BoundTexture[2];
