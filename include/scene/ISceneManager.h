@@ -46,6 +46,7 @@ class IMesh;
 class IMeshCache;
 class IMeshLoader;
 class IMeshManipulator;
+class IMeshWriter;
 class IMeshSceneNode;
 class IGeometryCreator;
 class ISceneNode;
@@ -273,6 +274,10 @@ public:
 	//! A new manager sharing driver, file system, cursor, GUI and mesh cache, optionally with a
 	//! copy of this scene (one reference for the caller).
 	virtual ISceneManager* createNewSceneManager(bool cloneContent = false) = 0;
+
+	//! A new writer for a four-character type code such as "qelm" (makeMeshWriterType; one
+	//! reference for the caller), or null for an unknown code.
+	virtual IMeshWriter* createMeshWriter(u32 type) = 0;
 
 	//! Ambient light set on the driver in the light pass.
 	virtual void setAmbientLight(const video::SColorf& ambientColor) = 0;

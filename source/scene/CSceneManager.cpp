@@ -30,7 +30,10 @@
 #include "scene/CSphereSceneNode.h"
 #include "scene/ILightManager.h"
 #include "scene/IMeshLoader.h"
+#include "scene/formats/CMD2MeshFileLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
+#include "scene/formats/CQelMeshFileLoader.h"
+#include "scene/formats/CQelMeshWriter.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
 #include "scene/SAnimatedMesh.h"
@@ -73,6 +76,8 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	Parameters->setAttribute("DEBUG_Normal_Color", video::SColor(255, 34, 221, 221));
 
 	// Mesh readers register themselves beside their formats; the factories come last.
+	MeshLoaderList.pushBack(new CMD2MeshFileLoader());
+	MeshLoaderList.pushBack(new CQelMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new COBJMeshFileLoader(this, FileSystem));
 	ISceneNodeFactory* factory = new CDefaultSceneNodeFactory(this);
 	registerSceneNodeFactory(factory);
@@ -182,6 +187,14 @@ void CSceneManager::addExternalMeshLoader(IMeshLoader* externalLoader)
 IMeshLoader* CSceneManager::getMeshLoader(u32 index) const
 {
 	return index < MeshLoaderList.size() ? MeshLoaderList[index] : 0;
+}
+
+IMeshWriter* CSceneManager::createMeshWriter(u32 type)
+{
+	// One line per writer format.
+	if (type == makeMeshWriterType('q', 'e', 'l', 'm'))
+		return new CQelMeshWriter(Driver, FileSystem);
+	return 0;
 }
 
 IMeshManipulator* CSceneManager::getMeshManipulator()

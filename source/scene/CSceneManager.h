@@ -135,6 +135,7 @@ public:
 	ISceneNode* addSceneNode(const char* sceneNodeTypeName, ISceneNode* parent = 0) override;
 	ISceneNodeAnimator* createSceneNodeAnimator(const char* typeName, ISceneNode* target = 0) override;
 	ISceneManager* createNewSceneManager(bool cloneContent = false) override;
+	IMeshWriter* createMeshWriter(u32 type) override;
 
 	// The root as a node
 	void render() override {}
