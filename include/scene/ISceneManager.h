@@ -37,6 +37,7 @@ class SMaterial;
 namespace scene
 {
 class IAnimatedMesh;
+class IAnimatedMeshSceneNode;
 class IBillboardSceneNode;
 class ICameraSceneNode;
 class IDummyTransformationSceneNode;
@@ -53,6 +54,7 @@ class ISceneNode;
 class ISceneNodeAnimator;
 class ISceneNodeAnimatorFactory;
 class ISceneNodeFactory;
+class ISkinnedMesh;
 
 //! The render passes of a frame, drawn in the order camera, light, sky box, solid, shadow,
 //! transparent, transparent effect.
@@ -132,6 +134,17 @@ public:
 		const core::vector3df& rotation = core::vector3df(0, 0, 0),
 		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
 		bool alsoAddIfMeshPointerZero = false) = 0;
+
+	// --- animated and skinned meshes ---
+	//! Adds a node playing an animated mesh; null without a mesh unless alsoAddIfMeshPointerZero.
+	virtual IAnimatedMeshSceneNode* addAnimatedMeshSceneNode(IAnimatedMesh* mesh, ISceneNode* parent = 0,
+		s32 id = -1, const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
+		bool alsoAddIfMeshPointerZero = false) = 0;
+	//! A new empty skinned mesh for building (one reference for the caller).
+	virtual ISkinnedMesh* createSkinnedMesh() = 0;
+	// --- end of animated and skinned meshes ---
 
 	//! Adds a camera looking from position to lookat.
 	virtual ICameraSceneNode* addCameraSceneNode(ISceneNode* parent = 0,
@@ -275,9 +288,9 @@ public:
 	//! copy of this scene (one reference for the caller).
 	virtual ISceneManager* createNewSceneManager(bool cloneContent = false) = 0;
 
-	//! A new writer for a four-character type code such as "qelm" (makeMeshWriterType; one
-	//! reference for the caller), or null for an unknown code.
-	virtual IMeshWriter* createMeshWriter(u32 type) = 0;
+	//! A writer for the mesh file format with that four-character code ("obj", "stl", "ply",
+	//! "qelm"), or null for a code without a writer (one reference for the caller).
+	virtual IMeshWriter* createMeshWriter(u32 typeCode) = 0;
 
 	//! Ambient light set on the driver in the light pass.
 	virtual void setAmbientLight(const video::SColorf& ambientColor) = 0;

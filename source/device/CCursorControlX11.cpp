@@ -1,5 +1,6 @@
 // The X11 device's cursor.
 #include "device/CCursorControlX11.h"
+#include "device/cursorReferenceRect.h"
 #include "core/qelMath.h"
 #include "os/qelClock.h"
 #include <X11/Xlib.h>
@@ -186,15 +187,8 @@ void CCursorControlX11::setReferenceRect(core::recti* rect)
 		UseReferenceRect = false;
 		return;
 	}
-	ReferenceRect = *rect;
+	ReferenceRect = gui::evenReferenceRect(*rect);
 	UseReferenceRect = true;
-	// Even, non-zero sides keep the centre on a whole pixel (and divisions defined).
-	const s32 height = ReferenceRect.getHeight();
-	if (height == 0 || (height & 1))
-		ReferenceRect.LowerRightCorner.Y += 1;
-	const s32 width = ReferenceRect.getWidth();
-	if (width == 0 || (width & 1))
-		ReferenceRect.LowerRightCorner.X += 1;
 }
 
 void CCursorControlX11::setActiveIcon(gui::ECursorIcon icon)

@@ -1,5 +1,6 @@
 // The console device.
 #include "device/CQelDeviceConsole.h"
+#include "device/cursorReferenceRect.h"
 #include "device/consoleTerminal.h"
 #include "device/qelServices.h"
 #include "ITimer.h"
@@ -463,15 +464,8 @@ void CQelDeviceConsole::CCursorControl::setReferenceRect(core::recti* rect)
 		UseReferenceRect = false;
 		return;
 	}
-	ReferenceRect = *rect;
+	ReferenceRect = gui::evenReferenceRect(*rect);
 	UseReferenceRect = true;
-	// Even, non-zero sides keep the centre on a whole pixel.
-	const s32 height = ReferenceRect.getHeight();
-	if (height == 0 || (height & 1))
-		ReferenceRect.LowerRightCorner.Y += 1;
-	const s32 width = ReferenceRect.getWidth();
-	if (width == 0 || (width & 1))
-		ReferenceRect.LowerRightCorner.X += 1;
 }
 
 void CQelDeviceConsole::CCursorControl::setActiveIcon(gui::ECursorIcon icon)

@@ -12,6 +12,7 @@
 #include "io/CWADReader.h"
 #include "io/CXMLReader.h"
 #include "io/CXMLWriter.h"
+#include "io/CZipReader.h"
 #include "io/diskPath.h"
 #include "io/pathFunctions.h"
 #include "os/qelLog.h"
@@ -33,7 +34,7 @@ public:
 		getCurrentDirectory();
 		// built-in loaders; asked from the last registered to the first
 		IArchiveLoader* (*const builtIn[])(IFileSystem*) = { createArchiveLoaderPAK, createArchiveLoaderNPK,
-			createArchiveLoaderTAR, createArchiveLoaderWAD, createArchiveLoaderMount };
+			createArchiveLoaderTAR, createArchiveLoaderWAD, createArchiveLoaderMount, createArchiveLoaderZIP };
 		for (auto create : builtIn)
 			ArchiveLoader.pushBack(create(this));
 	}

@@ -1,5 +1,6 @@
 // The built-in node factory.
 #include "scene/CDefaultSceneNodeFactory.h"
+#include "scene/IAnimatedMeshSceneNode.h"
 #include "scene/ICameraSceneNode.h"
 #include "scene/IDummyTransformationSceneNode.h"
 #include "scene/ILightSceneNode.h"
@@ -70,6 +71,8 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESceneNodeType type, ISceneNo
 		return Manager->addCameraSceneNodeFPS(parent);
 	case SceneNodeBillboard:
 		return Manager->addBillboardSceneNode(parent);
+	case SceneNodeAnimatedMesh:
+		return Manager->addAnimatedMeshSceneNode(0, parent, -1, origin, origin, core::vector3df(1, 1, 1), true);
 	default:
 		// Shadow volumes and shader nodes need data a factory cannot supply; the other kinds
 		// come with their own node code.

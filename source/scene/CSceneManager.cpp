@@ -8,6 +8,7 @@
 #include "io/IReadFile.h"
 #include "os/qelClock.h"
 #include "os/qelLog.h"
+#include "scene/CAnimatedMeshSceneNode.h"
 #include "scene/CBillboardSceneNode.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CCubeSceneNode.h"
@@ -27,13 +28,19 @@
 #include "scene/CSceneNodeAnimatorFollowSpline.h"
 #include "scene/CSceneNodeAnimatorRotation.h"
 #include "scene/CSceneNodeAnimatorTexture.h"
+#include "scene/CSkinnedMesh.h"
 #include "scene/CSphereSceneNode.h"
 #include "scene/ILightManager.h"
 #include "scene/IMeshLoader.h"
 #include "scene/formats/CMD2MeshFileLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
+#include "scene/formats/COBJMeshWriter.h"
+#include "scene/formats/CPLYMeshFileLoader.h"
+#include "scene/formats/CPLYMeshWriter.h"
 #include "scene/formats/CQelMeshFileLoader.h"
 #include "scene/formats/CQelMeshWriter.h"
+#include "scene/formats/CSTLMeshFileLoader.h"
+#include "scene/formats/CSTLMeshWriter.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
 #include "scene/SAnimatedMesh.h"
@@ -76,6 +83,8 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	Parameters->setAttribute("DEBUG_Normal_Color", video::SColor(255, 34, 221, 221));
 
 	// Mesh readers register themselves beside their formats; the factories come last.
+	MeshLoaderList.pushBack(new CSTLMeshFileLoader());
+	MeshLoaderList.pushBack(new CPLYMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD2MeshFileLoader());
 	MeshLoaderList.pushBack(new CQelMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new COBJMeshFileLoader(this, FileSystem));
@@ -189,14 +198,6 @@ IMeshLoader* CSceneManager::getMeshLoader(u32 index) const
 	return index < MeshLoaderList.size() ? MeshLoaderList[index] : 0;
 }
 
-IMeshWriter* CSceneManager::createMeshWriter(u32 type)
-{
-	// One line per writer format.
-	if (type == makeMeshWriterType('q', 'e', 'l', 'm'))
-		return new CQelMeshWriter(Driver, FileSystem);
-	return 0;
-}
-
 IMeshManipulator* CSceneManager::getMeshManipulator()
 {
 	return Driver ? Driver->getMeshManipulator() : 0;
@@ -297,6 +298,28 @@ IMeshSceneNode* CSceneManager::addMeshSceneNode(IMesh* mesh, ISceneNode* parent,
 	node->drop();
 	return node;
 }
+
+// --- animated and skinned meshes ---
+
+IAnimatedMeshSceneNode* CSceneManager::addAnimatedMeshSceneNode(IAnimatedMesh* mesh, ISceneNode* parent, s32 id,
+	const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale,
+	bool alsoAddIfMeshPointerZero)
+{
+	if (!alsoAddIfMeshPointerZero && !mesh)
+		return 0;
+	if (!parent)
+		parent = this;
+	IAnimatedMeshSceneNode* node = new CAnimatedMeshSceneNode(mesh, parent, this, id, position, rotation, scale);
+	node->drop();
+	return node;
+}
+
+ISkinnedMesh* CSceneManager::createSkinnedMesh()
+{
+	return new CSkinnedMesh();
+}
+
+// --- end of animated and skinned meshes ---
 
 ICameraSceneNode* CSceneManager::addCameraSceneNode(ISceneNode* parent, const core::vector3df& position,
 	const core::vector3df& lookat, s32 id, bool makeActive)
@@ -888,6 +911,23 @@ ISceneNodeAnimator* CSceneManager::createSceneNodeAnimator(const char* typeName,
 {
 	return askFactories(SceneNodeAnimatorFactoryList,
 		[typeName, target](ISceneNodeAnimatorFactory* f) { return f->createSceneNodeAnimator(typeName, target); });
+}
+
+IMeshWriter* CSceneManager::createMeshWriter(u32 typeCode)
+{
+	switch (typeCode)
+	{
+	case makeMeshWriterType('o', 'b', 'j', 0):
+		return new COBJMeshWriter(this, FileSystem);
+	case makeMeshWriterType('s', 't', 'l', 0):
+		return new CSTLMeshWriter(this);
+	case makeMeshWriterType('p', 'l', 'y', 0):
+		return new CPLYMeshWriter();
+	case makeMeshWriterType('q', 'e', 'l', 'm'):
+		return new CQelMeshWriter(Driver, FileSystem);
+	default:
+		return nullptr;
+	}
 }
 
 ISceneManager* CSceneManager::createNewSceneManager(bool cloneContent)

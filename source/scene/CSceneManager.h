@@ -48,6 +48,14 @@ public:
 		const core::vector3df& rotation = core::vector3df(0, 0, 0),
 		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
 		bool alsoAddIfMeshPointerZero = false) override;
+	// --- animated and skinned meshes ---
+	IAnimatedMeshSceneNode* addAnimatedMeshSceneNode(IAnimatedMesh* mesh, ISceneNode* parent = 0, s32 id = -1,
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
+		bool alsoAddIfMeshPointerZero = false) override;
+	ISkinnedMesh* createSkinnedMesh() override;
+	// --- end of animated and skinned meshes ---
 	ICameraSceneNode* addCameraSceneNode(ISceneNode* parent = 0,
 		const core::vector3df& position = core::vector3df(0, 0, 0),
 		const core::vector3df& lookat = core::vector3df(0, 0, 100), s32 id = -1, bool makeActive = true) override;
@@ -135,7 +143,7 @@ public:
 	ISceneNode* addSceneNode(const char* sceneNodeTypeName, ISceneNode* parent = 0) override;
 	ISceneNodeAnimator* createSceneNodeAnimator(const char* typeName, ISceneNode* target = 0) override;
 	ISceneManager* createNewSceneManager(bool cloneContent = false) override;
-	IMeshWriter* createMeshWriter(u32 type) override;
+	IMeshWriter* createMeshWriter(u32 typeCode) override;
 
 	// The root as a node
 	void render() override {}

@@ -1,6 +1,7 @@
 // Scene-node calls of the driver.
 #include "sceneSeam.h"
 #include "scene/IAnimatedMesh.h"
+#include "scene/IAnimatedMeshSceneNode.h"
 #include "scene/IMeshSceneNode.h"
 
 namespace qel
@@ -22,9 +23,14 @@ void drop(scene::ISceneNode* node)
 
 const scene::IMesh* occlusionMesh(scene::ISceneNode* node)
 {
-	// Animated mesh nodes answer with frame 0 once they exist; until then only mesh nodes.
+	// Animated mesh nodes answer with frame 0 of their mesh.
 	if (node->getType() == scene::SceneNodeMesh)
 		return static_cast<scene::IMeshSceneNode*>(node)->getMesh();
+	if (node->getType() == scene::SceneNodeAnimatedMesh)
+	{
+		scene::IAnimatedMesh* mesh = static_cast<scene::IAnimatedMeshSceneNode*>(node)->getMesh();
+		return mesh ? mesh->getMesh(0) : 0;
+	}
 	return 0;
 }
 

@@ -26,6 +26,5 @@
 #include "video/IRenderTarget.h"
 #include "video/SDriverWindowData.h"
 #include "video/S3DVertex.h"
-#include "io/IAttributeExchangingObject.h"
 #include "scene/ISceneManager.h"
 #include "video/SMaterialOverride.h"

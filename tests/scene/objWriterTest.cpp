@@ -7,6 +7,10 @@
 #include "scene/IMeshCache.h"
 #include "scene/SAnimatedMesh.h"
 #include "scene/formats/COBJMeshWriter.h"
+#include "device/qelServices.h"
+#include "io/CFileSystem.h"
+#include "scene/ISceneManager.h"
+#include "video/IVideoDriver.h"
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -171,4 +175,29 @@ TEST_F(ObjWriterTest, WriteThenReadGivesTheSameGeometry)
 		EXPECT_NEAR(m.Shininess, from->getMaterial().Shininess, 1e-3f);
 		EXPECT_TRUE(to->getBoundingBox().MinEdge.equals(from->getBoundingBox().MinEdge, 1e-5f));
 	}
+}
+
+TEST(MeshWriterCodes, SceneManagerMakesTheWriterOfACode)
+{
+	using namespace qel;
+	io::IFileSystem* fs = io::createFileSystem();
+	video::IVideoDriver* driver = video::createNullDriver(fs, core::dimension2du(64, 64));
+	scene::ISceneManager* smgr = scene::createSceneManager(driver, fs, nullptr, nullptr);
+	scene::IMeshWriter* obj = smgr->createMeshWriter(scene::makeMeshWriterType('o', 'b', 'j', 0));
+	ASSERT_NE(obj, nullptr);
+	EXPECT_EQ(obj->getType(), 0x006A626Fu);
+	obj->drop();
+	const c8* codes[] = {"stl", "ply"};
+	for (const c8* code : codes)
+	{
+		const u32 type = scene::makeMeshWriterType(code[0], code[1], code[2], 0);
+		scene::IMeshWriter* writer = smgr->createMeshWriter(type);
+		ASSERT_NE(writer, nullptr) << code;
+		EXPECT_EQ(writer->getType(), type) << code;
+		writer->drop();
+	}
+	EXPECT_EQ(smgr->createMeshWriter(scene::makeMeshWriterType('x', 'y', 'z', 0)), nullptr);
+	smgr->drop();
+	driver->drop();
+	fs->drop();
 }

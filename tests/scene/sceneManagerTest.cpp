@@ -103,11 +103,12 @@ protected:
 
 TEST_F(SceneMeshTest, LoadersAreAskedFromTheLastRegisteredAndTheCacheAvoidsReopening)
 {
+	const u32 formats = Smgr->getMeshLoaderCount();  // the built-in file formats
 	FakeLoader* builtIn = addLoader("builtIn", true);
 	addLoader("refusing", false);
 	FakeLoader* later = addLoader("later", true);
-	EXPECT_EQ(Smgr->getMeshLoaderCount(), 3u);
-	EXPECT_EQ(Smgr->getMeshLoader(3), nullptr);
+	EXPECT_EQ(Smgr->getMeshLoaderCount(), formats + 3);
+	EXPECT_EQ(Smgr->getMeshLoader(formats + 3), nullptr);
 
 	scene::IAnimatedMesh* mesh = Smgr->getMesh(Path.c_str());
 	ASSERT_NE(mesh, nullptr);

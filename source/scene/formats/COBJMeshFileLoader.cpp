@@ -142,7 +142,7 @@ class CVertexLookup
 public:
 	void clear()
 	{
-		Slots.assign(Slots.empty() ? 0 : 1024, 0);
+		std::vector<u64>().swap(Slots);
 		Count = 0;
 	}
 
@@ -199,7 +199,8 @@ private:
 
 	void grow(SMeshBuffer* buffer)
 	{
-		Slots.assign(Slots.empty() ? 1024 : Slots.size() * 2, 0);
+		// Small at first: a file may hold very many records of a few vertices each.
+		Slots.assign(Slots.empty() ? 16 : Slots.size() * 2, 0);
 		const u32 mask = static_cast<u32>(Slots.size()) - 1;
 		for (u32 k = 0; k < buffer->Vertices.size(); ++k)
 		{

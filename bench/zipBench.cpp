@@ -1,0 +1,154 @@
+// ZIP reading against libzip: listing every entry and extracting every entry of an archive that
+// the benchmark writes with libzip (1,000 text entries of 2 to 16 KB), deflated and stored.
+#include "io/CMemoryFile.h"
+#include "io/CZipReader.h"
+
+#include <benchmark/benchmark.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace qel;
+
+namespace
+{
+
+constexpr int EntryCount = 1000;
+
+std::vector<char> makeArchive(zip_int32_t method)
+{
+	const std::string name = "/tmp/qel-zipbench-" + std::to_string(method) + ".zip";
+	zip_t* za = zip_open(name.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+	std::mt19937 rnd(11);
+	const char* words[] = { "vertex", "index", "buffer", "texture", "matrix", "light", "node", "mesh", "frame" };
+	std::vector<std::string> texts(EntryCount);
+	for (int i = 0; i < EntryCount; ++i)
+	{
+		const size_t target = 2048 + rnd() % 14336;
+		while (texts[i].size() < target)
+			texts[i] += std::string(words[rnd() % 9]) + (rnd() % 7 ? " " : "\n") + std::to_string(rnd() % 1000);
+		zip_source_t* src = zip_source_buffer(za, texts[i].data(), texts[i].size(), 0);
+		const std::string entry = "assets/dir" + std::to_string(i % 20) + "/file" + std::to_string(i) + ".txt";
+		const zip_int64_t index = zip_file_add(za, entry.c_str(), src, ZIP_FL_ENC_UTF_8);
+		zip_set_file_compression(za, static_cast<zip_uint64_t>(index), method, 6);
+	}
+	zip_close(za);
+	std::ifstream in(name, std::ios::binary);
+	std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	std::remove(name.c_str());
+	return bytes;
+}
+
+const std::vector<char>& archive(zip_int32_t method)
+{
+	static const std::vector<char> deflated = makeArchive(ZIP_CM_DEFLATE);
+	static const std::vector<char> stored = makeArchive(ZIP_CM_STORE);
+	return method == ZIP_CM_DEFLATE ? deflated : stored;
+}
+
+io::IFileArchive* openEngine(const std::vector<char>& bytes)
+{
+	io::IReadFile* file = io::makeMemoryReadFile(bytes.data(), static_cast<long>(bytes.size()), "bench.zip");
+	io::CArchiveLoaderZIP* loader = new io::CArchiveLoaderZIP(nullptr);
+	io::IFileArchive* a = loader->createFromFile(file, false, false);
+	loader->drop();
+	file->drop();
+	return a;
+}
+
+zip_t* openLibzip(const std::vector<char>& bytes)
+{
+	zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, nullptr);
+	return zip_open_from_source(src, ZIP_RDONLY, nullptr);
+}
+
+void engineList(benchmark::State& state)
+{
+	const std::vector<char>& bytes = archive(static_cast<zip_int32_t>(state.range(0)));
+	for (auto _ : state)
+	{
+		io::IFileArchive* a = openEngine(bytes);
+		const io::IFileList* list = a->getFileList();
+		u64 sum = 0;
+		for (u32 i = 0; i < list->getCount(); ++i)
+			sum += list->getSize(i) + list->getFullName(i).size();
+		benchmark::DoNotOptimize(sum);
+		a->drop();
+	}
+}
+
+void libzipList(benchmark::State& state)
+{
+	const std::vector<char>& bytes = archive(static_cast<zip_int32_t>(state.range(0)));
+	for (auto _ : state)
+	{
+		zip_t* za = openLibzip(bytes);
+		u64 sum = 0;
+		const zip_int64_t count = zip_get_num_entries(za, 0);
+		for (zip_int64_t i = 0; i < count; ++i)
+		{
+			zip_stat_t st;
+			zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st);
+			sum += st.size + std::char_traits<char>::length(st.name);
+		}
+		benchmark::DoNotOptimize(sum);
+		zip_discard(za);
+	}
+}
+
+void engineExtract(benchmark::State& state)
+{
+	const std::vector<char>& bytes = archive(static_cast<zip_int32_t>(state.range(0)));
+	std::vector<char> out(1 << 16);
+	for (auto _ : state)
+	{
+		io::IFileArchive* a = openEngine(bytes);
+		u64 total = 0;
+		for (u32 i = 0; i < a->getFileList()->getCount(); ++i)
+		{
+			io::IReadFile* f = a->openFileAt(i);
+			total += static_cast<u64>(f->read(out.data(), static_cast<u32>(out.size())));
+			f->drop();
+		}
+		benchmark::DoNotOptimize(total);
+		a->drop();
+		state.counters["bytes"] = static_cast<double>(total);
+	}
+}
+
+void libzipExtract(benchmark::State& state)
+{
+	const std::vector<char>& bytes = archive(static_cast<zip_int32_t>(state.range(0)));
+	std::vector<char> out(1 << 16);
+	for (auto _ : state)
+	{
+		zip_t* za = openLibzip(bytes);
+		u64 total = 0;
+		const zip_int64_t count = zip_get_num_entries(za, 0);
+		for (zip_int64_t i = 0; i < count; ++i)
+		{
+			zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
+			zip_int64_t n;
+			while ((n = zip_fread(f, out.data(), out.size())) > 0)
+				total += static_cast<u64>(n);
+			zip_fclose(f);
+		}
+		benchmark::DoNotOptimize(total);
+		zip_discard(za);
+		state.counters["bytes"] = static_cast<double>(total);
+	}
+}
+
+} // end anonymous namespace
+
+BENCHMARK(engineList)->ArgName("method")->Arg(ZIP_CM_DEFLATE)->Arg(ZIP_CM_STORE)->Unit(benchmark::kMicrosecond);
+BENCHMARK(libzipList)->ArgName("method")->Arg(ZIP_CM_DEFLATE)->Arg(ZIP_CM_STORE)->Unit(benchmark::kMicrosecond);
+BENCHMARK(engineExtract)->ArgName("method")->Arg(ZIP_CM_DEFLATE)->Arg(ZIP_CM_STORE)->Unit(benchmark::kMicrosecond);
+BENCHMARK(libzipExtract)->ArgName("method")->Arg(ZIP_CM_DEFLATE)->Arg(ZIP_CM_STORE)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
