@@ -5,6 +5,7 @@
 #include "io/IReadFile.h"
 #include "io/IWriteFile.h"
 #include "meshTestSupport.h"
+#include "scene/CDynamicMeshBuffer.h"
 #include "scene/IAnimatedMesh.h"
 #include "scene/IMeshWriter.h"
 #include "scene/ISceneManager.h"
@@ -120,7 +121,14 @@ TEST_F(NativeMeshTest, EveryVertexKindAndMaterialSurvivesAWriteAndRead)
 		tangents->Indices.pushBack(i);
 	tangents->Material.Diffuse = video::SColor(255, 10, 20, 30);
 
-	scene::IMeshBuffer* buffers[] = {standard, lightMap, tangents};
+	// 32-bit indices are written as such (they read back as 16-bit: three vertices need no more).
+	scene::CDynamicMeshBuffer* wide = new scene::CDynamicMeshBuffer(video::EVT_STANDARD, video::IndexType32);
+	for (u16 i = 0; i < 3; ++i)
+		wide->getVertexBuffer().push_back(video::S3DVertex(i, 0, 1, 0, 0, 1, video::SColor(0xFFFFFFFF), 0, 0));
+	for (u32 i : {1, 2, 0})
+		wide->getIndexBuffer().push_back(i);
+
+	scene::IMeshBuffer* buffers[] = {standard, lightMap, tangents, wide};
 	for (scene::IMeshBuffer* b : buffers)
 	{
 		b->recalculateBoundingBox();
@@ -134,8 +142,8 @@ TEST_F(NativeMeshTest, EveryVertexKindAndMaterialSurvivesAWriteAndRead)
 	EXPECT_TRUE(logger.has("Writing mesh: out.qelmesh", LOG_INFORMATION));
 	scene::IAnimatedMesh* back = read(bytes);
 	ASSERT_NE(back, nullptr);
-	ASSERT_EQ(back->getMeshBufferCount(), 3u);
-	for (u32 i = 0; i < 3; ++i)
+	ASSERT_EQ(back->getMeshBufferCount(), 4u);
+	for (u32 i = 0; i < 4; ++i)
 	{
 		const scene::IMeshBuffer* in = buffers[i];
 		const scene::IMeshBuffer* out = back->getMeshBuffer(i);
@@ -144,7 +152,7 @@ TEST_F(NativeMeshTest, EveryVertexKindAndMaterialSurvivesAWriteAndRead)
 		ASSERT_EQ(out->getIndexCount(), in->getIndexCount()) << i;
 		EXPECT_EQ(out->getIndexType(), video::IndexType16) << i;
 		for (u32 k = 0; k < in->getIndexCount(); ++k)
-			EXPECT_EQ(out->getIndices()[k], in->getIndices()[k]) << i;
+			EXPECT_EQ(indexAt(out, k), indexAt(in, k)) << i;
 		EXPECT_TRUE(out->getMaterial() == in->getMaterial()) << i;
 		EXPECT_EQ(out->getBoundingBox(), in->getBoundingBox()) << i;
 	}
