@@ -84,6 +84,9 @@ TEST_F(MD2Test, LoadsKeyFramesAnimationsAndTheFirstFrame)
 	ASSERT_NE(loaded, nullptr);
 	ASSERT_EQ(loaded->getMeshType(), scene::AnimatedMeshMD2);
 	scene::IAnimatedMeshMD2* mesh = static_cast<scene::IAnimatedMeshMD2*>(loaded);
+	// A handle of the MD2 family is usable through the animated-mesh and mesh families.
+	EXPECT_EQ(static_cast<void*>(static_cast<scene::IMesh*>(mesh)), static_cast<void*>(mesh));
+	EXPECT_EQ(static_cast<void*>(loaded), static_cast<void*>(mesh));
 	EXPECT_EQ(mesh->getFrameCount(), 40u);
 	EXPECT_EQ(mesh->getAnimationSpeed(), 36.f);
 

@@ -20,6 +20,7 @@ namespace
 const u32 HeaderSize = 68;
 // scale, translate (six floats) and the 16-byte name before a frame's vertices.
 const u32 FrameHeaderSize = 40;
+const u32 NameOffset = 24;
 const u32 NameSize = 16;
 // One buffer with 16-bit indices holds every corner.
 const u32 MaxTriangles = MaxVerticesPer16BitBuffer / 3;
@@ -160,7 +161,7 @@ bool CMD2MeshFileLoader::loadFile(io::IReadFile* file, CAnimatedMeshMD2* mesh)
 			os::log("MD2 Loader: Error reading frames.", file->getFileName(), LOG_ERROR);
 			return false;
 		}
-		const core::stringc name = animationName(frame.data() + 24);
+		const core::stringc name = animationName(frame.data() + NameOffset);
 		if (!name.empty())
 		{
 			if (!mesh->AnimationData.empty() && mesh->AnimationData.getLast().Name == name)

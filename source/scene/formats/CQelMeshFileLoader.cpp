@@ -84,8 +84,7 @@ public:
 		u32 digits = 0;
 		for (; digits < 8; ++digits, ++P)
 		{
-			const c8 c = *P;
-			const s32 d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+			const s32 d = hexDigit(*P);
 			if (d < 0)
 				break;
 			out = out << 4 | static_cast<u32>(d);
@@ -96,6 +95,16 @@ public:
 	}
 
 private:
+	static s32 hexDigit(c8 c)
+	{
+		if (c >= '0' && c <= '9')
+			return c - '0';
+		if (c >= 'a' && c <= 'f')
+			return c - 'a' + 10;
+		if (c >= 'A' && c <= 'F')
+			return c - 'A' + 10;
+		return -1;
+	}
 	static bool isSpace(c8 c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 	void skipSpace()
 	{
