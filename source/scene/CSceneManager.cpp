@@ -40,10 +40,13 @@
 #include "scene/CWaterSurfaceSceneNode.h"
 #include "scene/ILightManager.h"
 #include "scene/IMeshLoader.h"
+#include "scene/formats/CMD2MeshFileLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
 #include "scene/formats/COBJMeshWriter.h"
 #include "scene/formats/CPLYMeshFileLoader.h"
 #include "scene/formats/CPLYMeshWriter.h"
+#include "scene/formats/CQelMeshFileLoader.h"
+#include "scene/formats/CQelMeshWriter.h"
 #include "scene/formats/CSTLMeshFileLoader.h"
 #include "scene/formats/CSTLMeshWriter.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
@@ -91,6 +94,8 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	// Mesh readers register themselves beside their formats; the factories come last.
 	MeshLoaderList.pushBack(new CSTLMeshFileLoader());
 	MeshLoaderList.pushBack(new CPLYMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CMD2MeshFileLoader());
+	MeshLoaderList.pushBack(new CQelMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new COBJMeshFileLoader(this, FileSystem));
 	ISceneNodeFactory* factory = new CDefaultSceneNodeFactory(this);
 	registerSceneNodeFactory(factory);
@@ -979,6 +984,8 @@ IMeshWriter* CSceneManager::createMeshWriter(u32 typeCode)
 		return new CSTLMeshWriter(this);
 	case makeMeshWriterType('p', 'l', 'y', 0):
 		return new CPLYMeshWriter();
+	case makeMeshWriterType('q', 'e', 'l', 'm'):
+		return new CQelMeshWriter(Driver, FileSystem);
 	default:
 		return nullptr;
 	}
