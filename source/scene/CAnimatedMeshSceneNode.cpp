@@ -6,6 +6,7 @@
 #include "os/qelLog.h"
 #include "scene/CShadowVolumeSceneNode.h"
 #include "scene/CSkinnedMesh.h"
+#include "scene/IAnimatedMeshMD2.h"
 #include "scene/IMeshCache.h"
 #include "scene/ISceneManager.h"
 #include "scene/sceneDrawing.h"
@@ -329,15 +330,33 @@ void CAnimatedMeshSceneNode::setAnimationEndCallback(AnimationEndCallback* callb
 	LoopCallBack = callback;
 }
 
-bool CAnimatedMeshSceneNode::setMD2Animation(u32)
+//! The mesh as a key-frame MD2 mesh, or null for any other kind.
+static IAnimatedMeshMD2* asMD2(IAnimatedMesh* mesh)
 {
-	// Only MD2 meshes name their loops; this build has no MD2 mesh kind to ask.
-	return false;
+	return mesh && mesh->getMeshType() == AnimatedMeshMD2 ? dynamic_cast<IAnimatedMeshMD2*>(mesh) : nullptr;
 }
 
-bool CAnimatedMeshSceneNode::setMD2Animation(const c8*)
+bool CAnimatedMeshSceneNode::setMD2Animation(u32 type)
 {
-	return false;
+	IAnimatedMeshMD2* md2 = asMD2(Mesh);
+	if (!md2 || type >= MD2AnimationCount)
+		return false;
+	s32 begin = 0, end = 0, fps = 0;
+	md2->getFrameLoop(static_cast<MD2AnimationType>(type), begin, end, fps);
+	setAnimationSpeed(static_cast<f32>(fps));
+	setFrameLoop(begin, end);
+	return true;
+}
+
+bool CAnimatedMeshSceneNode::setMD2Animation(const c8* name)
+{
+	IAnimatedMeshMD2* md2 = asMD2(Mesh);
+	s32 begin = 0, end = 0, fps = 0;
+	if (!md2 || !name || !md2->getFrameLoop(name, begin, end, fps))
+		return false;
+	setAnimationSpeed(static_cast<f32>(fps));
+	setFrameLoop(begin, end);
+	return true;
 }
 
 const core::matrix4* CAnimatedMeshSceneNode::getMD3TagTransformation(const core::stringc&)

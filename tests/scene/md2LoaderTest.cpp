@@ -5,6 +5,8 @@
 #include "io/IReadFile.h"
 #include "meshTestSupport.h"
 #include "scene/CAnimatedMeshMD2.h"
+#include "scene/IAnimatedMeshSceneNode.h"
+#include "scene/ISkinnedMesh.h"
 #include "scene/ISceneManager.h"
 #include "scene/formats/CMD2MeshFileLoader.h"
 #include "video/IVideoDriver.h"
@@ -255,3 +257,38 @@ TEST_F(MD2Test, MalformedHeadersAndTablesGiveNullWithALogLine)
 
 } // end namespace test
 } // end namespace qel
+
+namespace qel
+{
+namespace test
+{
+
+TEST_F(MD2Test, AnimatedNodesPlayNamedAndStandardLoops)
+{
+	scene::CAnimatedMeshMD2* mesh = load(fileBytes(WalkerPath));
+	ASSERT_NE(mesh, nullptr);
+	scene::IAnimatedMeshSceneNode* node = SceneManager->addAnimatedMeshSceneNode(mesh);
+	ASSERT_NE(node, nullptr);
+
+	s32 begin = 0, end = 0, fps = 0;
+	ASSERT_TRUE(mesh->getFrameLoop("attack", begin, end, fps));
+	EXPECT_TRUE(node->setMD2Animation("attack"));
+	EXPECT_EQ(node->getStartFrame(), begin);
+	EXPECT_EQ(node->getEndFrame(), end);
+	EXPECT_FLOAT_EQ(node->getAnimationSpeed(), static_cast<f32>(fps));
+	EXPECT_FALSE(node->setMD2Animation("no such loop"));
+	EXPECT_EQ(node->getStartFrame(), begin) << "a failed request leaves the loop alone";
+
+	EXPECT_TRUE(node->setMD2Animation(0u));
+	EXPECT_FALSE(node->setMD2Animation(static_cast<u32>(scene::MD2AnimationCount)));
+
+	// Any other kind of mesh has no MD2 loops.
+	scene::IAnimatedMeshSceneNode* other = SceneManager->addAnimatedMeshSceneNode(SceneManager->createSkinnedMesh());
+	EXPECT_FALSE(other->setMD2Animation("attack"));
+	EXPECT_FALSE(other->setMD2Animation(0u));
+	other->getMesh()->drop();
+	mesh->drop();
+}
+
+} // namespace test
+} // namespace qel
