@@ -137,6 +137,23 @@ TEST(SoftwareDriver, RefusesTexturesOfOtherDrivers)
 	foreign->drop();
 }
 
+TEST(SoftwareDriver, OverrideMaterialIsAppliedBeforeSelection)
+{
+	SoftwareFixture f;
+	SMaterialOverride& o = f.Driver->getOverrideMaterial();
+	o.Material.Wireframe = true;
+	o.Flags = (u32)MaterialFlag::Wireframe;
+	o.Enabled = true;
+	f.Driver->setMaterial(SoftwareFixture::material());
+	f.quad(4, 4, 28, 28);
+	EXPECT_EQ(f.pixel(16, 4), rgb5(31, 31, 31));
+	EXPECT_EQ(f.pixel(20, 10), SoftwareFixture::Background);
+	o.Enabled = false;
+	f.Driver->setMaterial(SoftwareFixture::material());
+	f.quad(4, 4, 28, 28);
+	EXPECT_EQ(f.pixel(20, 10), rgb5(31, 31, 31));
+}
+
 TEST(SoftwareDriver, RendersIntoTargetTextures)
 {
 	// 16 x 16 is sampled as it is; 24 x 20 has a 32 x 32 twin that follows what was rendered.

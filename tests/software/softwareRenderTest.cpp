@@ -303,6 +303,36 @@ TEST(SoftwareRender, PrimitiveKinds)
 	EXPECT_EQ(levelOf(log, "Could not draw triangles, too many primitives(8388609), maxium is 8388608."), LOG_ERROR);
 }
 
+TEST(SoftwareRender, VertexKindsAreReadAtTheirStrides)
+{
+	auto frame = [](E_VERTEX_TYPE type) {
+		SoftwareFixture f;
+		f.Driver->setMaterial(SoftwareFixture::material(f.texture(Texel)));
+		const S3DVertex corners[4] = {SoftwareFixture::at(4, 4, ColourC, 0, 0), SoftwareFixture::at(28, 4, ColourD, 1, 0),
+			SoftwareFixture::at(28, 28, ColourC, 1, 1), SoftwareFixture::at(4, 28, ColourD, 0, 1)};
+		S3DVertex2TCoords two[4];
+		S3DVertexTangents tangents[4];
+		for (u32 i = 0; i < 4; ++i)
+		{
+			(S3DVertex&)two[i] = corners[i];
+			two[i].TCoords2.set(9, 9);
+			(S3DVertex&)tangents[i] = corners[i];
+			tangents[i].Tangent.set(7, 7, 7);
+		}
+		const void* v = type == EVT_STANDARD ? (const void*)corners : type == EVT_2TCOORDS ? (const void*)two : (const void*)tangents;
+		const u16 i[6] = {0, 1, 2, 0, 2, 3};
+		f.Driver->drawVertexPrimitiveList(v, 4, i, 2, type, PrimitiveType::Triangles, IndexType16);
+		std::vector<u16> pixels;
+		for (u32 p = 0; p < 32 * 32; ++p)
+			pixels.push_back(f.pixel(p % 32, p / 32));
+		return pixels;
+	};
+	const std::vector<u16> standard = frame(EVT_STANDARD);
+	EXPECT_EQ(standard[16 * 32 + 16] & 0x8000, 0x8000);
+	EXPECT_EQ(frame(EVT_2TCOORDS), standard);
+	EXPECT_EQ(frame(EVT_TANGENTS), standard);
+}
+
 TEST(SoftwareRender, LinesAreThinBands)
 {
 	SoftwareFixture f;
