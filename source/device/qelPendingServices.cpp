@@ -16,12 +16,6 @@ IGUIEnvironment* createGUIEnvironment(io::IFileSystem*, video::IVideoDriver*, IO
 
 namespace video
 {
-IVideoDriver* createSoftwareDriver(const core::dimension2du&, bool, io::IFileSystem*, IImagePresenter*)
-{
-	os::log("The simple software driver is not part of this build yet.", LOG_ERROR);
-	return 0;
-}
-
 // Until the OpenGL context layer exists, its windows use the screen's default visual.
 IVisualChooserX11* createOpenGLVisualChooserX11()
 {

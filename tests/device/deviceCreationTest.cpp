@@ -119,7 +119,6 @@ TEST(DeviceCreation, MissingDriverDiscardsTheDevice)
 	};
 	const Case cases[] = {
 		{video::DRIVER_OPENGL, "The console device cannot use hardware drivers yet."},
-		{video::DRIVER_SOFTWARE, "The simple software driver is not part of this build yet."},
 		{9, nullptr},
 	};
 	for (const Case& c : cases)
