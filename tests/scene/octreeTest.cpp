@@ -40,17 +40,23 @@ std::vector<u16> indicesOf(const core::array<u16>& a)
 	return std::vector<u16>(a.pointer(), a.pointer() + a.size());
 }
 
-//! A chunk of standard vertices from triangles given as three corners each.
-Tree::SMeshChunk* chunkOf(const std::vector<core::vector3df>& corners)
+//! Fills a standard-vertex buffer with triangles given as three corners each.
+template <class Buffer>
+Buffer* fillCorners(Buffer* b, const std::vector<core::vector3df>& corners)
 {
-	Tree::SMeshChunk* c = new Tree::SMeshChunk;
 	for (u32 i = 0; i < corners.size(); ++i)
 	{
-		c->Vertices.pushBack(video::S3DVertex(corners[i], core::vector3df(0, 1, 0), video::SColor(0xFFFFFFFF),
+		b->Vertices.pushBack(video::S3DVertex(corners[i], core::vector3df(0, 1, 0), video::SColor(0xFFFFFFFF),
 			core::vector2df()));
-		c->Indices.pushBack((u16)i);
+		b->Indices.pushBack((u16)i);
 	}
-	return c;
+	b->recalculateBoundingBox();
+	return b;
+}
+
+Tree::SMeshChunk* chunkOf(const std::vector<core::vector3df>& corners)
+{
+	return fillCorners(new Tree::SMeshChunk, corners);
 }
 
 //! Two small triangles around a point: a group that fits any cell near it.
@@ -64,15 +70,7 @@ void addGroup(std::vector<core::vector3df>& out, const core::vector3df& at)
 //! A mesh of one standard buffer made of the triangles' corners.
 scene::SMesh* meshOf(const std::vector<core::vector3df>& corners)
 {
-	scene::SMeshBuffer* b = new scene::SMeshBuffer;
-	for (u32 i = 0; i < corners.size(); ++i)
-	{
-		b->Vertices.pushBack(video::S3DVertex(corners[i], core::vector3df(0, 1, 0), video::SColor(0xFFFFFFFF),
-			core::vector2df()));
-		b->Indices.pushBack((u16)i);
-	}
-	b->recalculateBoundingBox();
-	return meshWith(b);
+	return meshWith(fillCorners(new scene::SMeshBuffer, corners));
 }
 }
 
