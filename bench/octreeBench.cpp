@@ -1,6 +1,7 @@
 // One drawAll frame of a 518,400-triangle ground mesh (eight 16-bit buffers side by side)
-// with the null driver, through the octree node and through a plain mesh node, for a camera
-// whose view box holds about a tenth of the mesh. Counters give the triangles submitted.
+// through the octree node and through a plain mesh node, for a camera whose view box holds about
+// a tenth of the mesh: with the null driver (the cost of submitting) and with the Tavrine
+// rasteriser at 320 x 240 (the cost of drawing). Counters give the triangles submitted.
 #include "io/CFileSystem.h"
 #include "scene/CMeshBuffer.h"
 #include "scene/CSceneManager.h"
@@ -8,6 +9,7 @@
 #include "scene/IMeshSceneNode.h"
 #include "scene/SMesh.h"
 #include "video/CNullDriver.h"
+#include "video/tavrine/CTavrineVideoDriver.h"
 #include <benchmark/benchmark.h>
 
 using namespace qel;
@@ -48,7 +50,16 @@ void drawGround(benchmark::State& state)
 {
 	const bool octree = state.range(0) != 0;
 	io::IFileSystem* fs = io::createFileSystem();
-	video::IVideoDriver* driver = video::createNullDriver(fs, core::dimension2du(640, 480));
+	video::IVideoDriver* driver = 0;
+	if (state.range(1))
+	{
+		SQelvantaCreationParameters params;
+		params.windowSize.set(320, 240);
+		params.stencilBuffer = false;
+		driver = new video::CTavrineVideoDriver(params, fs, 0);
+	}
+	else
+		driver = video::createNullDriver(fs, core::dimension2du(640, 480));
 	scene::CSceneManager* smgr = new scene::CSceneManager(driver, fs, 0);
 	scene::SMesh* mesh = makeGround();
 	if (octree)
@@ -76,7 +87,7 @@ void drawGround(benchmark::State& state)
 
 } // namespace
 
-// Argument: 1 octree node, 0 plain mesh node.
-BENCHMARK(drawGround)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+// Arguments: 1 octree node or 0 plain mesh node; 0 null driver or 1 Tavrine.
+BENCHMARK(drawGround)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
