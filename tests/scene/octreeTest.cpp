@@ -7,6 +7,7 @@
 #include "io/CAttributes.h"
 #include "scene/COctree.h"
 #include "scene/COctreeSceneNode.h"
+#include "scene/CDynamicMeshBuffer.h"
 #include "scene/IMeshCache.h"
 #include "scene/ISceneNodeFactory.h"
 #include "scene/SAnimatedMesh.h"
@@ -226,6 +227,20 @@ protected:
 				out.push_back(trianglesOf(d.Indices.data(), (u32)d.Indices.size()));
 			}
 		return out;
+	}
+
+	//! A mesh of groups at the points, cached under the name (owned by the cache).
+	scene::IAnimatedMesh* cacheGroups(const c8* name, std::initializer_list<core::vector3df> at)
+	{
+		std::vector<core::vector3df> corners;
+		for (const core::vector3df& p : at)
+			addGroup(corners, p);
+		scene::SMesh* mesh = meshOf(corners);
+		scene::SAnimatedMesh* animated = new scene::SAnimatedMesh(mesh);
+		mesh->drop();
+		Smgr->getMeshCache()->addMesh(name, animated);
+		animated->drop();
+		return animated;
 	}
 
 	static std::set<Tri> both(std::set<Tri> a, const std::set<Tri>& b)
@@ -500,17 +515,10 @@ TEST_F(OctreeNodeTest, DegenerateMeshesBuildSoundNodes)
 
 TEST_F(OctreeNodeTest, AttributesRebuildOnlyWhenMeshOrThresholdChange)
 {
-	std::vector<core::vector3df> corners;
-	addGroup(corners, core::vector3df(0, 0, 10));
-	addGroup(corners, core::vector3df(5, 5, 10));
-	scene::SMesh* mesh = meshOf(corners);
-	scene::SAnimatedMesh* animated = new scene::SAnimatedMesh(mesh);
-	mesh->drop();
-	Smgr->getMeshCache()->addMesh("groups.mesh", animated);
-	animated->drop();
+	scene::IAnimatedMesh* animated = cacheGroups("groups.mesh", {{0, 0, 10}, {5, 5, 10}});
 
 	scene::COctreeSceneNode* node =
-		static_cast<scene::COctreeSceneNode*>(Smgr->addOctreeSceneNode((scene::IAnimatedMesh*)animated, 0, 4, 100));
+		static_cast<scene::COctreeSceneNode*>(Smgr->addOctreeSceneNode(animated, 0, 4, 100));
 	EXPECT_EQ(node->getCellCount(), 1u);
 	io::IAttributes* attr = io::createAttributes();
 	node->serializeAttributes(attr);
@@ -564,6 +572,46 @@ TEST_F(OctreeNodeTest, ManagerFactoryAndShadow)
 	EXPECT_TRUE(node->removeChild(*node->getChildren().begin()));
 	EXPECT_TRUE(node->getChildren().empty());
 	mesh->drop();
+}
+TEST_F(OctreeNodeTest, ThirtyTwoBitBuffersAreReadAsSuch)
+{
+	// Two triangles, the second naming a vertex beyond what a 16-bit chunk can reach.
+	scene::CDynamicMeshBuffer* b = new scene::CDynamicMeshBuffer(video::EVT_STANDARD, video::IndexType32);
+	for (const core::vector3df& p : {core::vector3df(0, 0, 10), core::vector3df(1, 0, 10), core::vector3df(0, 1, 10)})
+		b->getVertexBuffer().push_back(video::S3DVertex(p, core::vector3df(), video::SColor(0xFFFFFFFF), core::vector2df()));
+	for (u32 i : {2u, 1u, 0u, 0u, 1u, 70000u})
+		b->getIndexBuffer().push_back(i);
+	b->recalculateBoundingBox();
+	scene::SMesh* mesh = meshWith(b);
+	scene::IMeshSceneNode* node = Smgr->addOctreeSceneNode(mesh, 0, -1, 0);
+	mesh->drop();
+	node->setAutomaticCulling(0);
+	addCamera();
+	frame();
+	ASSERT_EQ(drawnTriangles().size(), 1u);
+	EXPECT_EQ(drawnTriangles()[0], (std::set<Tri>{{2, 1, 0}}));
+	EXPECT_EQ(Driver->Draws[0].IndexType, video::IndexType16);
+}
+TEST_F(OctreeNodeTest, SceneFilesMakeOctreeNodesOverCachedMeshes)
+{
+	scene::IMesh* mesh = cacheGroups("ground.mesh", {{0, 0, 10}})->getMesh(0);
+
+	const std::string text = "<qel_scene><node type=\"octree\"><attributes>"
+							 "<int name=\"MinimalPolysPerNode\" value=\"3\"/>"
+							 "<string name=\"Mesh\" value=\"ground.mesh\"/>"
+							 "<bool name=\"Visible\" value=\"true\"/></attributes></node></qel_scene>";
+	io::IReadFile* file = FileSystem->openMemoryReadFile(text.data(), (long)text.size(), "memory.qel", false);
+	ASSERT_TRUE(Smgr->loadScene(file));
+	file->drop();
+	scene::IMeshSceneNode* node =
+		static_cast<scene::IMeshSceneNode*>(Smgr->getSceneNodeFromType(scene::SceneNodeOctree));
+	ASSERT_NE(node, nullptr);
+	EXPECT_EQ(node->getMesh(), mesh);
+	EXPECT_EQ(node->getMaterialCount(), 1u);
+	addCamera();
+	frame();
+	ASSERT_EQ(drawnTriangles().size(), 1u);
+	EXPECT_EQ(drawnTriangles()[0], triangles(0, 2));
 }
 }
 }
