@@ -151,6 +151,17 @@ public:
 	virtual ISkinnedMesh* createSkinnedMesh() = 0;
 	// --- end of animated and skinned meshes ---
 
+	// --- octree nodes ---
+	//! Adds a node drawing frame 0 of the animated mesh through an octree; null for a missing mesh
+	//! or one without frames unless alsoAddIfMeshPointerZero.
+	virtual IMeshSceneNode* addOctreeSceneNode(IAnimatedMesh* mesh, ISceneNode* parent = 0, s32 id = -1,
+		s32 minimalPolysPerNode = 512, bool alsoAddIfMeshPointerZero = false) = 0;
+	//! Adds a node drawing the mesh through an octree whose cells split above minimalPolysPerNode
+	//! indices; null without a mesh unless alsoAddIfMeshPointerZero.
+	virtual IMeshSceneNode* addOctreeSceneNode(IMesh* mesh, ISceneNode* parent = 0, s32 id = -1,
+		s32 minimalPolysPerNode = 512, bool alsoAddIfMeshPointerZero = false) = 0;
+	// --- end of octree nodes ---
+
 	//! Adds a camera looking from position to lookat.
 	virtual ICameraSceneNode* addCameraSceneNode(ISceneNode* parent = 0,
 		const core::vector3df& position = core::vector3df(0, 0, 0),

@@ -58,6 +58,8 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESceneNodeType type, ISceneNo
 		return Manager->addSphereSceneNode(5, 16, parent);
 	case SceneNodeMesh:
 		return Manager->addMeshSceneNode(0, parent, -1, origin, origin, core::vector3df(1, 1, 1), true);
+	case SceneNodeOctree:
+		return Manager->addOctreeSceneNode((IMesh*)0, parent, -1, 128, true);
 	case SceneNodeLight:
 		return Manager->addLightSceneNode(parent);
 	case SceneNodeEmpty:

@@ -22,6 +22,7 @@
 #include "scene/CLightSceneNode.h"
 #include "scene/CMeshCache.h"
 #include "scene/CMeshSceneNode.h"
+#include "scene/COctreeSceneNode.h"
 #include "scene/CSceneLoaderQel.h"
 #include "scene/CSceneWriter.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
@@ -333,6 +334,33 @@ ISkinnedMesh* CSceneManager::createSkinnedMesh()
 }
 
 // --- end of animated and skinned meshes ---
+
+// --- octree nodes ---
+
+IMeshSceneNode* CSceneManager::addOctreeSceneNode(IAnimatedMesh* mesh, ISceneNode* parent, s32 id,
+	s32 minimalPolysPerNode, bool alsoAddIfMeshPointerZero)
+{
+	const bool hasFrame = mesh && mesh->getFrameCount();
+	if (!alsoAddIfMeshPointerZero && !hasFrame)
+		return 0;
+	return addOctreeSceneNode(hasFrame ? mesh->getMesh(0, 255, -1, -1) : (IMesh*)0, parent, id, minimalPolysPerNode,
+		alsoAddIfMeshPointerZero);
+}
+
+IMeshSceneNode* CSceneManager::addOctreeSceneNode(IMesh* mesh, ISceneNode* parent, s32 id, s32 minimalPolysPerNode,
+	bool alsoAddIfMeshPointerZero)
+{
+	if (!alsoAddIfMeshPointerZero && !mesh)
+		return 0;
+	if (!parent)
+		parent = this;
+	COctreeSceneNode* node = new COctreeSceneNode(parent, this, id, minimalPolysPerNode);
+	node->setMesh(mesh);
+	node->drop();
+	return node;
+}
+
+// --- end of octree nodes ---
 
 ICameraSceneNode* CSceneManager::addCameraSceneNode(ISceneNode* parent, const core::vector3df& position,
 	const core::vector3df& lookat, s32 id, bool makeActive)

@@ -56,6 +56,12 @@ public:
 		bool alsoAddIfMeshPointerZero = false) override;
 	ISkinnedMesh* createSkinnedMesh() override;
 	// --- end of animated and skinned meshes ---
+	// --- octree nodes ---
+	IMeshSceneNode* addOctreeSceneNode(IAnimatedMesh* mesh, ISceneNode* parent = 0, s32 id = -1,
+		s32 minimalPolysPerNode = 512, bool alsoAddIfMeshPointerZero = false) override;
+	IMeshSceneNode* addOctreeSceneNode(IMesh* mesh, ISceneNode* parent = 0, s32 id = -1,
+		s32 minimalPolysPerNode = 512, bool alsoAddIfMeshPointerZero = false) override;
+	// --- end of octree nodes ---
 	ICameraSceneNode* addCameraSceneNode(ISceneNode* parent = 0,
 		const core::vector3df& position = core::vector3df(0, 0, 0),
 		const core::vector3df& lookat = core::vector3df(0, 0, 100), s32 id = -1, bool makeActive = true) override;

@@ -18,6 +18,24 @@ bool isTransparentMaterial(video::IVideoDriver* driver, const video::SMaterial& 
 	return renderer && renderer->isTransparent();
 }
 
+void registerForMaterialPasses(ISceneManager* smgr, ISceneNode* node, const video::SMaterial* materials, u32 count)
+{
+	video::IVideoDriver* driver = smgr->getVideoDriver();
+	bool solid = false;
+	bool transparent = false;
+	for (u32 i = 0; driver && i < count && !(solid && transparent); ++i)
+	{
+		if (isTransparentMaterial(driver, materials[i]))
+			transparent = true;
+		else
+			solid = true;
+	}
+	if (solid)
+		smgr->registerNodeForRendering(node, PassSolid);
+	if (transparent)
+		smgr->registerNodeForRendering(node, PassTransparent);
+}
+
 void drawMeshDebugData(ISceneManager* smgr, const IMesh* mesh, const core::aabbox3df& box, u32 debugBits)
 {
 	video::IVideoDriver* driver = smgr->getVideoDriver();

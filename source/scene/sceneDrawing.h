@@ -16,9 +16,14 @@ namespace scene
 class IMesh;
 class IMeshBuffer;
 class ISceneManager;
+class ISceneNode;
 
 //! Whether the driver draws the material's type as transparent.
 bool isTransparentMaterial(video::IVideoDriver* driver, const video::SMaterial& material);
+
+//! Registers a node for the solid pass when any of its materials is solid and for the transparent
+//! pass when any is transparent (nothing without a driver).
+void registerForMaterialPasses(ISceneManager* smgr, ISceneNode* node, const video::SMaterial* materials, u32 count);
 
 //! Draws the debug data of a mesh for the bits of a node's debug display: its box, the buffer
 //! boxes, the normals and a wireframe overlay (the world transformation is already set).
