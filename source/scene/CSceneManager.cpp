@@ -22,6 +22,7 @@
 #include "scene/CLightSceneNode.h"
 #include "scene/CMeshCache.h"
 #include "scene/CMeshSceneNode.h"
+#include "scene/CParticleSystemSceneNode.h"
 #include "scene/CSceneLoaderQel.h"
 #include "scene/CSceneWriter.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
@@ -449,6 +450,20 @@ IVolumeLightSceneNode* CSceneManager::addVolumeLightSceneNode(ISceneNode* parent
 		parent = this;
 	IVolumeLightSceneNode* node =
 		new CVolumeLightSceneNode(parent, this, id, subdivU, subdivV, foot, tail, position, rotation, scale);
+	node->drop();
+	return node;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Particle systems
+
+IParticleSystemSceneNode* CSceneManager::addParticleSystemSceneNode(bool withDefaultEmitter, ISceneNode* parent,
+	s32 id, const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale)
+{
+	if (!parent)
+		parent = this;
+	IParticleSystemSceneNode* node =
+		new CParticleSystemSceneNode(withDefaultEmitter, parent, this, id, position, rotation, scale);
 	node->drop();
 	return node;
 }
