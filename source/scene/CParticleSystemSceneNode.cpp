@@ -209,7 +209,8 @@ void CParticleSystemSceneNode::doParticleSystem(u32 time)
 		LastEmitTime = time;
 		return;
 	}
-	const u32 diff = time - LastEmitTime;
+	// A clock set back gives no step rather than a wrapped, enormous one.
+	const u32 diff = time > LastEmitTime ? time - LastEmitTime : 0;
 	LastEmitTime = time;
 
 	if (Emitter && IsVisible)

@@ -347,6 +347,35 @@ TEST_F(ParticleAttributesTest, EditorFlagAddsAnEmptyAffectorSlot)
 	EXPECT_EQ(back->getAffectors().size(), 1u);
 }
 
+TEST_F(ParticleAttributesTest, SceneFilesKeepParticleSystems)
+{
+	Node->setName("sparks");
+	attach(Node->createSphereEmitter(core::vector3df(1, 2, 3), 4, core::vector3df(0, 1, 0), 6, 8));
+	scene::IParticleAffector* fade = Node->createFadeOutParticleAffector(video::SColor(1, 2, 3, 4), 500);
+	Node->addAffector(fade);
+	fade->drop();
+
+	std::vector<c8> buffer(64 * 1024);
+	io::IWriteFile* out = FileSystem->openMemoryWriteFile(buffer.data(), (long)buffer.size(), "scene.qel");
+	ASSERT_TRUE(Smgr->saveScene(out));
+	const long length = out->getPos();
+	out->drop();
+	Smgr->clear();
+
+	io::IReadFile* in = FileSystem->openMemoryReadFile(buffer.data(), length, "scene.qel");
+	ASSERT_TRUE(Smgr->loadScene(in));
+	in->drop();
+	auto* loaded = static_cast<scene::IParticleSystemSceneNode*>(Smgr->getSceneNodeFromName("sparks"));
+	ASSERT_TRUE(loaded);
+	ASSERT_EQ(loaded->getType(), scene::SceneNodeParticleSystem);
+	ASSERT_TRUE(loaded->getEmitter());
+	ASSERT_EQ(loaded->getEmitter()->getType(), scene::ParticleEmitterSphere);
+	EXPECT_EQ(loaded->getEmitter()->getMaxParticlesPerSecond(), 8u);
+	ASSERT_EQ(loaded->getAffectors().size(), 1u);
+	EXPECT_EQ((*loaded->getAffectors().begin())->getType(), scene::ParticleAffectorFadeOut);
+	Node = 0;
+}
+
 } // end anonymous namespace
 } // end namespace test
 } // end namespace qel

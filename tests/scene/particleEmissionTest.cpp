@@ -101,6 +101,17 @@ TEST_F(ParticleTest, ParticlesMoveEachStepAndDieAfterTheirEndTime)
 	EXPECT_EQ(count(), 0u);
 }
 
+TEST_F(ParticleTest, ClockSetBackMovesNothing)
+{
+	attach(Node->createPointEmitter(core::vector3df(0, 0.01f, 0), 2, 2, White, White, 100000, 100000));
+	Node->doParticleSystem(5000);
+	Node->doParticleSystem(6000);
+	ASSERT_EQ(count(), 1u);
+	const core::vector3df before = particles()[0].pos;
+	Node->doParticleSystem(1000);
+	expectVec(particles()[0].pos, before);
+}
+
 TEST_F(ParticleTest, LifeTimesStayInRangeAndZeroLifeDiesOneStepLater)
 {
 	attach(box(50, 50, 200, 300));
