@@ -51,6 +51,7 @@ class IMeshLoader;
 class IMeshManipulator;
 class IMeshWriter;
 class IMeshSceneNode;
+class IParticleSystemSceneNode;
 class IGeometryCreator;
 class ISceneLoader;
 class ISceneNode;
@@ -218,6 +219,14 @@ public:
 		const core::vector3df& rotation = core::vector3df(0, 0, 0),
 		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) = 0;
 	// ---- end of sky, water and volume-light nodes ----
+
+	// ---- Particle systems ----
+	//! Adds a particle system node, with the default box emitter when withDefaultEmitter is set.
+	virtual IParticleSystemSceneNode* addParticleSystemSceneNode(bool withDefaultEmitter = true,
+		ISceneNode* parent = 0, s32 id = -1, const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) = 0;
+	// ---- end of particle systems ----
 
 	//! Named built-in meshes: from the cache when the name is known, else built and cached.
 	virtual IAnimatedMesh* addHillPlaneMesh(const io::path& name, const core::dimension2d<f32>& tileSize,

@@ -5,6 +5,7 @@
 #include "scene/IDummyTransformationSceneNode.h"
 #include "scene/ILightSceneNode.h"
 #include "scene/IMeshSceneNode.h"
+#include "scene/IParticleSystemSceneNode.h"
 #include "scene/IVolumeLightSceneNode.h"
 #include "scene/IBillboardSceneNode.h"
 #include "scene/ISceneManager.h"
@@ -82,6 +83,8 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESceneNodeType type, ISceneNo
 		return Manager->addSkyBoxSceneNode(0, 0, 0, 0, 0, 0, parent);
 	case SceneNodeSkyDome:
 		return Manager->addSkyDomeSceneNode(0, 16, 8, 0.9f, 2.0f, 1000.0f, parent);
+	case SceneNodeParticleSystem:
+		return Manager->addParticleSystemSceneNode(true, parent);
 	case SceneNodeVolumeLight:
 		return Manager->addVolumeLightSceneNode(parent);
 	default:

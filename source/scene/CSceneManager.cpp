@@ -23,6 +23,7 @@
 #include "scene/CMeshCache.h"
 #include "scene/CMeshSceneNode.h"
 #include "scene/COctreeSceneNode.h"
+#include "scene/CParticleSystemSceneNode.h"
 #include "scene/CSceneLoaderQel.h"
 #include "scene/CSceneWriter.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
@@ -482,6 +483,20 @@ IVolumeLightSceneNode* CSceneManager::addVolumeLightSceneNode(ISceneNode* parent
 		parent = this;
 	IVolumeLightSceneNode* node =
 		new CVolumeLightSceneNode(parent, this, id, subdivU, subdivV, foot, tail, position, rotation, scale);
+	node->drop();
+	return node;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Particle systems
+
+IParticleSystemSceneNode* CSceneManager::addParticleSystemSceneNode(bool withDefaultEmitter, ISceneNode* parent,
+	s32 id, const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale)
+{
+	if (!parent)
+		parent = this;
+	IParticleSystemSceneNode* node =
+		new CParticleSystemSceneNode(withDefaultEmitter, parent, this, id, position, rotation, scale);
 	node->drop();
 	return node;
 }

@@ -101,6 +101,12 @@ public:
 		const core::vector3df& rotation = core::vector3df(0, 0, 0),
 		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) override;
 
+	// Particle systems
+	IParticleSystemSceneNode* addParticleSystemSceneNode(bool withDefaultEmitter = true, ISceneNode* parent = 0,
+		s32 id = -1, const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) override;
+
 	// Named built-in meshes
 	IAnimatedMesh* addHillPlaneMesh(const io::path& name, const core::dimension2d<f32>& tileSize,
 		const core::dimension2d<u32>& tileCount, video::SMaterial* material = 0, f32 hillHeight = 0.0f,

@@ -28,3 +28,4 @@
 #include "video/S3DVertex.h"
 #include "scene/ISceneManager.h"
 #include "video/SMaterialOverride.h"
+#include "scene/IParticle.h"

@@ -1,0 +1,27 @@
+// Emitter of particles on a horizontal ring.
+#ifndef QEL_I_PARTICLE_RING_EMITTER_H_INCLUDED
+#define QEL_I_PARTICLE_RING_EMITTER_H_INCLUDED
+
+#include "scene/IParticleEmitter.h"
+
+namespace qel
+{
+namespace scene
+{
+
+class IParticleRingEmitter : public IParticleEmitter
+{
+public:
+	virtual void setCenter(const core::vector3df& center) = 0;
+	virtual void setRadius(f32 radius) = 0;
+	//! Width of the band around the radius.
+	virtual void setRingThickness(f32 ringThickness) = 0;
+	virtual const core::vector3df& getCenter() const = 0;
+	virtual f32 getRadius() const = 0;
+	virtual f32 getRingThickness() const = 0;
+};
+
+} // end namespace scene
+} // end namespace qel
+
+#endif
