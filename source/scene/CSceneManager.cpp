@@ -40,6 +40,7 @@
 #include "scene/CWaterSurfaceSceneNode.h"
 #include "scene/ILightManager.h"
 #include "scene/IMeshLoader.h"
+#include "scene/formats/CB3DMeshFileLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
 #include "scene/formats/COBJMeshWriter.h"
 #include "scene/formats/CPLYMeshFileLoader.h"
@@ -92,6 +93,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	MeshLoaderList.pushBack(new CSTLMeshFileLoader());
 	MeshLoaderList.pushBack(new CPLYMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COBJMeshFileLoader(this, FileSystem));
+	MeshLoaderList.pushBack(new CB3DMeshFileLoader(this));
 	ISceneNodeFactory* factory = new CDefaultSceneNodeFactory(this);
 	registerSceneNodeFactory(factory);
 	factory->drop();
