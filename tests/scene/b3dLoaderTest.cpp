@@ -442,3 +442,20 @@ TEST_F(B3dLoaderTest, EveryTruncationOfTheFixturesIsSafe)
 		}
 	}
 }
+
+TEST_F(B3dLoaderTest, TexturePathOptionAndClampFlags)
+{
+	SceneManager->getParameters()->setAttribute("B3D_TexturePath", (std::string(QEL_TEST_DATA) + "/b3d").c_str());
+	Driver->setTextureCreationFlag(video::TextureCreationFlag::Always32Bit, false);
+	Driver->setTextureCreationFlag(video::TextureCreationFlag::CreateMipMaps, true);
+	const std::string texs = chunk("TEXS", texture("wall.png", 0x30, 1));
+	const std::string brus = chunk("BRUS", ints({1}) + brushEntry(1, 0, {0}));
+	ASSERT_TRUE(load(file(texs + brus + node("n", {0, 0, 0}, mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, Triangle, 0)))));
+	const video::SMaterial& mat = buffer(0)->getMaterial();
+	EXPECT_TRUE(mat.getTexture(0));
+	EXPECT_EQ(mat.Layers[0].TextureWrapU, video::TextureClamp::Clamp);
+	EXPECT_EQ(mat.Layers[0].TextureWrapV, video::TextureClamp::Clamp);
+	// The driver's creation flags are back as they were.
+	EXPECT_FALSE(Driver->getTextureCreationFlag(video::TextureCreationFlag::Always32Bit));
+	EXPECT_TRUE(Driver->getTextureCreationFlag(video::TextureCreationFlag::CreateMipMaps));
+}
