@@ -405,6 +405,10 @@ TEST_F(B3dLoaderTest, HostileFiles)
 			"Illegal vertex index found", LOG_ERROR},
 		{"weight for a vertex of no buffer", file(node("n", {0, 0, 0}, mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, Triangle)
 			+ chunk("BONE", ints({7}) + reals({1}) + ints({-3}) + reals({1})))), true, "Weight has bad vertex id", LOG_INFORMATION},
+		// Computed normals go back to the base vertices the buffer used, not to those after the
+		// mesh's first vertex (of which there is only one here).
+		{"ids reaching back into an earlier mesh", file(node("n", {0, 0, 0}, mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, Triangle)
+			+ mesh({{1, 1, 0}}, tris({-3, -2, 0})))), true, "different meshbuffers linking", LOG_INFORMATION},
 		{"brush texture count too large", file(chunk("BRUS", ints({0x40000000}) + brushEntry(1, 0, {}))), false,
 			"texture count out of range", LOG_ERROR},
 		{"unknown brush and texture ids", file(chunk("BRUS", ints({1}) + brushEntry(1, 0, {99}))
