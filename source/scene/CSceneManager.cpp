@@ -42,6 +42,7 @@
 #include "scene/CWaterSurfaceSceneNode.h"
 #include "scene/ILightManager.h"
 #include "scene/IMeshLoader.h"
+#include "scene/formats/CB3DMeshFileLoader.h"
 #include "scene/formats/CMD2MeshFileLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
 #include "scene/formats/COBJMeshWriter.h"
@@ -99,6 +100,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	MeshLoaderList.pushBack(new CMD2MeshFileLoader());
 	MeshLoaderList.pushBack(new CQelMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new COBJMeshFileLoader(this, FileSystem));
+	MeshLoaderList.pushBack(new CB3DMeshFileLoader(this));
 	ISceneNodeFactory* factory = new CDefaultSceneNodeFactory(this);
 	registerSceneNodeFactory(factory);
 	factory->drop();
