@@ -18,12 +18,13 @@ template <class Q>
 void CMetaTriangleSelector::gather(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount, Q query) const
 {
 	s32 written = 0;
-	for (const ITriangleSelector* s : TriangleSelectors)
+	LastCounts.setUsed(TriangleSelectors.size());
+	for (u32 i = 0; i < TriangleSelectors.size(); ++i)
 	{
-		if (written >= arraySize)
-			break;
 		s32 n = 0;
-		query(s, triangles + written, arraySize - written, n);
+		if (written < arraySize)
+			query(TriangleSelectors[i], triangles + written, arraySize - written, n);
+		LastCounts[i] = n;
 		written += n;
 	}
 	outTriangleCount = written;
@@ -61,12 +62,13 @@ ISceneNode* CMetaTriangleSelector::getSceneNodeForTriangle(u32 triangleIndex) co
 	if (TriangleSelectors.empty())
 		return 0;
 	u64 total = 0;
-	for (const ITriangleSelector* s : TriangleSelectors)
+	const bool queried = LastCounts.size() == TriangleSelectors.size();
+	for (u32 i = 0; i < TriangleSelectors.size(); ++i)
 	{
-		const s32 c = s->getTriangleCount();
+		const s32 c = queried ? LastCounts[i] : TriangleSelectors[i]->getTriangleCount();
 		total += c > 0 ? (u64)c : 0;
 		if (total > triangleIndex)
-			return s->getSceneNodeForTriangle(0);
+			return TriangleSelectors[i]->getSceneNodeForTriangle(0);
 	}
 	return TriangleSelectors[0]->getSceneNodeForTriangle(0);
 }
@@ -77,6 +79,7 @@ void CMetaTriangleSelector::addTriangleSelector(ITriangleSelector* toAdd)
 		return;
 	toAdd->grab();
 	TriangleSelectors.pushBack(toAdd);
+	LastCounts.clear();
 }
 
 bool CMetaTriangleSelector::removeTriangleSelector(ITriangleSelector* toRemove)
@@ -86,6 +89,7 @@ bool CMetaTriangleSelector::removeTriangleSelector(ITriangleSelector* toRemove)
 		{
 			TriangleSelectors[i]->drop();
 			TriangleSelectors.erase(i);
+			LastCounts.clear();
 			return true;
 		}
 	return false;
@@ -96,6 +100,7 @@ void CMetaTriangleSelector::removeAllTriangleSelectors()
 	for (ITriangleSelector* s : TriangleSelectors)
 		s->drop();
 	TriangleSelectors.clear();
+	LastCounts.clear();
 }
 
 } // end namespace scene

@@ -42,6 +42,9 @@ private:
 	template <class Q> void gather(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount, Q query) const;
 
 	core::array<ITriangleSelector*> TriangleSelectors;
+	//! How many triangles each member wrote in the last query (empty before any), so that an
+	//! index into a box or line query's result maps to the member that wrote it.
+	mutable core::array<s32> LastCounts;
 };
 
 } // end namespace scene

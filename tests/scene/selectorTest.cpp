@@ -230,8 +230,13 @@ TEST_F(SceneTest, MetaSelectorChainsMembersWithinTheRoomGiven)
 	const std::vector<triangle3df> five = query(meta, 5);
 	ASSERT_EQ(five.size(), 5u);
 	EXPECT_EQ(five[3], query(sb, 1)[0]) << "the second member starts after the first";
+	// After a box query an index names the member that wrote that entry: a wrote only one.
 	EXPECT_EQ(query(meta, 100, core::aabbox3df(4, 4, 4, 7, 7, 7)).size(), 13u);
+	EXPECT_EQ(meta->getSceneNodeForTriangle(0), a);
+	EXPECT_EQ(meta->getSceneNodeForTriangle(1), b);
 
+	// After the all-triangles query, by whole member counts.
+	EXPECT_EQ(query(meta, 100).size(), 15u);
 	const struct
 	{
 		u32 index;
