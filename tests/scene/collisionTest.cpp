@@ -159,6 +159,7 @@ TEST_F(SceneTest, PickingByBoxesTakesTheNearestVisibleNodeThatPassesTheMask)
 		// Starting inside the second cube picks it.
 		{line3df(0, 0, 20, 0, 0, 100), 2, false, c2},
 		{line3df(0, 0, 0, 0, 0, 0), 0, false, 0},
+		{line3df(NaN, 0, -10, 0, 0, 100), 0, false, 0},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(coll->pickNodeByRayBB(c.ray, c.mask, c.noDebug), c.expected)
@@ -188,6 +189,7 @@ TEST_F(CollisionTest, PickingByTrianglesReportsTheNodePointAndTriangle)
 		{line3df(0, 10, 0, 0, -10, 0), 1, Floor, 0},
 		{line3df(3, 10, 0, 3, -10, 0), 0, Floor, 0},
 		{line3df(3, 10, 0, 3, -10, 0), 8, 0, 0},
+		{line3df(0, NaN, 0, 0, -10, 0), 0, 0, 0},
 	};
 	for (const auto& c : cases)
 	{
