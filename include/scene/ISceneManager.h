@@ -61,6 +61,10 @@ class ISceneNodeFactory;
 class ISceneUserDataSerializer;
 class ISkinnedMesh;
 class IVolumeLightSceneNode;
+class IMetaTriangleSelector;
+class ISceneCollisionManager;
+class ISceneNodeAnimatorCollisionResponse;
+class ITriangleSelector;
 
 //! The render passes of a frame, drawn in the order camera, light, sky box, solid, shadow,
 //! transparent, transparent effect.
@@ -376,6 +380,28 @@ public:
 		ISceneNode* rootNode = 0) = 0;
 	virtual bool loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer = 0,
 		ISceneNode* rootNode = 0) = 0;
+
+	// --- Collision and picking ---------------------------------------------------------------
+
+	//! The collision manager (owned by the manager, not referenced for the caller).
+	virtual ISceneCollisionManager* getSceneCollisionManager() = 0;
+	//! Selectors (one reference for the caller). The triangles of mesh placed by node; null without a mesh.
+	virtual ITriangleSelector* createTriangleSelector(IMesh* mesh, ISceneNode* node) = 0;
+	//! The triangles of the node's current frame; null without a node or animated mesh.
+	virtual ITriangleSelector* createTriangleSelector(IAnimatedMeshSceneNode* node) = 0;
+	//! The 12 triangles of the node's bounding box; null without a node.
+	virtual ITriangleSelector* createTriangleSelectorFromBoundingBox(ISceneNode* node) = 0;
+	//! Mesh triangles in an octree of cells of at least minimalPolysPerNode; null without a mesh.
+	virtual ITriangleSelector* createOctreeTriangleSelector(IMesh* mesh, ISceneNode* node,
+		s32 minimalPolysPerNode = 32) = 0;
+	//! An empty selector combining others.
+	virtual IMetaTriangleSelector* createMetaTriangleSelector() = 0;
+	//! Moves a node as an ellipsoid through world with gravity (one reference for the caller).
+	virtual ISceneNodeAnimatorCollisionResponse* createCollisionResponseAnimator(ITriangleSelector* world,
+		ISceneNode* sceneNode, const core::vector3df& ellipsoidRadius = core::vector3df(30, 60, 30),
+		const core::vector3df& gravityPerSecond = core::vector3df(0, -10.0f, 0),
+		const core::vector3df& ellipsoidTranslation = core::vector3df(0, 0, 0), f32 slidingValue = 0.0005f) = 0;
+	// --- end of collision and picking ---
 };
 
 } // end namespace scene

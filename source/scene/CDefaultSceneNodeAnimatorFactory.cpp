@@ -4,6 +4,7 @@
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
 #include "scene/CSceneNodeAnimatorCameraMaya.h"
 #include "scene/ISceneManager.h"
+#include "scene/ISceneNodeAnimatorCollisionResponse.h"
 #include "scene/ISceneNode.h"
 #include "core/qelString.h"
 
@@ -69,8 +70,12 @@ ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createSceneNodeAnimator(ES
 	case AnimatorCameraMaya:
 		anim = new CSceneNodeAnimatorCameraMaya(CursorControl, -1500.f, 200.f, 1500.f, 70.f);
 		break;
+	case AnimatorCollisionResponse:
+		// No world yet: the host sets one with setWorldSelector.
+		anim = Manager->createCollisionResponseAnimator(0, target, core::vector3df(30, 60, 30),
+			core::vector3df(0, -10, 0), core::vector3df(0, 0, 0), 0.0005f);
+		break;
 	default:
-		// Collision response needs a world and a node to collide with; it is made by its own code.
 		break;
 	}
 	if (anim && target)

@@ -22,12 +22,16 @@
 #include "scene/CLightSceneNode.h"
 #include "scene/CMeshCache.h"
 #include "scene/CMeshSceneNode.h"
+#include "scene/CMetaTriangleSelector.h"
 #include "scene/COctreeSceneNode.h"
+#include "scene/COctreeTriangleSelector.h"
 #include "scene/CParticleSystemSceneNode.h"
+#include "scene/CSceneCollisionManager.h"
 #include "scene/CSceneLoaderQel.h"
 #include "scene/CSceneWriter.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
 #include "scene/CSceneNodeAnimatorCameraMaya.h"
+#include "scene/CSceneNodeAnimatorCollisionResponse.h"
 #include "scene/CSceneNodeAnimatorDelete.h"
 #include "scene/CSceneNodeAnimatorFlyCircle.h"
 #include "scene/CSceneNodeAnimatorFlyStraight.h"
@@ -1196,6 +1200,56 @@ void CSceneManager::deserializeAttributes(io::IAttributes* in, io::SAttributeRea
 	DebugDataVisible = DebugOff;
 	IsDebugObject = false;
 	updateAbsolutePosition();
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Collision and picking
+
+CSceneManager::CollisionManagerHolder::~CollisionManagerHolder()
+{
+	if (Manager)
+		Manager->drop();
+}
+
+ISceneCollisionManager* CSceneManager::getSceneCollisionManager()
+{
+	if (!CollisionManager.Manager)
+		CollisionManager.Manager = new CSceneCollisionManager(this, Driver);
+	return CollisionManager.Manager;
+}
+
+ITriangleSelector* CSceneManager::createTriangleSelector(IMesh* mesh, ISceneNode* node)
+{
+	return mesh ? new CTriangleSelector(mesh, node) : 0;
+}
+
+ITriangleSelector* CSceneManager::createTriangleSelector(IAnimatedMeshSceneNode* node)
+{
+	return node && node->getMesh() ? new CTriangleSelector(node) : 0;
+}
+
+ITriangleSelector* CSceneManager::createTriangleSelectorFromBoundingBox(ISceneNode* node)
+{
+	return node ? new CTriangleBBSelector(node) : 0;
+}
+
+ITriangleSelector* CSceneManager::createOctreeTriangleSelector(IMesh* mesh, ISceneNode* node, s32 minimalPolysPerNode)
+{
+	return mesh ? new COctreeTriangleSelector(mesh, node, minimalPolysPerNode) : 0;
+}
+
+IMetaTriangleSelector* CSceneManager::createMetaTriangleSelector()
+{
+	return new CMetaTriangleSelector();
+}
+
+ISceneNodeAnimatorCollisionResponse* CSceneManager::createCollisionResponseAnimator(ITriangleSelector* world,
+	ISceneNode* sceneNode, const core::vector3df& ellipsoidRadius, const core::vector3df& gravityPerSecond,
+	const core::vector3df& ellipsoidTranslation, f32 slidingValue)
+{
+	return new CSceneNodeAnimatorCollisionResponse(this, world, sceneNode, ellipsoidRadius, gravityPerSecond,
+		ellipsoidTranslation, slidingValue);
 }
 
 } // end namespace scene

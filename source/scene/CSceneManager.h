@@ -201,6 +201,18 @@ public:
 	bool loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer = 0,
 		ISceneNode* rootNode = 0) override;
 
+	// Collision and picking
+	ISceneCollisionManager* getSceneCollisionManager() override;
+	ITriangleSelector* createTriangleSelector(IMesh* mesh, ISceneNode* node) override;
+	ITriangleSelector* createTriangleSelector(IAnimatedMeshSceneNode* node) override;
+	ITriangleSelector* createTriangleSelectorFromBoundingBox(ISceneNode* node) override;
+	ITriangleSelector* createOctreeTriangleSelector(IMesh* mesh, ISceneNode* node, s32 minimalPolysPerNode = 32) override;
+	IMetaTriangleSelector* createMetaTriangleSelector() override;
+	ISceneNodeAnimatorCollisionResponse* createCollisionResponseAnimator(ITriangleSelector* world,
+		ISceneNode* sceneNode, const core::vector3df& ellipsoidRadius = core::vector3df(30, 60, 30),
+		const core::vector3df& gravityPerSecond = core::vector3df(0, -10.0f, 0),
+		const core::vector3df& ellipsoidTranslation = core::vector3df(0, 0, 0), f32 slidingValue = 0.0005f) override;
+
 	//! Solid pass entry: sorted by the first texture so that nodes sharing it are drawn together.
 	struct DefaultNodeEntry
 	{
@@ -282,6 +294,16 @@ private:
 	video::SColorf AmbientLight;
 	ERenderPass CurrentRenderPass;
 	ILightManager* LightManager;
+
+	//! The collision manager, made on first use and dropped with the manager.
+	struct CollisionManagerHolder
+	{
+		CollisionManagerHolder() = default;
+		CollisionManagerHolder(const CollisionManagerHolder&) = delete;
+		CollisionManagerHolder& operator=(const CollisionManagerHolder&) = delete;
+		~CollisionManagerHolder();
+		ISceneCollisionManager* Manager = 0;
+	} CollisionManager;
 };
 
 } // end namespace scene

@@ -4,6 +4,7 @@
 #include "gui/ICursorControl.h"
 #include "scene/ICameraSceneNode.h"
 #include "scene/ISceneManager.h"
+#include "scene/ISceneNodeAnimatorCollisionResponse.h"
 #include "video/IVideoDriver.h"
 
 namespace qel
@@ -168,7 +169,15 @@ void CSceneNodeAnimatorCameraFPS::animateNode(ISceneNode* node, u32 timeMs)
 	if (CursorKeys[StrafeRight])
 		pos -= strafevect * timeDiff * MoveSpeed;
 
-	// Jumping needs the collision-response animator, which offers it; the key is kept until then.
+	// Jumping is done by the camera's collision-response animators that stand on something.
+	if (CursorKeys[Jump])
+		for (ISceneNodeAnimator* a : camera->getAnimators())
+			if (a->getType() == AnimatorCollisionResponse)
+			{
+				ISceneNodeAnimatorCollisionResponse* collision = static_cast<ISceneNodeAnimatorCollisionResponse*>(a);
+				if (!collision->isFalling())
+					collision->jump(JumpSpeed);
+			}
 
 	camera->setPosition(pos);
 	camera->setTarget(target + pos);
