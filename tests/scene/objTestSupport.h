@@ -13,6 +13,8 @@
 #include "scene/formats/COBJMeshFileLoader.h"
 #include "video/IVideoDriver.h"
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <string>
 
 namespace qel
@@ -47,6 +49,8 @@ class ObjTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		// Tests move the process into folders they create; each gives it back where it was.
+		StartDirectory = std::filesystem::current_path();
 		FileSystem = io::createFileSystem();
 		Driver = video::createNullDriver(FileSystem, core::dimension2du(64, 64));
 		SceneManager = scene::createSceneManager(Driver, FileSystem, 0, 0);
@@ -55,6 +59,7 @@ protected:
 
 	void TearDown() override
 	{
+		std::filesystem::current_path(StartDirectory);
 		if (Mesh)
 			Mesh->drop();
 		Loader->drop();
@@ -81,6 +86,7 @@ protected:
 	scene::ISceneManager* SceneManager = 0;
 	scene::COBJMeshFileLoader* Loader = 0;
 	scene::IAnimatedMesh* Mesh = 0;
+	std::filesystem::path StartDirectory;
 };
 
 } // end namespace test

@@ -38,8 +38,8 @@ protected:
 	void TearDown() override
 	{
 		Writer->drop();
-		std::filesystem::remove_all(Folder);
 		ObjTest::TearDown();
+		std::filesystem::remove_all(Folder);
 	}
 
 	//! Writes the mesh to out.obj in the temporary folder and returns its text.
