@@ -40,6 +40,8 @@
 #include "scene/CWaterSurfaceSceneNode.h"
 #include "scene/ILightManager.h"
 #include "scene/IMeshLoader.h"
+#include "scene/formats/C3DSMeshFileLoader.h"
+#include "scene/formats/CMS3DMeshFileLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
 #include "scene/formats/COBJMeshWriter.h"
 #include "scene/formats/CPLYMeshFileLoader.h"
@@ -91,6 +93,8 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	// Mesh readers register themselves beside their formats; the factories come last.
 	MeshLoaderList.pushBack(new CSTLMeshFileLoader());
 	MeshLoaderList.pushBack(new CPLYMeshFileLoader(this));
+	MeshLoaderList.pushBack(new C3DSMeshFileLoader(this, FileSystem));
+	MeshLoaderList.pushBack(new CMS3DMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COBJMeshFileLoader(this, FileSystem));
 	ISceneNodeFactory* factory = new CDefaultSceneNodeFactory(this);
 	registerSceneNodeFactory(factory);
