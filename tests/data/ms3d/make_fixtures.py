@@ -68,8 +68,8 @@ tris = [triangle((0, 1, 2), (up, up, up), (0, 0, 1), (0, 1, 0), 0),
 groups = [group("body", [0, 1, 2], 0)]
 mats = [material("skin", (1, 0.5, 0, 1), "  textures\\tex.png \r\n", "missing.png")]
 fps = 10.0
-joints = [joint("root", "", (0, 0, 0), (0, 0, 0), [], [(0.0, (0, 0, 0)), (1.0, (10, 0, 0))]),
-          joint("arm", "root", (0, 0, 0), (0, 5, 0), [(0.0, (0, 0, 0)), (1.0, (0, 0, math.pi / 2))], [])]
+joints = [joint("root", "", (0, 0, 0), (0, 0, 0), [], [(0.1, (0, 0, 0)), (1.1, (10, 0, 0))]),
+          joint("arm", "root", (0, 0, 0), (0, 5, 0), [(0.1, (0, 0, 0)), (1.1, (0, 0, math.pi / 2))], [])]
 
 
 def model(version, extras_sub=None, materials=mats, with_joints=True):
@@ -83,8 +83,8 @@ def model(version, extras_sub=None, materials=mats, with_joints=True):
         body += struct.pack("<i", 1) + struct.pack("<i", 3) + b"abc"  # model comment
         body += struct.pack("<i", extras_sub)
         pad = b"" if extras_sub == 1 else b"\0" * 4
-        # Vertex 2: its own bone 0 with 50, bone 1 with 50, the rest unused.
-        records = [(255, 255, 255, 0, 0, 0), (255, 255, 255, 0, 0, 0), (1, 255, 255, 50, 50, 0),
+        # Vertex 2: its own bone 0 with 50, bone 1 with 50, the remainder (if any) to bone 0.
+        records = [(255, 255, 255, 0, 0, 0), (255, 255, 255, 0, 0, 0), (1, 255, 0, 50, 50, 0),
                    (255, 255, 255, 0, 0, 0)]
         body += b"".join(struct.pack("<6B", *r) + pad for r in records)
         body += struct.pack("<i", 1) + b"\0" * 12 * len(joints)
