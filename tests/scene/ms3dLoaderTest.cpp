@@ -213,6 +213,51 @@ TEST_F(Ms3dLoaderTest, EveryTruncationLoadsOrFails)
 	}
 }
 
+TEST_F(Ms3dLoaderTest, LargeMaterialContinuesInAFurtherBuffer)
+{
+	// 22,000 triangles over three vertices, each with its own texture coordinates, in one
+	// material, all three vertices on one joint.
+	const u16 triangles = 22000;
+	test::SPacker p;
+	p.text("MS3D000000")(s32(4))(u16(3));
+	for (f32 x : {0.f, 1.f, 2.f})
+		p(u8(0))(x)(0.f)(0.f)(u8(0))(u8(1));
+	p(triangles);
+	for (u16 t = 0; t < triangles; ++t)
+	{
+		p(u16(0))(u16(0))(u16(1))(u16(2));
+		for (u32 i = 0; i < 9; ++i)
+			p(0.f);
+		for (u32 i = 0; i < 3; ++i)
+			p(f32(t));
+		for (u32 i = 0; i < 3; ++i)
+			p(0.f);
+		p(u8(1))(u8(0));
+	}
+	p(u16(1))(u8(0)).text(std::string(32, '\0'))(triangles);
+	for (u16 t = 0; t < triangles; ++t)
+		p(t);
+	p(u8(255))(u16(0))(25.f)(0.f)(s32(0))(u16(1))(u8(0)).text(std::string(64, '\0'));
+	for (u32 i = 0; i < 6; ++i)
+		p(0.f);
+	p(u16(0))(u16(0));
+
+	scene::ISkinnedMesh* mesh = load(p.Bytes);
+	ASSERT_TRUE(mesh);
+	ASSERT_EQ(mesh->getMeshBufferCount(), 2u);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 65535u);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getIndexCount() + mesh->getMeshBuffer(1)->getIndexCount(), triangles * 3u);
+	for (u32 b = 0; b < 2; ++b)
+	{
+		const scene::IMeshBuffer* mb = mesh->getMeshBuffer(b);
+		for (u32 i = 0; i < mb->getIndexCount(); ++i)
+			ASSERT_LT(mb->getIndices()[i], mb->getVertexCount());
+	}
+	// Every vertex of both buffers keeps its weight.
+	EXPECT_EQ(mesh->getAllJoints()[0]->Weights.size(), triangles * 3u);
+	EXPECT_EQ(mesh->getAllJoints()[0]->Weights.getLast().buffer_id, 1u);
+}
+
 TEST_F(Ms3dLoaderTest, RegisteredWithTheSceneManager)
 {
 	EXPECT_TRUE(Loader->isALoadableFileExtension("a.MS3D"));
