@@ -154,6 +154,21 @@ TEST_F(Ms3dLoaderTest, PoseAtTheLastKey)
 	test::expectNear(v[0].Pos, core::vector3df(13.5f, 3.5f, 1));
 }
 
+TEST_F(Ms3dLoaderTest, KeyAtTimeZeroLandsAtFrameMinusOne)
+{
+	// Root's first position key moved to 0 s: the move from (0,0,0) at frame -1 to (10,0,0) at
+	// frame 10 puts file vertex 0 at 1 + 10 x 5/11 at frame 4.
+	f32 zero = 0;
+	std::string bytes = fixture("ms3d/rig.ms3d");
+	bytes.replace(Joint0 + 93, 4, std::string(reinterpret_cast<const char*>(&zero), 4));
+	scene::ISkinnedMesh* mesh = load(bytes);
+	ASSERT_TRUE(mesh);
+	mesh->animateMesh(4, 1);
+	mesh->skinMesh();
+	const video::S3DVertex* v = static_cast<const video::S3DVertex*>(mesh->getMeshBuffer(0)->getVertices());
+	test::expectNear(v[2].Pos, core::vector3df(1 + 50.f / 11.f, 0, 0));
+}
+
 TEST_F(Ms3dLoaderTest, ModelWithoutMaterialsOrJoints)
 {
 	scene::ISkinnedMesh* mesh = loadFixture("plain.ms3d");
