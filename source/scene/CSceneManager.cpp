@@ -46,8 +46,10 @@
 #include "scene/CWaterSurfaceSceneNode.h"
 #include "scene/ILightManager.h"
 #include "scene/IMeshLoader.h"
+#include "scene/formats/C3DSMeshFileLoader.h"
 #include "scene/formats/CB3DMeshFileLoader.h"
 #include "scene/formats/CMD2MeshFileLoader.h"
+#include "scene/formats/CMS3DMeshFileLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
 #include "scene/formats/COBJMeshWriter.h"
 #include "scene/formats/CPLYMeshFileLoader.h"
@@ -103,6 +105,8 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	MeshLoaderList.pushBack(new CPLYMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD2MeshFileLoader());
 	MeshLoaderList.pushBack(new CQelMeshFileLoader(this, FileSystem));
+	MeshLoaderList.pushBack(new C3DSMeshFileLoader(this, FileSystem));
+	MeshLoaderList.pushBack(new CMS3DMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COBJMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new CB3DMeshFileLoader(this));
 	ISceneNodeFactory* factory = new CDefaultSceneNodeFactory(this);
