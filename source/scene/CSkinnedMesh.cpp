@@ -5,6 +5,7 @@
 #include "scene/CMeshManipulator.h"
 #include "scene/IAnimatedMeshSceneNode.h"
 #include <cmath>
+#include <unordered_set>
 
 namespace qel
 {
@@ -47,13 +48,14 @@ void cleanKeys(core::array<Key>& keys, f32 endFrame)
 	}
 	if (keys.empty())
 		return;
-	if (keys[0].frame != 0)
+	// Pinning keeps the frames increasing: a first key before frame 0 stays first.
+	if (keys[0].frame > 0)
 	{
 		Key first = keys[0];
 		first.frame = 0;
 		keys.insert(first, 0);
 	}
-	if (keys.getLast().frame != endFrame)
+	if (keys.getLast().frame < endFrame)
 	{
 		Key last = keys.getLast();
 		last.frame = endFrame;
@@ -288,14 +290,13 @@ void CSkinnedMesh::finalize()
 	// Roots are the joints nobody lists as a child; rebuilt on every call so that AllJoints
 	// (which owns the joints) is never cut down.
 	RootJoints.clear();
+	std::unordered_set<const SJoint*> children;
+	for (u32 j = 0; j < AllJoints.size(); ++j)
+		for (u32 c = 0; c < AllJoints[j]->Children.size(); ++c)
+			children.insert(AllJoints[j]->Children[c]);
 	for (u32 i = 0; i < AllJoints.size(); ++i)
-	{
-		bool isChild = false;
-		for (u32 j = 0; j < AllJoints.size() && !isChild; ++j)
-			isChild = AllJoints[j]->Children.linearSearch(AllJoints[i]) != -1;
-		if (!isChild)
+		if (!children.count(AllJoints[i]))
 			RootJoints.pushBack(AllJoints[i]);
-	}
 
 	for (u32 i = 0; i < AllJoints.size(); ++i)
 		AllJoints[i]->UseAnimationFrom = AllJoints[i];

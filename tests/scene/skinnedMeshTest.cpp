@@ -114,6 +114,24 @@ TEST(SkinnedMesh, FinalizeCleansKeyLists)
 	mesh->drop();
 }
 
+TEST(SkinnedMesh, KeysBeforeFrameZeroStayFirstAndInOrder)
+{
+	scene::CSkinnedMesh* mesh = new scene::CSkinnedMesh();
+	scene::ISkinnedMesh::SJoint* joint = mesh->addJoint();
+	for (f32 f : {-1.f, 10.f})
+	{
+		auto* k = mesh->addPositionKey(joint);
+		k->frame = f;
+		k->position.set(f, 0, 0);
+	}
+	mesh->finalize();
+	ASSERT_GE(joint->PositionKeys.size(), 2u);
+	EXPECT_EQ(joint->PositionKeys[0].frame, -1.f) << "no frame-0 copy is put in front of an earlier key";
+	for (u32 i = 1; i < joint->PositionKeys.size(); ++i)
+		EXPECT_LT(joint->PositionKeys[i - 1].frame, joint->PositionKeys[i].frame) << i;
+	mesh->drop();
+}
+
 TEST(SkinnedMesh, SkinsTwoJointsWithNormalisedWeights)
 {
 	STwoJointMesh m;
