@@ -61,11 +61,9 @@ inline bool insideViewVolume(const f32* c)
 
 CSoftwareDriver::CSoftwareDriver(const core::dimension2du& windowSize, bool, io::IFileSystem* io,
 	IImagePresenter* presenter)
-	: CNullDriver(io, windowSize), BackBuffer(new CImage(A1R5G5B5, windowSize)), Presenter(presenter), WindowId(0),
-	  SceneSourceRect(0), RenderTargetTexture(0), RenderTargetSurface(0), RenderTargetSize(0, 0),
+	: CSoftwareDriverBase(io, windowSize, A1R5G5B5, presenter), RenderTargetTexture(0), RenderTargetSurface(0), RenderTargetSize(0, 0),
 	  ViewPortSize(0, 0), CurrentTriangleRenderer(0), DepthBuffer(new CZBuffer(windowSize)), CurrentTexture(0)
 {
-	BackBuffer->fill(0);
 	DriverAttributes->setAttribute("MaxTextures", 1);
 	DriverAttributes->setAttribute("MaxIndices", 65536);
 	DriverAttributes->setAttribute("MaxTextureSize", 1024);
@@ -91,13 +89,7 @@ CSoftwareDriver::~CSoftwareDriver()
 	if (RenderTargetTexture)
 		RenderTargetTexture->drop();
 	RenderTargetSurface->drop();
-	BackBuffer->drop();
 	DepthBuffer->drop();
-}
-
-IImage* CSoftwareDriver::getBackBuffer() const
-{
-	return BackBuffer;
 }
 
 // ---- frame ----
@@ -106,19 +98,10 @@ bool CSoftwareDriver::beginScene(bool backBuffer, bool zBuffer, SColor color, co
 	core::rect<s32>* sourceRect)
 {
 	CNullDriver::beginScene(backBuffer, zBuffer, color, videoData, sourceRect);
-	WindowId = videoData.Window;
-	SceneSourceRect = sourceRect;
-	if (backBuffer)
-		BackBuffer->fill(color);
+	beginFrame(backBuffer, color, videoData, sourceRect);
 	if (zBuffer)
 		DepthBuffer->clear();
 	return true;
-}
-
-bool CSoftwareDriver::endScene()
-{
-	CNullDriver::endScene();
-	return Presenter ? Presenter->present(BackBuffer, WindowId, SceneSourceRect) : false;
 }
 
 bool CSoftwareDriver::queryFeature(DriverFeature feature) const
@@ -489,21 +472,17 @@ u32 CSoftwareDriver::getMaximalPrimitiveCount() const
 	return 0x800000;
 }
 
-void CSoftwareDriver::onResize(const core::dimension2d<u32>& size)
+bool CSoftwareDriver::backBufferIsRenderTarget() const
 {
-	const core::dimension2du even(size.Width + (size.Width & 1), size.Height + (size.Height & 1));
-	if (even == ScreenSize)
-		return;
-	const bool backBufferIsTarget = RenderTargetSurface == BackBuffer;
-	CNullDriver::onResize(even);
-	CImage* old = BackBuffer;
-	BackBuffer = new CImage(A1R5G5B5, even);
-	BackBuffer->fill(0);
-	if (backBufferIsTarget)
+	return RenderTargetSurface == BackBuffer;
+}
+
+void CSoftwareDriver::backBufferReplaced(bool wasTarget)
+{
+	if (wasTarget)
 		setSurface(BackBuffer);
 	else
 		setViewPort(ViewPort);
-	old->drop();
 }
 
 EDriverType CSoftwareDriver::getDriverType() const
@@ -514,15 +493,6 @@ EDriverType CSoftwareDriver::getDriverType() const
 void CSoftwareDriver::clearZBuffer()
 {
 	DepthBuffer->clear();
-}
-
-IImage* CSoftwareDriver::createScreenShot(ColorFormat, RenderTargetKind target)
-{
-	if (target != RenderTargetKind::FrameBuffer)
-		return 0;
-	CImage* image = new CImage(BackBuffer->getColorFormat(), BackBuffer->getDimension());
-	BackBuffer->copyTo(image);
-	return image;
 }
 
 } // end namespace video

@@ -5,7 +5,7 @@
 #ifndef QEL_VIDEO_SOFTWARE_C_SOFTWARE_DRIVER_H_INCLUDED
 #define QEL_VIDEO_SOFTWARE_C_SOFTWARE_DRIVER_H_INCLUDED
 
-#include "video/CNullDriver.h"
+#include "video/CSoftwareDriverBase.h"
 #include "video/IImagePresenter.h"
 #include "video/software/ITriangleRenderer.h"
 
@@ -16,7 +16,7 @@ namespace video
 class CImage;
 class CSoftwareTexture;
 
-class CSoftwareDriver : public CNullDriver
+class CSoftwareDriver : public CSoftwareDriverBase
 {
 public:
 	CSoftwareDriver(const core::dimension2du& windowSize, bool fullscreen, io::IFileSystem* io,
@@ -25,7 +25,6 @@ public:
 
 	bool beginScene(bool backBuffer, bool zBuffer, SColor color, const SDriverWindowData& videoData,
 		core::rect<s32>* sourceRect) override;
-	bool endScene() override;
 	bool queryFeature(DriverFeature feature) const override;
 	void setTransform(TransformState state, const core::matrix4& mat) override;
 	const core::matrix4& getTransform(TransformState state) const override;
@@ -49,16 +48,13 @@ public:
 	const core::dimension2d<u32>& getCurrentRenderTargetSize() const override;
 	const wchar_t* getName() const override;
 	u32 getMaximalPrimitiveCount() const override;
-	void onResize(const core::dimension2d<u32>& size) override;
 	EDriverType getDriverType() const override;
 	void clearZBuffer() override;
-	IImage* createScreenShot(ColorFormat format, RenderTargetKind target) override;
-
-	//! The back buffer (the default render target).
-	IImage* getBackBuffer() const;
 
 protected:
 	ITexture* makeTexture(IImage* image, const io::path& name, void* mipmapData) override;
+	bool backBufferIsRenderTarget() const override;
+	void backBufferReplaced(bool wasTarget) override;
 
 private:
 	//! Binds texture to stage 0; false (after logging) for a texture of another driver.
@@ -75,10 +71,6 @@ private:
 	//! draw3DLine between the vertices two indices name, in the colour of the first; nothing for a bad index.
 	void drawIndexedLine(const void* vertices, u32 vertexCount, u32 stride, u16 from, u16 to);
 
-	CImage* BackBuffer;
-	IImagePresenter* Presenter;
-	void* WindowId;
-	core::rect<s32>* SceneSourceRect;
 	CSoftwareTexture* RenderTargetTexture;
 	IImage* RenderTargetSurface;
 	core::dimension2du RenderTargetSize;

@@ -48,11 +48,9 @@ const DriverFeature SupportedFeatures[] = {DriverFeature::RenderToTarget, Driver
 
 CTavrineVideoDriver::CTavrineVideoDriver(const SQelvantaCreationParameters& params, io::IFileSystem* io,
 	IImagePresenter* presenter)
-	: CNullDriver(io, params.windowSize), BackBuffer(new CImage(A8R8G8B8, params.windowSize)), Presenter(presenter),
-	  WindowId(0), SceneSourceRect(0), RenderTargetTexture(0),
+	: CSoftwareDriverBase(io, params.windowSize, A8R8G8B8, presenter), RenderTargetTexture(0),
 	  Pipeline(params.windowSize, params.depthBits != 0, params.stencilBuffer)
 {
-	BackBuffer->fill(0);
 	DriverAttributes->setAttribute("MaxTextures", 2);
 	DriverAttributes->setAttribute("MaxIndices", 65536);
 	DriverAttributes->setAttribute("MaxTextureSize", 1024);
@@ -81,12 +79,6 @@ CTavrineVideoDriver::~CTavrineVideoDriver()
 	setSurface(0);
 	if (RenderTargetTexture)
 		RenderTargetTexture->drop();
-	BackBuffer->drop();
-}
-
-IImage* CTavrineVideoDriver::getBackBuffer() const
-{
-	return BackBuffer;
 }
 
 bool CTavrineVideoDriver::foreign(const ITexture* texture, const c8* message)
@@ -109,20 +101,11 @@ bool CTavrineVideoDriver::beginScene(bool backBuffer, bool zBuffer, SColor color
 	core::rect<s32>* sourceRect)
 {
 	CNullDriver::beginScene(backBuffer, zBuffer, color, videoData, sourceRect);
-	WindowId = videoData.Window;
-	SceneSourceRect = sourceRect;
-	if (backBuffer)
-		BackBuffer->fill(color);
+	beginFrame(backBuffer, color, videoData, sourceRect);
 	if (zBuffer)
 		Pipeline.clearDepth();
 	Pipeline.resetTransformFlags();
 	return true;
-}
-
-bool CTavrineVideoDriver::endScene()
-{
-	CNullDriver::endScene();
-	return Presenter ? Presenter->present(BackBuffer, WindowId, SceneSourceRect) : false;
 }
 
 bool CTavrineVideoDriver::queryFeature(DriverFeature feature) const
@@ -334,20 +317,16 @@ u32 CTavrineVideoDriver::getMaximalPrimitiveCount() const
 	return 0xFFFFFFFF;
 }
 
-void CTavrineVideoDriver::onResize(const core::dimension2d<u32>& size)
+bool CTavrineVideoDriver::backBufferIsRenderTarget() const
 {
-	const core::dimension2du even(size.Width + (size.Width & 1), size.Height + (size.Height & 1));
-	if (even == ScreenSize)
-		return;
-	const bool backBufferIsTarget = Pipeline.getRenderTargetSurface() == BackBuffer;
-	CNullDriver::onResize(even);
-	CImage* old = BackBuffer;
-	BackBuffer = new CImage(A8R8G8B8, even);
-	BackBuffer->fill(0);
-	if (backBufferIsTarget)
+	return Pipeline.getRenderTargetSurface() == BackBuffer;
+}
+
+void CTavrineVideoDriver::backBufferReplaced(bool wasTarget)
+{
+	if (wasTarget)
 		setSurface(BackBuffer);
 	ViewPort = Pipeline.getViewPort();
-	old->drop();
 }
 
 EDriverType CTavrineVideoDriver::getDriverType() const
@@ -358,15 +337,6 @@ EDriverType CTavrineVideoDriver::getDriverType() const
 void CTavrineVideoDriver::clearZBuffer()
 {
 	Pipeline.clearDepth();
-}
-
-IImage* CTavrineVideoDriver::createScreenShot(ColorFormat, RenderTargetKind target)
-{
-	if (target != RenderTargetKind::FrameBuffer)
-		return 0;
-	CImage* image = new CImage(BackBuffer->getColorFormat(), BackBuffer->getDimension());
-	BackBuffer->copyTo(image);
-	return image;
 }
 
 core::stringc CTavrineVideoDriver::getVendorInfo()

@@ -3,7 +3,7 @@
 #ifndef QEL_VIDEO_C_TAVRINE_VIDEO_DRIVER_H_INCLUDED
 #define QEL_VIDEO_C_TAVRINE_VIDEO_DRIVER_H_INCLUDED
 
-#include "video/CNullDriver.h"
+#include "video/CSoftwareDriverBase.h"
 #include "video/IImagePresenter.h"
 #include "video/tavrine/CTavrineRenderer.h"
 #include "SQelvantaCreationParameters.h"
@@ -14,7 +14,7 @@ namespace video
 {
 class CImage;
 
-class CTavrineVideoDriver : public CNullDriver
+class CTavrineVideoDriver : public CSoftwareDriverBase
 {
 public:
 	CTavrineVideoDriver(const SQelvantaCreationParameters& params, io::IFileSystem* io, IImagePresenter* presenter);
@@ -22,7 +22,6 @@ public:
 
 	bool beginScene(bool backBuffer, bool zBuffer, SColor color, const SDriverWindowData& videoData,
 		core::rect<s32>* sourceRect) override;
-	bool endScene() override;
 	bool queryFeature(DriverFeature feature) const override;
 	void setTransform(TransformState state, const core::matrix4& mat) override;
 	const core::matrix4& getTransform(TransformState state) const override;
@@ -59,10 +58,8 @@ public:
 	void turnLightOn(s32 lightIndex, bool turnOn) override;
 	const wchar_t* getName() const override;
 	u32 getMaximalPrimitiveCount() const override;
-	void onResize(const core::dimension2d<u32>& size) override;
 	EDriverType getDriverType() const override;
 	void clearZBuffer() override;
-	IImage* createScreenShot(ColorFormat format, RenderTargetKind target) override;
 	core::stringc getVendorInfo() override;
 	void setAmbientLight(const SColorf& color) override;
 	core::dimension2du getMaxTextureSize() const override;
@@ -71,21 +68,17 @@ public:
 	IDepthBuffer* getDepthBuffer() const { return Pipeline.getDepthBuffer(); }
 	//! The stencil buffer, or null.
 	IStencilBuffer* getStencilBuffer() const { return Pipeline.getStencilBuffer(); }
-	//! The back buffer (the default render target).
-	IImage* getBackBuffer() const;
 
 protected:
 	ITexture* makeTexture(IImage* image, const io::path& name, void* mipmapData) override;
+	bool backBufferIsRenderTarget() const override;
+	void backBufferReplaced(bool wasTarget) override;
 
 private:
 	//! True (after logging) when texture belongs to another driver.
 	static bool foreign(const ITexture* texture, const c8* message);
 	void setSurface(IImage* surface);
 
-	CImage* BackBuffer;
-	IImagePresenter* Presenter;
-	void* WindowId;
-	core::rect<s32>* SceneSourceRect;
 	ITexture* RenderTargetTexture;
 	f32 FogColor[4];
 	CTavrineRenderer Pipeline;
