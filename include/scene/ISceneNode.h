@@ -256,6 +256,11 @@ protected:
 	bool IsVisible;
 	bool IsDebugObject;
 
+	//! The two steps of OnAnimate around the node's own update: its animators (each may remove
+	//! itself or the node, which the caller holds), then the children present at the call.
+	void runAnimators(u32 timeMs);
+	void animateChildren(u32 timeMs);
+
 private:
 	//! Whether node is this node or lies in its subtree.
 	bool isSelfOrAncestorOf(const ISceneNode* node) const;

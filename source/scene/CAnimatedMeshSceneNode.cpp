@@ -176,21 +176,8 @@ void CAnimatedMeshSceneNode::OnRegisterSceneNode()
 {
 	if (IsVisible)
 	{
-		video::IVideoDriver* driver = SceneManager->getVideoDriver();
 		PassCount = 0;
-		bool solid = false;
-		bool transparent = false;
-		for (u32 i = 0; driver && i < Materials.size() && !(solid && transparent); ++i)
-		{
-			if (isTransparentMaterial(driver, Materials[i]))
-				transparent = true;
-			else
-				solid = true;
-		}
-		if (solid)
-			SceneManager->registerNodeForRendering(this, PassSolid);
-		if (transparent)
-			SceneManager->registerNodeForRendering(this, PassTransparent);
+		registerForMaterialPasses(SceneManager, this, Materials.pointer(), Materials.size());
 	}
 	IAnimatedMeshSceneNode::OnRegisterSceneNode();
 }

@@ -25,23 +25,10 @@ void CBoneSceneNode::OnAnimate(u32 timeMs)
 {
 	if (!IsVisible)
 		return;
+	// The animated mesh node places its bones, so a bone does not update its own position here.
 	grab();
-	for (AnimatorList::Iterator it = Animators.begin(); it != Animators.end();)
-	{
-		// Advance first: the animator may remove itself.
-		ISceneNodeAnimator* anim = *it;
-		++it;
-		anim->animateNode(this, timeMs);
-	}
-	// Children are held while they run; one taken away by an earlier one is skipped.
-	ChildList children(Children);
-	for (ISceneNode* child : children)
-		child->grab();
-	for (ISceneNode* child : children)
-		if (child->getParent() == this)
-			child->OnAnimate(timeMs);
-	for (ISceneNode* child : children)
-		child->drop();
+	runAnimators(timeMs);
+	animateChildren(timeMs);
 	drop();
 }
 

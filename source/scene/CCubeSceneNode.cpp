@@ -26,13 +26,6 @@ void CCubeSceneNode::setSize()
 	Mesh = SceneManager->getGeometryCreator()->createCubeMesh(core::vector3df(Size, Size, Size));
 }
 
-void CCubeSceneNode::OnRegisterSceneNode()
-{
-	if (IsVisible)
-		SceneManager->registerNodeForRendering(this);
-	ISceneNode::OnRegisterSceneNode();
-}
-
 void CCubeSceneNode::render()
 {
 	video::IVideoDriver* driver = SceneManager->getVideoDriver();

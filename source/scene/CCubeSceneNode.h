@@ -17,7 +17,6 @@ public:
 		const core::vector3df& rotation = core::vector3df(0, 0, 0),
 		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f));
 
-	void OnRegisterSceneNode() override;
 	void render() override;
 	const core::aabbox3df& getBoundingBox() const override;
 	//! Every index gives the cube's one material.

@@ -4,6 +4,7 @@
 
 #include "scene/IMesh.h"
 #include "scene/IMeshSceneNode.h"
+#include "scene/ISceneManager.h"
 #include "scene/IShadowVolumeSceneNode.h"
 
 namespace qel
@@ -72,6 +73,14 @@ public:
 	void setReadOnlyMaterials(bool) override {}
 	bool isReadOnlyMaterials() const override { return false; }
 	u32 getMaterialCount() const override { return 1; }
+
+	//! A visible primitive registers for the pass its one material calls for.
+	void OnRegisterSceneNode() override
+	{
+		if (IsVisible)
+			SceneManager->registerNodeForRendering(this);
+		ISceneNode::OnRegisterSceneNode();
+	}
 };
 
 } // end namespace scene

@@ -27,13 +27,6 @@ void CSphereSceneNode::rebuild()
 	Mesh = SceneManager->getGeometryCreator()->createSphereMesh(Radius, PolyCountX, PolyCountY);
 }
 
-void CSphereSceneNode::OnRegisterSceneNode()
-{
-	if (IsVisible)
-		SceneManager->registerNodeForRendering(this);
-	ISceneNode::OnRegisterSceneNode();
-}
-
 void CSphereSceneNode::render()
 {
 	video::IVideoDriver* driver = SceneManager->getVideoDriver();

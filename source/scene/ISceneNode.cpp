@@ -61,6 +61,14 @@ void ISceneNode::OnAnimate(u32 timeMs)
 		return;
 	// Hold the node: an animator may remove it from the tree.
 	grab();
+	runAnimators(timeMs);
+	updateAbsolutePosition();
+	animateChildren(timeMs);
+	drop();
+}
+
+void ISceneNode::runAnimators(u32 timeMs)
+{
 	for (AnimatorList::Iterator it = Animators.begin(); it != Animators.end();)
 	{
 		// Advance first: the animator may remove itself.
@@ -68,9 +76,11 @@ void ISceneNode::OnAnimate(u32 timeMs)
 		++it;
 		anim->animateNode(this, timeMs);
 	}
-	updateAbsolutePosition();
+}
+
+void ISceneNode::animateChildren(u32 timeMs)
+{
 	forEachChild([timeMs](ISceneNode* child) { child->OnAnimate(timeMs); });
-	drop();
 }
 
 core::matrix4 ISceneNode::getRelativeTransformation() const
