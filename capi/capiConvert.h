@@ -54,12 +54,41 @@ std::ptrdiff_t baseOffset()
 	return reinterpret_cast<unsigned char*>(static_cast<Base*>(derived)) - storage;
 }
 
+//! The conversion a compiler makes from a real Derived object to its Base subobject.
+template <class Base, class Derived>
+void* toBase(void* derived)
+{
+	return static_cast<Base*>(static_cast<Derived*>(derived));
+}
+
+template <class T, class = void>
+struct Complete : std::false_type
+{
+};
+
+template <class T>
+struct Complete<T, std::void_t<decltype(sizeof(T))>> : std::true_type
+{
+};
+
+//! True when Base is a non-virtual base of Derived (both complete where this is asked): a
+//! base family the table of Derived's family has to declare.
+template <class Base, class Derived>
+constexpr bool isUndeclaredBase()
+{
+	if constexpr (Complete<Base>::value && Complete<Derived>::value)
+		return isNonVirtualBase<Base, Derived>();
+	else
+		return false;
+}
+
 //! One handle conversion of the header: a derived family used through one of its bases.
 struct BaseOffset
 {
 	const char* derived;
 	const char* base;
 	std::ptrdiff_t (*offset)();
+	void* (*convert)(void* derived); //!< the conversion applied to a real object
 };
 
 //! Every conversion of the header, ended by an entry of nulls (generated from the tables).
