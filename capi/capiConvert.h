@@ -3,6 +3,8 @@
 #ifndef QEL_CAPI_CONVERT_H_INCLUDED
 #define QEL_CAPI_CONVERT_H_INCLUDED
 
+#include "core/qelArray.h"
+
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -21,6 +23,16 @@ To bitCopy(const From& from)
 	To to;
 	std::memcpy(static_cast<void*>(&to), &from, sizeof(To));
 	return to;
+}
+
+//! Lets an engine array use count host records at data without owning them (NULL or a count of
+//! 0 leaves it empty). The host's records keep their layout twin's size; the array is not sorted.
+template <class T, class C>
+void borrow(core::array<T>& array, const C* data, u32 count)
+{
+	static_assert(sizeof(T) == sizeof(C), "records of different sizes");
+	if (data && count)
+		array.setPointer(const_cast<T*>(reinterpret_cast<const T*>(data)), count, false, false);
 }
 
 template <class Base, class Derived, class = void>

@@ -3,7 +3,7 @@
 // object turns each argument it receives back into a token naming the position it came from, so
 // the recorded line shows swapped arguments, a wrong overload or a lost argument.
 //
-// Tokens: i<n> signed, u<n> unsigned (and colours), f<n> float, b<0|1> boolean (alternating with
+// Tokens: i<n> signed, u<n> unsigned (and colours), f<n> float, l<n> long, b<0|1> boolean (alternating with
 // the position), s<n>/w<n> texts, r<n> records and pointers (by address or by content), e<v>
 // enumeration value v. A family's test names, for each export, the engine operation and the
 // tokens it expects; expectedTokens() gives the plain forwarding case.
@@ -85,6 +85,7 @@ inline std::string token(bool v) { return v ? "b1" : "b0"; }
 inline std::string token(qel::s32 v) { return "i" + std::to_string(-v - 1000); }
 inline std::string token(qel::u32 v) { return "u" + std::to_string(qel::s64(v) - 2000); }
 inline std::string token(qel::f32 v) { return "f" + std::to_string(int(v - 3000.5f)); }
+inline std::string token(long v) { return "l" + std::to_string(v - 5000); }
 inline std::string token(video::SColor v) { return token(v.color); }
 inline std::string token(const char* v) { return v ? std::string(v) : "null"; }
 inline std::string token(const wchar_t* v)
@@ -160,6 +161,8 @@ T scalarArg(int n)
 		return 2000u + std::uint32_t(n);
 	else if constexpr (std::is_same_v<T, float>)
 		return 3000.5f + float(n);
+	else if constexpr (std::is_same_v<T, long>)
+		return 5000L + n;
 	else if constexpr (std::is_enum_v<T>)
 		return static_cast<T>(n % 2);
 	else if constexpr (std::is_pointer_v<T>)

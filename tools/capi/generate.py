@@ -23,6 +23,8 @@ documentation in the header):
   include <engine header>             header the wrappers need
   scalar <C type>                     a C type passed unchanged (may be '<name> = <C typedef>')
   opaque <C name> <engine type>       an opaque pointer type outside the families
+  string <C name> <engine type>       an opaque type for an engine string (path, stringc, stringw):
+                                      a pointer to it crosses as the engine string by reference
   handle <Family> <engine type> [: <base family> ...]
                                       the engine interface behind a family's handle Qel<Family>
                                       (and base families, as on the family line)
@@ -168,6 +170,7 @@ class Tables:
 		self.includes = []
 		self.scalars = {}  # C type -> typedef text or None
 		self.opaque = {}  # C name -> engine type
+		self.strings = set()  # opaque C names that cross as references
 		self.handles = {}  # family -> engine type
 		self.bases = {}  # family -> base families, in order of declaration
 		self.families = {}
@@ -234,11 +237,13 @@ class Tables:
 				self.scalars[name.strip()] = typedef.strip() if eq else None
 				if eq and doc:
 					self.scalars[name.strip()] = f"/** {doc} */\n{typedef.strip()}"
-			elif word == "opaque":
+			elif word in ("opaque", "string"):
 				parts = rest.split()
 				if len(parts) != 2:
-					fail(where, "expected 'opaque <C name> <engine type>'")
+					fail(where, f"expected '{word} <C name> <engine type>'")
 				self.opaque[parts[0]] = parts[1]
+				if word == "string":
+					self.strings.add(parts[0])
 			elif word == "handle":
 				head, _, bases = rest.partition(" : ")
 				parts = head.split()
@@ -391,12 +396,15 @@ class Tables:
 		base = ctype[6:] if const else ctype
 		if base.endswith("*"):
 			name = base[:-1].strip()
-			engine = self.pointer_target(name)
-			if engine:
-				return ("pointer", engine, const)
+			# A record family's handle is a record: it crosses as the record itself.
 			for record in self.records:
 				if record.cname == name:
 					return ("recordref", record.engine, const)
+			if name in self.strings:
+				return ("recordref", self.opaque[name], const)
+			engine = self.pointer_target(name)
+			if engine:
+				return ("pointer", engine, const)
 		else:
 			for enum in self.enums:
 				if enum.cname == base:
@@ -710,7 +718,7 @@ class Tables:
 			return "w"
 		if kind != "scalar":
 			return "r"
-		return {"bool": "b", "int32_t": "i", "uint32_t": "u", "float": "f", "const char*": "s",
+		return {"bool": "b", "int32_t": "i", "uint32_t": "u", "float": "f", "long": "l", "const char*": "s",
 			"const wchar_t*": "w", "QelEventCallback": "c"}.get(ctype, "r")
 
 	def calls(self):
@@ -725,7 +733,7 @@ class Tables:
 			"struct Call", "{",
 			"\tconst char* name;", "\tconst char* family; //!< null outside the families",
 			"\tconst char* params; //!< the C types after the handle, ', ' between them",
-			"\t//! one letter per parameter: i u f b (scalars), s w (texts), e (enumeration),",
+			"\t//! one letter per parameter: i u f l b (scalars), s w (texts), e (enumeration),",
 			"\t//! r (record, handle or other pointer), c (callback)",
 			"\tconst char* kinds;",
 			"\tvoid (*call)(void* self);", "};", "",
