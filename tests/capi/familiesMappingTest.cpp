@@ -1,7 +1,8 @@
-// The mappings of the Image, ReadFile and AttributeExchangingObject families through recording
-// objects, and the record families (SNamedPath, SViewFrustum) against the engine's own
+// The mappings of the Logger, Image, ReadFile and AttributeExchangingObject families through
+// recording objects, and the record families (SNamedPath, SViewFrustum) against the engine's own
 // operations on the same record.
 #include "mappingCheck.h"
+#include "ILogger.h"
 #include "io/IAttributeExchangingObject.h"
 #include "io/IReadFile.h"
 #include "io/SNamedPath.h"
@@ -16,17 +17,49 @@ namespace
 using namespace qel;
 using qel::capi::probe::checkFamily;
 using qel::capi::probe::line;
+using qel::capi::probe::Recording;
 
-//! A recorder's log and harmless results.
-struct Recording
+class RecordingLogger : public qel::ILogger, public Recording
 {
-	mutable std::vector<std::string> recorded;
-	int rec(const std::string& text) const
+public:
+	qel::ELogLevel getLogLevel() const override
 	{
-		recorded.push_back(text);
-		return 1;
+		rec("getLogLevel");
+		return qel::LOG_WARNING;
 	}
+	void setLogLevel(qel::ELogLevel level) override { rec(line("setLogLevel", level)); }
+	void log(const qel::c8* text, qel::ELogLevel level) override { rec(line("log", text, level)); }
+	void log(const qel::c8* text, const qel::c8* hint, qel::ELogLevel level) override
+	{
+		rec(line("log", text, hint, level));
+	}
+	void log(const qel::c8* text, const wchar_t* hint, qel::ELogLevel level) override
+	{
+		rec(line("log", text, hint, level));
+	}
+	void log(const wchar_t* text, const wchar_t* hint, qel::ELogLevel level) override
+	{
+		rec(line("log", text, hint, level));
+	}
+	void log(const wchar_t* text, qel::ELogLevel level) override { rec(line("log", text, level)); }
 };
+
+TEST(CapiMapping, Logger)
+{
+	RecordingLogger logger;
+	checkFamily("Logger", logger, static_cast<qel::ILogger*>(&logger),
+		{
+			{"LoggerGetLogLevel", {"getLogLevel"}},
+			{"LoggerSetLogLevel", {"setLogLevel"}},
+			{"LoggerLog", {"log"}},
+			{"LoggerLogHint", {"log"}},
+			{"LoggerLogHintw", {"log"}},
+			{"LoogerLogw", {"log"}},
+		});
+	// The kinds of the two texts tell the overloads apart: the wide text with the wide hint.
+	EXPECT_STREQ(qel::capi::probe::findCall("LoggerLogHintw")->kinds, "wwe");
+	EXPECT_STREQ(qel::capi::probe::findCall("LoggerLogHint")->kinds, "sse");
+}
 
 class RecordingImage : public video::IImage, public Recording
 {

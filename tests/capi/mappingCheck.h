@@ -16,6 +16,17 @@
 namespace qel::capi::probe
 {
 
+//! The log of a recording object; rec answers 1 (true, a count) so that results are harmless.
+struct Recording
+{
+	mutable std::vector<std::string> recorded;
+	int rec(const std::string& text) const
+	{
+		recorded.push_back(text);
+		return 1;
+	}
+};
+
 //! One export's mapping: the engine operation ("" for an export that reaches none of the
 //! object's operations), and the tokens when they are not the plain forwarding of every
 //! argument in order.
