@@ -186,7 +186,10 @@ TEST_F(CapiScene, NodeTransformationsAndSettingsRoundTrip)
 	EXPECT_EQ(SceneNodeGetSceneManager(node), Scene);
 	EXPECT_EQ(SceneNodeGetMaterialCount(node), 1u);
 	ASSERT_NE(SceneNodeGetMaterial(node, 0), nullptr);
-	SceneNodeSetMaterialType(node, 13);
+	SceneNodeSetMaterialType(node, QEL_MATERIAL_TRANSPARENT_ALPHA_CHANNEL);
+	SceneNodeSetMaterialFlag(node, QEL_MATERIAL_FLAG_WIREFRAME, true);
+	EXPECT_TRUE(MaterialGetFlag(SceneNodeGetMaterial(node, 0), QEL_MATERIAL_FLAG_WIREFRAME));
+	EXPECT_FALSE(MaterialGetFlag(SceneNodeGetMaterial(node, 0), QEL_MATERIAL_FLAG_POINTCLOUD));
 	EXPECT_EQ(static_cast<int>(engine<qel::video::SMaterial>(SceneNodeGetMaterial(node, 0))->Type), 13);
 
 	EXPECT_FALSE(SceneNodeRemoveChild(node, parent));
@@ -366,17 +369,24 @@ TEST_F(CapiScene, CameraValuesRoundTripAndTheFrustumIsTheCamerasOwn)
 	CameraSceneNodeBindTargetAndRotation(camera, true);
 	EXPECT_TRUE(CameraSceneNodeGetTargetAndRotationBinding(camera));
 
-	CameraSceneNodeSetFarValue(camera, 500.f);
+	// The frustum record is the camera's own; its far corners lie at the far value.
+	QelCameraSceneNode* plain = SceneManagerAddCameraSceneNode(Scene, nullptr, &eye, &target, -1, true);
+	CameraSceneNodeSetFarValue(plain, 500.f);
 	SceneManagerDrawAll(Scene);
-	const QelSViewFrustum* frustum = CameraSceneNodeGetViewFrustum(camera);
+	const QelSViewFrustum* frustum = CameraSceneNodeGetViewFrustum(plain);
+	EXPECT_EQ(reinterpret_cast<const void*>(frustum),
+		static_cast<const void*>(engine<qel::scene::ICameraSceneNode>(plain)->getViewFrustum()));
 	auto* object = engine<qel::scene::ICameraSceneNode>(camera);
-	EXPECT_EQ(reinterpret_cast<const void*>(frustum), static_cast<const void*>(object->getViewFrustum()));
-	const auto* f = reinterpret_cast<const qel::scene::SViewFrustum*>(frustum);
-	EXPECT_NE(f->getFarLeftUp().Y, f->getFarLeftDown().Y);
+	QelSViewFrustum* corners = const_cast<QelSViewFrustum*>(frustum);
+	const QelVector3df farLeftUp = SViewFrustumGetFarLeftUp(corners);
+	const QelVector3df farLeftDown = SViewFrustumGetFarLeftDown(corners);
+	const QelVector3df nearLeftUp = SViewFrustumGetNearLeftUp(corners);
+	EXPECT_GT(farLeftUp.Y, farLeftDown.Y);
 	const qel::core::vector3df position(1, 2, -30);
-	EXPECT_GT(f->getFarLeftUp().getDistanceFrom(position), 499.f) << "the far value reached the frustum";
-	EXPECT_LT(f->getFarLeftUp().getDistanceFrom(position), 1000.f);
-	EXPECT_FLOAT_EQ(CameraSceneNodeGetViewMatrix(camera)->M[15], 1.f);
+	EXPECT_GT(position.getDistanceFrom({farLeftUp.X, farLeftUp.Y, farLeftUp.Z}), 499.f);
+	EXPECT_LT(position.getDistanceFrom({farLeftUp.X, farLeftUp.Y, farLeftUp.Z}), 1000.f);
+	EXPECT_LT(position.getDistanceFrom({nearLeftUp.X, nearLeftUp.Y, nearLeftUp.Z}), 5.f);
+	EXPECT_FLOAT_EQ(CameraSceneNodeGetViewMatrix(plain)->M[15], 1.f);
 
 	// User data lives on the object: set through the SceneNode family, the camera object has it.
 	int marker = 0;
@@ -480,8 +490,11 @@ TEST_F(CapiScene, AnimatorsReceiveEveryArgument)
 	SceneNodeRemoveAnimator(node, spline);
 	EXPECT_TRUE(engine<qel::scene::ISceneNode>(node)->getAnimators().empty());
 
-	for (QelAttributeExchangingObject* animator : {circle, straight, rotation, spline})
-		engine<qel::io::IAttributeExchangingObject>(animator)->drop();
+	// The node holds the spline animator no more: the host's drop destroys it.
+	EXPECT_TRUE(AttributeExchangingObjectDrop(&spline));
+	EXPECT_EQ(spline, nullptr);
+	for (QelAttributeExchangingObject* animator : {circle, straight, rotation})
+		EXPECT_TRUE(AttributeExchangingObjectDrop(&animator));
 
 	// Missing arrays give no animator.
 	EXPECT_EQ(SceneManagerCreateFollowSplineAnimator(Scene, 0, nullptr, 3, 1, 0.5f, true, false), nullptr);
@@ -496,13 +509,13 @@ TEST_F(CapiScene, AnimatorsReceiveEveryArgument)
 		EXPECT_EQ(a->getAttributeAsInt("TimePerFrame"), 100);
 		EXPECT_FALSE(a->getAttributeAsBool("Loop"));
 	}
-	engine<qel::io::IAttributeExchangingObject>(textures)->drop();
+	EXPECT_TRUE(AttributeExchangingObjectDrop(&textures));
 
 	// An animator named by the factories lands on its target.
 	QelAttributeExchangingObject* named = SceneManagerCreateSceneNodeAnimator(Scene, "rotation", node);
 	ASSERT_NE(named, nullptr);
 	EXPECT_EQ(engine<qel::scene::ISceneNode>(node)->getAnimators().size(), 1u);
-	engine<qel::io::IAttributeExchangingObject>(named)->drop();
+	EXPECT_FALSE(AttributeExchangingObjectDrop(&named)) << "the node holds it";
 	SceneNodeRemoveAnimators(node);
 	EXPECT_TRUE(engine<qel::scene::ISceneNode>(node)->getAnimators().empty());
 }

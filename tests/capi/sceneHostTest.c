@@ -37,9 +37,6 @@ static QelPath* pathOf(const char* text)
 	return getpath(&storage[used++ % 8], text);
 }
 
-/* The animator's creation reference belongs to the host, which holds it to the end of the process. */
-static QelAttributeExchangingObject* keptAnimator;
-
 static const char cubeObj[] =
 	"v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
 	"f 1 2 3 4\nf 8 7 6 5\nf 1 5 6 2\nf 2 6 7 3\nf 3 7 8 4\nf 4 8 5 1\n";
@@ -95,7 +92,7 @@ static void runScene(const char* folder)
 	CHECK(box != NULL);
 	QelSceneNode* boxNode = qelAnimatedMeshSceneNodeAsSceneNode(box);
 	SceneNodeSetName(boxNode, "box");
-	SceneNodeSetMaterialFlag(boxNode, 0x8 /* lighting */, false);
+	SceneNodeSetMaterialFlag(boxNode, QEL_MATERIAL_FLAG_LIGHTING, false);
 
 	QelCameraSceneNode* camera = SceneManagerAddCameraSceneNode(scene, NULL, &eye, &zero, 18, true);
 	CHECK(camera != NULL);
@@ -106,9 +103,13 @@ static void runScene(const char* folder)
 	CHECK(light != NULL);
 
 	/* The animator flies the box from start to end in a second. */
-	keptAnimator = SceneManagerCreateFlyStraightAnimator(scene, &start, &end, 1000, false, false);
-	CHECK(keptAnimator != NULL);
-	SceneNodeAddAnimator(boxNode, keptAnimator);
+	QelAttributeExchangingObject* animator = SceneManagerCreateFlyStraightAnimator(scene, &start, &end, 1000, false,
+		false);
+	CHECK(animator != NULL);
+	SceneNodeAddAnimator(boxNode, animator);
+	/* The node holds the animator now: the host's reference goes, the animator stays. */
+	CHECK(!AttributeExchangingObjectDrop(&animator));
+	CHECK(animator != NULL);
 	SceneNodeOnAnimate(boxNode, 500);
 	const QelVector3df* halfway = SceneNodeGetPosition(boxNode);
 	CHECK(near(halfway->X, 0.f) && near(halfway->Y, 0.f) && near(halfway->Z, 0.f));
@@ -117,7 +118,7 @@ static void runScene(const char* folder)
 
 	/* One frame drawn headless: the box is in view, the camera got its frustum. */
 	CHECK(DeviceRun(device));
-	CHECK(DriverBeginScene(driver, true, true, 0xFF102030u));
+	CHECK(DriverBeginScene(driver, true, true, 0xFF102030u, NULL, NULL));
 	SceneManagerDrawAll(scene);
 	CHECK(DriverEndScene(driver));
 	CHECK(!SceneManagerIsCulled(scene, boxNode));
