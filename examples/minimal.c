@@ -29,8 +29,10 @@ int main(int argc, char** argv)
 	QelDriver* driver = DeviceGetVideoDriver(device);
 	QelSceneManager* scene = DeviceGetSceneManager(device);
 
-	/* The mesh belongs to the scene manager's cache: no drop. */
-	QelAnimatedMesh* mesh = SceneManagerGetMeshFromPath(scene, argv[1]);
+	/* The mesh belongs to the scene manager's cache: no drop. The path record is never
+	   destroyed, so it lives in static storage. */
+	static union { void* align; unsigned char bytes[64]; } meshPath;
+	QelAnimatedMesh* mesh = SceneManagerGetMeshFromPath(scene, getpath(&meshPath, argv[1]));
 	if (!mesh)
 	{
 		fprintf(stderr, "could not load %s\n", argv[1]);
