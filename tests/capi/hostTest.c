@@ -504,6 +504,7 @@ static void drawWithSoftwareDriver(QelDriverType type, const char* folder)
 	QelDriver* driver;
 	QelSceneManager* scene;
 	QelAnimatedMesh* mesh;
+	QelMeshSceneNode* node;
 	QelMaterial* material;
 	QelImage* shot;
 	QelImage* back;
@@ -543,7 +544,13 @@ static void drawWithSoftwareDriver(QelDriverType type, const char* folder)
 		DeviceDrop(&device);
 		return;
 	}
-	CHECK(SceneManagerAddMeshSceneNode(scene, AnimatedMeshGetMesh(mesh, 0, 255, -1, -1), NULL, -1, &none, &none, &one, false) != NULL);
+	node = SceneManagerAddMeshSceneNode(scene, AnimatedMeshGetMesh(mesh, 0, 255, -1, -1), NULL, -1, &none, &none, &one, false);
+	CHECK(node != NULL && SceneNodeGetMaterialCount(qelMeshSceneNodeAsSceneNode(node)) == 1);
+	if (!node)
+	{
+		DeviceDrop(&device);
+		return;
+	}
 	CHECK(SceneManagerAddCameraSceneNode(scene, NULL, &eye, &target, -1, true) != NULL);
 
 	memset(&identity, 0, sizeof(identity));
@@ -566,7 +573,7 @@ static void drawWithSoftwareDriver(QelDriverType type, const char* folder)
 	if (shot)
 	{
 		CHECK(ImageGetDimension(shot)->Width == 64 && ImageGetDimension(shot)->Height == 48);
-		centre = ImageGetPixel(shot, 32, 24) & 0xFFFFFFu;
+		centre = ImageGetPixel(shot, 32, 18) & 0xFFFFFFu;
 		corner = ImageGetPixel(shot, 14, 39) & 0xFFFFFFu;
 		clear = ImageGetPixel(shot, 1, 1) & 0xFFFFFFu;
 		if (!near16(clear, background) || near16(centre, clear) || !near16(corner, 0x00FF00u))
@@ -581,14 +588,27 @@ static void drawWithSoftwareDriver(QelDriverType type, const char* folder)
 		CHECK(back != NULL);
 		if (back)
 		{
-			if (!near16(ImageGetPixel(back, 14, 39), corner) || !near16(ImageGetPixel(back, 32, 24), centre))
+			if (!near16(ImageGetPixel(back, 14, 39), corner) || !near16(ImageGetPixel(back, 32, 18), centre))
 				printf("driver %d: read back %06x %06x, format %d\n", (int)type, (unsigned)ImageGetPixel(back, 14, 39),
-					(unsigned)ImageGetPixel(back, 32, 24), (int)ImageGetColorFormat(back));
+					(unsigned)ImageGetPixel(back, 32, 18), (int)ImageGetColorFormat(back));
 			CHECK(near16(ImageGetPixel(back, 14, 39), corner));
-			CHECK(near16(ImageGetPixel(back, 32, 24), centre));
+			CHECK(near16(ImageGetPixel(back, 32, 18), centre));
 			ImageDrop(&back);
 		}
 		CHECK(ImageDrop(&shot));
+	}
+	/* The quad's own material in wireframe: inside it, off its edges and its diagonal, the
+	   background shows. */
+	MaterialSetFlag(SceneNodeGetMaterial(qelMeshSceneNodeAsSceneNode(node), 0), QEL_MATERIAL_FLAG_WIREFRAME, true);
+	CHECK(DriverBeginScene(driver, true, true, background, NULL, NULL));
+	SceneManagerDrawAll(scene);
+	CHECK(DriverEndScene(driver));
+	shot = DriverCreateScreenShot(driver, QEL_COLOR_A8R8G8B8, QEL_RENDER_TARGET_FRAME_BUFFER);
+	CHECK(shot != NULL);
+	if (shot)
+	{
+		CHECK(near16(ImageGetPixel(shot, 32, 18), background));
+		ImageDrop(&shot);
 	}
 	CHECK(DeviceDrop(&device));
 	remove(shotFile);
