@@ -377,8 +377,8 @@ TEST_F(CapiMeshFamilies, MeshExportsActOnEveryBuffer)
 	EXPECT_EQ(static_cast<const void*>(MeshGetBoundingBox(h)), static_cast<const void*>(&mesh->BoundingBox));
 
 	// Flag codes are not 0 or 1, so a flag/value swap sets nothing or another flag.
-	MeshSetMaterialFlag(h, QEL_MATERIAL_LIGHTING, false);
-	MeshSetMaterialFlag(h, QEL_MATERIAL_WIREFRAME, true);
+	MeshSetMaterialFlag(h, QEL_MATERIAL_FLAG_LIGHTING, false);
+	MeshSetMaterialFlag(h, QEL_MATERIAL_FLAG_WIREFRAME, true);
 	for (scene::SMeshBuffer* buffer : {a, b})
 	{
 		EXPECT_FALSE(buffer->Material.Lighting);

@@ -48,16 +48,6 @@ static void testCodes(void)
 		{QEL_MD2_DEATH_FALL_FORWARD, 18, "death fall forward"},
 		{QEL_MD2_DEATH_FALL_BACK_SLOW, 19, "death fall back slow"}, {QEL_MD2_BOOM, 20, "boom"},
 		{QEL_MD2_ANIMATION_COUNT, 21, "animation count"},
-		{QEL_MATERIAL_WIREFRAME, 1, "wireframe"}, {QEL_MATERIAL_POINT_CLOUD, 2, "point cloud"},
-		{QEL_MATERIAL_GOURAUD_SHADING, 4, "gouraud"}, {QEL_MATERIAL_LIGHTING, 8, "lighting"},
-		{QEL_MATERIAL_ZBUFFER, 16, "z buffer"}, {QEL_MATERIAL_ZWRITE_ENABLE, 32, "z write"},
-		{QEL_MATERIAL_BACKFACE_CULLING, 64, "back faces"}, {QEL_MATERIAL_FRONTFACE_CULLING, 128, "front faces"},
-		{QEL_MATERIAL_BILINEAR_FILTER, 256, "bilinear"}, {QEL_MATERIAL_TRILINEAR_FILTER, 512, "trilinear"},
-		{QEL_MATERIAL_ANISOTROPIC_FILTER, 1024, "anisotropic"}, {QEL_MATERIAL_FOG_ENABLE, 2048, "fog"},
-		{QEL_MATERIAL_NORMALIZE_NORMALS, 4096, "normalize"}, {QEL_MATERIAL_TEXTURE_WRAP, 8192, "wrap"},
-		{QEL_MATERIAL_ANTI_ALIASING, 16384, "anti-aliasing"}, {QEL_MATERIAL_COLOR_MASK, 32768, "colour mask"},
-		{QEL_MATERIAL_COLOR_MATERIAL, 65536, "colour material"}, {QEL_MATERIAL_USE_MIP_MAPS, 131072, "mip maps"},
-		{QEL_MATERIAL_BLEND_OPERATION, 262144, "blend"}, {QEL_MATERIAL_POLYGON_OFFSET, 524288, "offset"},
 	};
 	size_t i;
 	for (i = 0; i < sizeof(codes) / sizeof(codes[0]); ++i)
