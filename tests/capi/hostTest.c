@@ -162,6 +162,35 @@ static void testDeviceBasics(void)
 	/* Log lines of the device's logger arrive as log events, wide texts narrowed. */
 	LoogerLogw(DeviceGetLogger(device), L"wide words", QEL_LOG_WARNING);
 	CHECK(strcmp(seenA.lastLog, "wide words") == 0 && seenA.lastLevel == QEL_LOG_WARNING);
+	LoggerLogHintw(DeviceGetLogger(device), L"wide text", L"wide hint", QEL_LOG_ERROR);
+	CHECK(strcmp(seenA.lastLog, "wide text: wide hint") == 0 && seenA.lastLevel == QEL_LOG_ERROR);
+	LoggerLogHint(DeviceGetLogger(device), "a", "b", QEL_LOG_WARNING);
+	CHECK(strcmp(seenA.lastLog, "a: b") == 0);
+
+	/* Without a record nothing is created and the callback stays. */
+	CHECK(CreateDeviceEx(NULL, onEventB) == NULL);
+	CHECK(DeviceGetEventReceiver(device) == onEventA);
+
+	/* The driver's loaders, writers and renderers carry user data of their own. */
+	{
+		QelDriver* driver = DeviceGetVideoDriver(device);
+		QelImageLoader* loader = DriverGetImageLoader(driver, 0);
+		QelImageWriter* writer = DriverGetImageWriter(driver, 0);
+		QelMaterialRenderer* renderer = DriverGetMaterialRenderer(driver, 0);
+		CHECK(DriverGetImageLoaderCount(driver) > 0 && DriverGetImageWriterCount(driver) > 0);
+		CHECK(DriverGetImageLoader(driver, DriverGetImageLoaderCount(driver)) == NULL);
+		CHECK(loader != NULL && writer != NULL && renderer != NULL);
+		if (loader && writer && renderer)
+		{
+			ImageLoaderSetUserData(loader, &marker);
+			ImageWriterSetUserData(writer, &seenA);
+			MaterialRendererSetUserData(renderer, &seenB);
+			CHECK(ImageLoaderGetUserData(DriverGetImageLoader(driver, 0)) == &marker);
+			CHECK(ImageWriterGetUserData(DriverGetImageWriter(driver, 0)) == &seenA);
+			CHECK(MaterialRendererGetUserData(DriverGetMaterialRenderer(driver, 0)) == &seenB);
+			CHECK(strcmp(DriverGetMaterialRendererName(driver, 13), "trans_alphach") == 0);
+		}
+	}
 
 	/* User data is one pointer per object. */
 	CHECK(DeviceGetUserData(device) == NULL);
