@@ -17,20 +17,9 @@ namespace
 using namespace qel;
 using qel::capi::probe::checkFamily;
 using qel::capi::probe::line;
+using qel::capi::probe::Recording;
 
-//! The list of recorded calls that checkFamily reads.
-struct Recorder
-{
-	//! Records one call; answers 1 (true, a count) so that results are harmless.
-	int rec(const std::string& text) const
-	{
-		recorded.push_back(text);
-		return 1;
-	}
-	mutable std::vector<std::string> recorded;
-};
-
-class RecordingVertexBuffer : public scene::IVertexBuffer, public Recorder
+class RecordingVertexBuffer : public scene::IVertexBuffer, public Recording
 {
 public:
 	void* getData() override { return rec("getData"), nullptr; }
@@ -53,7 +42,7 @@ public:
 	video::S3DVertex Vertex;
 };
 
-class RecordingIndexBuffer : public scene::IIndexBuffer, public Recorder
+class RecordingIndexBuffer : public scene::IIndexBuffer, public Recording
 {
 public:
 	void* getData() override { return rec("getData"), nullptr; }
@@ -76,7 +65,7 @@ public:
 };
 
 //! A dynamic buffer serves both buffer families; the read-only overloads record "...Const".
-class RecordingBuffer : public scene::IDynamicMeshBuffer, public Recorder
+class RecordingBuffer : public scene::IDynamicMeshBuffer, public Recording
 {
 public:
 	const video::SMaterial& getMaterial() const override { return rec("getMaterialConst"), Material; }
@@ -132,7 +121,7 @@ public:
 };
 
 //! An MD2 mesh serves the Mesh, AnimatedMesh and AnimatedMeshMD2 families.
-class RecordingMD2 : public scene::IAnimatedMeshMD2, public Recorder
+class RecordingMD2 : public scene::IAnimatedMeshMD2, public Recording
 {
 public:
 	u32 getMeshBufferCount() const override { return rec("getMeshBufferCount"); }
@@ -173,7 +162,7 @@ public:
 	core::aabbox3df Box;
 };
 
-class RecordingCache : public scene::IMeshCache, public Recorder
+class RecordingCache : public scene::IMeshCache, public Recording
 {
 public:
 	void addMesh(const io::path& name, scene::IAnimatedMesh* mesh) override { rec(line("addMesh", name, mesh)); }
@@ -199,7 +188,7 @@ public:
 	io::SNamedPath Name;
 };
 
-class RecordingWriter : public scene::IMeshWriter, public Recorder
+class RecordingWriter : public scene::IMeshWriter, public Recording
 {
 public:
 	u32 getType() const override { return rec("getType"); }
