@@ -3,6 +3,7 @@
 // the particle system node's emitter, affector list and steps. Objects are made with the engine's
 // interfaces of a null-driver device; everything under test is called through the exports.
 #include "nullSceneFixture.h"
+#include "capiConvert.h"
 #include "scene/IAnimatedMeshSceneNode.h"
 #include "scene/IGeometryCreator.h"
 #include "scene/IMeshSceneNode.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace
@@ -630,6 +633,51 @@ TEST_F(ParticleFamilies, ADerivedEmitterHandleDropsThroughItsOwnAndItsBaseExport
 	auto* fromNode = reinterpret_cast<QelParticleBoxEmitter*>(ParticleSystemSceneNodeGetEmitter(Node));
 	EXPECT_EQ(fromNode, e);
 	EXPECT_FLOAT_EQ(ParticleBoxEmitterGetBox(fromNode)->MaxEdge.Z, 3.f);
+}
+
+// Objects of every derived family of these tables, converted to each base the way the engine
+// converts them, keep their address: a derived handle works with its bases' exports.
+TEST_F(ParticleFamilies, RealObjectsKeepTheirAddressAsTheirBases)
+{
+	std::map<std::string, void*> objects = {{"ParticleSystemSceneNode", Node},
+		{"MetaTriangleSelector", Manager->createMetaTriangleSelector()}};
+	QelMesh* mesh = reinterpret_cast<QelMesh*>(CubeMesh);
+	QelAnimatedMeshSceneNode* animated = reinterpret_cast<QelAnimatedMeshSceneNode*>(AnimatedNode);
+	const char* emitterFamilies[] = {"ParticleEmitter", "ParticleAnimatedMeshSceneNodeEmitter", "ParticleBoxEmitter",
+		"ParticleCylinderEmitter", "ParticleMeshEmitter", "ParticleRingEmitter", "ParticleSphereEmitter"};
+	const auto emitters = emitterCases();
+	for (size_t i = 0; i < emitters.size(); ++i)
+		objects[emitterFamilies[i]] = emitters[i].make(Node, mesh, animated);
+	const char* affectorFamilies[] = {"ParticleAttractionAffector", "ParticleFadeOutAffector", "ParticleGravityAffector",
+		"ParticleRotationAffector", "ParticleAffector"};
+	const auto affectors = affectorCases();
+	for (size_t i = 0; i < affectors.size(); ++i)
+		objects[affectorFamilies[i]] = affectors[i].make(Node);
+
+	int checked = 0;
+	for (const qel::capi::BaseOffset* entry = qel::capi::baseOffsets; entry->derived; ++entry)
+	{
+		const auto object = objects.find(entry->derived);
+		if (object == objects.end())
+			continue;
+		ASSERT_NE(object->second, nullptr) << entry->derived;
+		EXPECT_EQ(entry->convert(object->second), object->second) << entry->derived << " as " << entry->base;
+		++checked;
+	}
+	EXPECT_GE(checked, 12);
+
+	auto* meta = static_cast<QelMetaTriangleSelector*>(objects["MetaTriangleSelector"]);
+	EXPECT_TRUE(MetaTriangleSelectorDrop(&meta));
+	for (const char* family : emitterFamilies)
+	{
+		auto* e = static_cast<QelParticleEmitter*>(objects[family]);
+		EXPECT_TRUE(ParticleEmitterDrop(&e)) << family;
+	}
+	for (const char* family : affectorFamilies)
+	{
+		auto* a = static_cast<QelParticleAffector*>(objects[family]);
+		EXPECT_TRUE(ParticleAffectorDrop(&a)) << family;
+	}
 }
 
 } // namespace
