@@ -11,6 +11,7 @@
 #define QEL_TESTS_CAPI_PROBE_H_INCLUDED
 
 #include "qelvanta-c-calls.h"
+#include "core/qelArray.h"
 #include "core/qelString.h"
 #include "video/SColor.h"
 
@@ -101,6 +102,12 @@ template <class T>
 std::string token(const T* v)
 {
 	return tokenOfRecord(v);
+}
+//! An engine array wrapping a host array: where it points and how many elements it holds.
+template <class T>
+std::string token(const core::array<T>& v)
+{
+	return tokenOfRecord(v.pointer()) + "#" + token(v.size());
 }
 template <class T, class = std::enable_if_t<std::is_enum_v<T>>>
 std::string token(T v, int = 0)
