@@ -534,8 +534,9 @@ static void drawWithSoftwareDriver(QelDriverType type, const char* folder)
 	driver = DeviceGetVideoDriver(device);
 	scene = DeviceGetSceneManager(device);
 	CHECK(DriverGetDriverType(driver) == type);
-	/* Until the scene manager takes a path record here, the mesh is named by a text. */
-	mesh = SceneManagerGetMeshFromPath(scene, meshFile);
+	/* The mesh is named by a path record; path records are never destroyed: static storage. */
+	static union { void* align; unsigned char bytes[64]; } meshPaths[4];
+	mesh = SceneManagerGetMeshFromPath(scene, getpath(&meshPaths[type], meshFile));
 	CHECK(mesh != NULL);
 	if (!mesh)
 	{
