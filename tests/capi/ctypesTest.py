@@ -269,7 +269,7 @@ class SoftwareDrawing(unittest.TestCase):
 			driver, scene = lib.DeviceGetVideoDriver(device), lib.DeviceGetSceneManager(device)
 			self.assertEqual(lib.DriverGetDriverType(driver), driver_type)
 			# Until the scene manager takes a path record here, the mesh is named by a text.
-			mesh = lib.SceneManagerGetMeshFromPath(scene, self.mesh_file.encode())
+			mesh = lib.SceneManagerGetMeshFromPath(scene, self.path(self.mesh_file))
 			self.assertTrue(mesh)
 			zero, one = Vector3df(0, 0, 0), Vector3df(1, 1, 1)
 			self.assertTrue(lib.SceneManagerAddMeshSceneNode(scene, lib.AnimatedMeshGetMesh(mesh, 0, 255, -1, -1),
