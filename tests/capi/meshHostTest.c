@@ -154,7 +154,9 @@ static void testLoadedMD2(const char* file, const char* nativeFile)
 	CHECK(device != NULL);
 	if (!device)
 		return;
-	animated = SceneManagerGetMeshFromPath(DeviceGetSceneManager(device), file);
+	/* The path record is never destroyed, so it lives in static storage. */
+	static union { void* align; unsigned char bytes[64]; } filePath;
+	animated = SceneManagerGetMeshFromPath(DeviceGetSceneManager(device), getpath(&filePath, file));
 	CHECK(animated != NULL);
 	if (!animated)
 	{
