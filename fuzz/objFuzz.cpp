@@ -1,5 +1,6 @@
 // Fuzz harness of the OBJ reader. The input up to the first zero byte is the OBJ text, the rest
 // is written as the material library "fuzz.mtl" that an OBJ text can name with "mtllib fuzz.mtl".
+#include "fuzzInput.h"
 #include "device/qelServices.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		mtl->drop();
 	}
 
-	io::IReadFile* file = world.FileSystem->openMemoryReadFile(data, static_cast<long>(objSize), "fuzz.obj");
+	io::IReadFile* file = fuzz::openInput(data, objSize, "fuzz.obj");
 	if (scene::IAnimatedMesh* mesh = world.Loader->createMesh(file))
 	{
 		// Every index must name a vertex of its buffer.
