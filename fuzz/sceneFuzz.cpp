@@ -1,5 +1,5 @@
 // Fuzz harness of the scene file reader: the input is loaded as a scene over the null driver,
-// written back as a scene file into memory, and the scene is cleared again.
+// written back as a scene file into memory, and the scene is cleared again, root animators too.
 #include "fuzzInput.h"
 #include "io/CFileSystem.h"
 #include "io/IReadFile.h"
@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		"out.qel", false);
 	smgr->saveScene(out);
 	out->drop();
+	// clear() keeps the root's own animators; a run must not inherit them from the one before
 	smgr->clear();
+	smgr->getRootSceneNode()->removeAnimators();
 	return 0;
 }
