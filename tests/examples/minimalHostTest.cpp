@@ -1,5 +1,6 @@
 // The minimal C host: loads a mesh through the C interface and saves one rendered frame.
 #include "device/qelServices.h"
+#include "support/tempFolder.h"
 #include "io/IFileSystem.h"
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
@@ -12,7 +13,7 @@ using namespace qel;
 
 TEST(MinimalHost, RendersAMeshIntoAPicture)
 {
-	const std::string png = ::testing::TempDir() + "qel-minimal.png";
+	const std::string png = test::privateTempDir() + "qel-minimal.png";
 	std::remove(png.c_str());
 	const std::string command =
 		std::string(QEL_MINIMAL) + " " QEL_TEST_DATA "/obj/cube.obj " + png + " </dev/null >/dev/null 2>&1";

@@ -1,6 +1,7 @@
 // The viewer as its user runs it: headless on the console device, with its exit codes, the
 // statistics line of a mesh file and the picture of the built-in scene.
 #include "core/matrix4.h"
+#include "support/tempFolder.h"
 #include "device/qelServices.h"
 #include "io/IFileSystem.h"
 #include "video/IImage.h"
@@ -81,7 +82,7 @@ TEST(Viewer, BuiltInScenePicture)
 	// The built-in scene rendered headless by the Tavrine driver: the cube and the sphere appear
 	// where the camera (at (0, 0, -40), looking at the origin, default field of view) projects
 	// the centres (-10, 0, 0) and (10, 0, 0); between them and at the corners is background.
-	const std::string png = ::testing::TempDir() + "qel-view-scene.png";
+	const std::string png = test::privateTempDir() + "qel-view-scene.png";
 	std::remove(png.c_str());
 	const SRun run = runViewer("--device console --driver tavrine --size 320x240 --frames 3 --screenshot " + png);
 	ASSERT_EQ(run.Status, 0) << run.Output;

@@ -49,6 +49,15 @@ struct TempFolder
 	std::string Path;
 };
 
+//! The test program's own private temporary folder, made on first use and removed when the
+//! program ends; the name ends in '/'.
+inline const std::string& privateTempDir()
+{
+	static const TempFolder folder("qeltest");
+	static const std::string name = folder.Path + "/";
+	return name;
+}
+
 } // end namespace test
 } // end namespace qel
 
