@@ -200,7 +200,10 @@ public:
 		bool moved = false;
 		const s32 dir = relative < 0 ? -1 : 1;
 		const s32 last = static_cast<s32>(FileArchives.size()) - 1;
-		const s64 target = static_cast<s64>(index) + relative;
+		// Steps below the first place move nothing, so the walk stops there: a hostile distance
+		// such as INT_MIN must not spin through two billion empty steps.
+		const s64 wanted = static_cast<s64>(index) + relative;
+		const s64 target = wanted < 0 ? 0 : wanted;
 		for (s64 s = index; s != target; s += dir)
 		{
 			const s64 t = s + dir;

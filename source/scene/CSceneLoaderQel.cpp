@@ -114,7 +114,8 @@ void CSceneLoaderQel::readSceneNode(io::IXMLReader* reader, ISceneNode* parent, 
 {
 	ISceneNode* node = 0;
 	SawScene = true;
-	if (!parent && isElement(reader, SceneElementScene))
+	const bool sceneElement = isElement(reader, SceneElementScene);
+	if (!parent && sceneElement)
 		node = SceneManager->getRootSceneNode();
 	else if (parent && isElement(reader, SceneElementNode))
 	{
@@ -161,6 +162,11 @@ void CSceneLoaderQel::readSceneNode(io::IXMLReader* reader, ISceneNode* parent, 
 		}
 		else if (named(reader, SceneElementAnimators))
 		{
+			// The file's own block describes the node it is loaded into: its animators replace
+			// those the node has, so loading a scene again after clear() gives the same scene
+			// instead of one more set of root animators per load.
+			if (sceneElement && node)
+				node->removeAnimators();
 			readBlocks(reader, SceneElementAnimators,
 				[this, node](io::IAttributes* attributes)
 				{

@@ -537,7 +537,8 @@ TEST_F(FormatsFixture, MountedFolder)
 	io::IFileArchive* exact = nullptr;
 	ASSERT_TRUE(fs->mountArchive((tree / "Assets/Models").c_str(), false, false, io::ARCHIVE_UNKNOWN, "", &exact));
 	EXPECT_EQ("cube", entryBytes(exact, "Cube.OBJ"));
-	EXPECT_TRUE(listing(exact->getFileList()).count("Up/"));
+	// its "Up" link leads outside that folder and is not listed
+	EXPECT_FALSE(listing(exact->getFileList()).count("Up/"));
 	EXPECT_TRUE(listing(exact->getFileList()).count("Cube.OBJ"));
 	fs->unmountArchive(exact);
 

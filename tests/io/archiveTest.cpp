@@ -1,6 +1,8 @@
 // Mounting through registered loaders, the archive search order, the virtual current directory.
 #include "ioTestHelpers.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 using namespace qel;
@@ -59,6 +61,12 @@ TEST_F(ArchiveFixture, EarliestMountedArchiveWinsThenDisk)
 	EXPECT_FALSE(fs->moveArchive(0, 0));
 	EXPECT_FALSE(fs->moveArchive(5, 3));
 	EXPECT_TRUE(fs->moveArchive(0, 100)); // walks as far as the list reaches
+	EXPECT_EQ("from first", contents("a.txt"));
+	// the extreme distances stop at the ends of the list at once
+	EXPECT_TRUE(fs->moveArchive(1, INT_MIN));
+	EXPECT_EQ("from second", contents("a.txt"));
+	EXPECT_TRUE(fs->moveArchive(0, INT_MAX));
+	EXPECT_FALSE(fs->moveArchive(0xFFFFFFFFu, INT_MIN));
 	EXPECT_EQ("from first", contents("a.txt"));
 
 	// names in no archive come from disk

@@ -488,5 +488,23 @@ TEST_F(SceneFileTest, HostileFilesLoadWhatIsValid)
 	}
 }
 
+TEST_F(SceneFileTest, TheRootAnimatorsOfAFileReplaceThoseOfTheRoot)
+{
+	// A scene loaded again after clear() is the same scene: clear() keeps the root's animators,
+	// so the file's own animator block replaces them instead of adding one set per load.
+	const std::string rotating = "<?xml version=\"1.0\"?><qel_scene><animators><attributes><string name=\"Type\" "
+								 "value=\"rotation\"/><vector3d name=\"Rotation\" value=\"0, 1.5, 0\"/></attributes>"
+								 "</animators></qel_scene>";
+	for (int load = 0; load < 3; ++load)
+	{
+		Smgr->clear();
+		loadText(rotating);
+		EXPECT_EQ(1u, Smgr->getRootSceneNode()->getAnimators().size());
+	}
+	// A file without an animator block leaves the root's animators alone.
+	loadText("<qel_scene><node type=\"empty\"/></qel_scene>");
+	EXPECT_EQ(1u, Smgr->getRootSceneNode()->getAnimators().size());
+}
+
 } // end namespace test
 } // end namespace qel

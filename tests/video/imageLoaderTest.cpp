@@ -335,12 +335,23 @@ TEST(ImageLoader, CodecErrorsAreLogged)
 	EXPECT_TRUE(log.contains("LOAD PNG: not really a png\n: not.png"));
 
 	std::vector<u8> jpg = test::readBytes(test::imageFixturePath("jpg444.jpg"));
-	std::vector<u8> broken(jpg.begin(), jpg.begin() + 20);
-	EXPECT_FALSE(formats.load(broken, "cut.jpg"));
-	EXPECT_TRUE(log.contains("JPEG FATAL ERROR in cut.jpg"));
-	// A JPEG cut in its scan data still decodes (the codec sees an end marker).
-	jpg.resize(jpg.size() - 100);
-	IImage* image = formats.load(jpg, "short.jpg");
+	// a frame header whose length disagrees with its component count
+	std::vector<u8> badMarker(jpg);
+	for (size_t i = 2; i + 10 < badMarker.size(); ++i)
+		if (badMarker[i] == 0xFF && badMarker[i + 1] == 0xC0)
+		{
+			badMarker[i + 9] = 0;
+			break;
+		}
+	EXPECT_FALSE(formats.load(badMarker, "marker.jpg"));
+	EXPECT_TRUE(log.contains("JPEG FATAL ERROR in marker.jpg"));
+	// A JPEG cut in its header or its scan data is reported truncated, not decoded as grey.
+	EXPECT_FALSE(formats.load(std::vector<u8>(jpg.begin(), jpg.begin() + 20), "cut.jpg"));
+	EXPECT_TRUE(log.contains("JPEG file is truncated: cut.jpg"));
+	EXPECT_FALSE(formats.load(std::vector<u8>(jpg.begin(), jpg.end() - 100), "short.jpg"));
+	EXPECT_TRUE(log.contains("JPEG file is truncated: short.jpg"));
+	// Only the end-of-image marker missing: every row is there, and the image loads.
+	IImage* image = formats.load(std::vector<u8>(jpg.begin(), jpg.end() - 2), "noend.jpg");
 	ASSERT_TRUE(image);
 	image->drop();
 }

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qel
@@ -196,7 +197,7 @@ public:
 			case ChunkMaterial:
 				Current = SMaterialRecord();
 				readMaterial(c, depth + 1, -1);
-				Materials.push_back(Current);
+				addMaterial();
 				break;
 			case ChunkObject:
 				readObject(c, depth + 1);
@@ -485,10 +486,19 @@ private:
 		return texture;
 	}
 
+	//! Appends Current; face groups find the first material of their name through the index.
+	void addMaterial()
+	{
+		MaterialIndex.emplace(std::string(Current.Name.c_str(), Current.Name.size()), Materials.size());
+		Materials.push_back(Current);
+	}
+
+	//! Gives every material read since the last call its buffer.
 	void loadMaterials()
 	{
-		for (SMaterialRecord& r : Materials)
+		for (; LoadedMaterials < Materials.size(); ++LoadedMaterials)
 		{
+			SMaterialRecord& r = Materials[LoadedMaterials];
 			if (r.Buffer >= 0)
 				continue;
 			r.Buffer = static_cast<s32>(Buffers.size());
@@ -522,8 +532,7 @@ private:
 
 	void compose()
 	{
-		if (Buffers.size() != Materials.size())
-			loadMaterials();
+		loadMaterials();
 		if (Object.Groups.empty())
 		{
 			SGroup all;
@@ -534,16 +543,17 @@ private:
 			if (Materials.empty())
 			{
 				os::log("No materials found in 3ds file.", LOG_INFORMATION);
-				Materials.emplace_back();
+				Current = SMaterialRecord();
+				addMaterial();
 				loadMaterials();
 			}
 		}
 		const u32 faceCount = static_cast<u32>(Object.Faces.size() / 3);
 		for (const SGroup& g : Object.Groups)
 		{
-			auto found = std::find_if(Materials.begin(), Materials.end(),
-				[&](const SMaterialRecord& r) { return r.Name == g.Name; });
-			if (found == Materials.end() || found->Buffer < 0)
+			const auto named = MaterialIndex.find(std::string(g.Name.c_str(), g.Name.size()));
+			SMaterialRecord* found = named == MaterialIndex.end() ? nullptr : &Materials[named->second];
+			if (!found || found->Buffer < 0)
 			{
 				os::log("Found no matching material for Group in 3ds file.", LOG_WARNING);
 				continue;
@@ -609,6 +619,8 @@ private:
 	bool DepthLogged = false;
 	SMaterialRecord Current;
 	std::vector<SMaterialRecord> Materials;
+	std::unordered_map<std::string, size_t> MaterialIndex;
+	size_t LoadedMaterials = 0;
 	std::vector<SMeshBuffer*> Buffers;
 	SObject Object;
 };

@@ -128,6 +128,8 @@ struct SElement
 	u32 ItemSize = 0;
 	//! Fewest bytes one item takes in a binary file (list counts included).
 	u32 MinItemSize = 0;
+	//! Whether a property has a type whose size in a binary file is not known.
+	bool UnknownType = false;
 	std::vector<SProperty> Properties;
 };
 
@@ -265,6 +267,14 @@ bool CPlyReader::readHeader()
 		}
 		else if (!std::strcmp(word, "end_header"))
 		{
+			// Checked here, as the format line may stand after the properties: a binary item of
+			// unknown size could not be stepped over.
+			for (const SElement& e : Elements)
+				if (Binary && e.UnknownType)
+				{
+					os::log("Cannot read binary PLY file containing data types of unknown length", LOG_ERROR);
+					return false;
+				}
 			In.skipLine();
 			return true;
 		}
@@ -298,11 +308,7 @@ bool CPlyReader::readProperty(SElement& element)
 		element.ItemSize += sizeOf(p.Type.Kind);
 		element.MinItemSize += sizeOf(p.Type.Kind);
 	}
-	if (unknown && Binary)
-	{
-		os::log("Cannot read binary PLY file containing data types of unknown length", LOG_ERROR);
-		return false;
-	}
+	element.UnknownType = element.UnknownType || unknown;
 	In.nextWordInLine(word, WordSize);
 	p.Role = roleOf(element.Name, word, p.Type.Kind == EKind::List);
 	element.Properties.push_back(p);
@@ -494,6 +500,8 @@ bool CPlyReader::readElement(const SElement& e)
 	{
 		if (In.atEnd())
 			return false;
+		// An item that consumed nothing would be read the same way for every count left.
+		const u64 before = In.remaining();
 		Missing = false;
 		if (vertex)
 			readVertex(e);
@@ -508,6 +516,8 @@ bool CPlyReader::readElement(const SElement& e)
 			return false;
 		if (!Binary)
 			In.skipLine();
+		if (In.remaining() == before)
+			return false;
 	}
 	return true;
 }
