@@ -61,7 +61,8 @@ const SFacetData Triangle = {{0, 0, 1}, {0, 0, 0, 1, 0, 0, 0, 1, 0}, 0};
 
 TEST_F(StlLoaderTest, FixturesGiveTheCube)
 {
-	for (const char* name : {"stl/cube_ascii.stl", "stl/cube_binary.stl", "stl/cube_solid_header.stl"})
+	for (const char* name :
+		{"stl/cube_ascii.stl", "stl/cube_binary.stl", "stl/cube_solid_header.stl", "stl/cube_two_solids.stl"})
 	{
 		SCOPED_TRACE(name);
 		ASSERT_TRUE(load(fixture(name)));

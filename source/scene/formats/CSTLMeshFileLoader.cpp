@@ -118,31 +118,41 @@ bool expect(CMeshReadBuffer& in, const c8* keyword)
 	return !std::strcmp(word, keyword);
 }
 
-// The text form after "solid": facets up to "endsolid" or the end of the file.
+// The text form: one or more solids, each "solid" facets "endsolid", to the end of the file.
 IAnimatedMesh* readText(io::IReadFile* file)
 {
 	CMeshReadBuffer in(file);
 	c8 word[WordSize];
-	in.nextWord(word, WordSize);
-	in.skipLine();
 	CStlBuilder builder;
-	while (in.nextWord(word, WordSize) && std::strcmp(word, "endsolid"))
+	for (bool first = true; in.nextWord(word, WordSize); first = false)
 	{
-		SFacet f;
-		if (std::strcmp(word, "facet") || !expect(in, "normal"))
-			return 0;
-		f.Normal = readVector(in);
-		if (!expect(in, "outer") || !expect(in, "loop"))
-			return 0;
-		for (core::vector3df& corner : f.Corner)
+		if (std::strcmp(word, "solid"))
 		{
-			if (!expect(in, "vertex"))
+			if (first)
 				return 0;
-			corner = readVector(in);
+			os::log("STL text after the last solid ignored", file->getFileName(), LOG_WARNING);
+			break;
 		}
-		if (!expect(in, "endloop") || !expect(in, "endfacet"))
-			return 0;
-		builder.add(f);
+		in.skipLine(); // the solid's name
+		while (in.nextWord(word, WordSize) && std::strcmp(word, "endsolid"))
+		{
+			SFacet f;
+			if (std::strcmp(word, "facet") || !expect(in, "normal"))
+				return 0;
+			f.Normal = readVector(in);
+			if (!expect(in, "outer") || !expect(in, "loop"))
+				return 0;
+			for (core::vector3df& corner : f.Corner)
+			{
+				if (!expect(in, "vertex"))
+					return 0;
+				corner = readVector(in);
+			}
+			if (!expect(in, "endloop") || !expect(in, "endfacet"))
+				return 0;
+			builder.add(f);
+		}
+		in.skipLine(); // the name after "endsolid"
 	}
 	return builder.finish(file->getFileName());
 }
