@@ -155,7 +155,7 @@ TEST_F(StlLoaderTest, HostileFiles)
 		{"truncated binary", cube.substr(0, 84 + 50 * 5 + 20), 5, "ends before the facets"},
 		{"facet count past the file size", pastTheEnd, 12, "ends before the facets"},
 		{"count below the facets present", binaryStl({Triangle, Triangle, Triangle}, 2), 2, ""},
-		{"not-a-number coordinate", binaryStl({Triangle, nan, Triangle}, 3), 2, "not numbers"},
+		{"not-a-number coordinate set to 0", binaryStl({Triangle, nan, Triangle}, 3), 3, "not numbers set to 0"},
 		{"endless word", longWord, 1, ""},
 		{"endless name line", "solid " + std::string(300000, 'n'), 0, ""},
 	};
