@@ -6,14 +6,6 @@
 
 namespace qel
 {
-namespace gui
-{
-IGUIEnvironment* createGUIEnvironment(io::IFileSystem*, video::IVideoDriver*, IOSOperator*)
-{
-	return 0;
-}
-} // end namespace gui
-
 namespace video
 {
 // Until the OpenGL context layer exists, its windows use the screen's default visual.

@@ -67,7 +67,7 @@ TEST(DeviceCreation, ConsoleWithTheNullDriverRequest)
 	EXPECT_NE(device->getCursorControl(), nullptr);
 	EXPECT_NE(device->getFileSystem(), nullptr);
 	EXPECT_EQ(device->getOSOperator(), nullptr);  // the console device has none
-	EXPECT_EQ(device->getGUIEnvironment(), nullptr);  // the GUI is not part of this build yet
+	EXPECT_NE(device->getGUIEnvironment(), nullptr);
 	EXPECT_NE(device->getSceneManager(), nullptr);  // made over the null driver
 	EXPECT_EQ(receiver.logs, std::vector<std::string>{"Qelvanta Engine version 1.8.6"});
 	EXPECT_EQ(os::getLogSink(), device->getLogger());
