@@ -256,6 +256,12 @@ protected:
 	bool IsVisible;
 	bool IsDebugObject;
 
+	//! getRelativeTransformation's last result and the position, rotation and scale it was built
+	//! from: most nodes keep them from frame to frame, and a rebuild costs three sine-cosine pairs.
+	mutable core::matrix4 RelativeTransformationCache;
+	mutable core::vector3df RelativeCacheInputs[3];
+	mutable bool RelativeCacheValid;
+
 	//! The two steps of OnAnimate around the node's own update: its animators (each may remove
 	//! itself or the node, which the caller holds), then the children present at the call.
 	void runAnimators(u32 timeMs);
@@ -264,6 +270,13 @@ protected:
 private:
 	//! Whether node is this node or lies in its subtree.
 	bool isSelfOrAncestorOf(const ISceneNode* node) const;
+
+	//! Gives up the reference held on a removed child; during a walk over the children the
+	//! release waits until the walk ends, so the walk's copy of the list never holds a freed node.
+	void releaseChild(ISceneNode* child);
+
+	//! Walks over this node's children in progress (they nest when a child's call walks again).
+	u32 ChildWalks;
 
 	//! Runs fn on each child present at the call, each held by a reference while it runs, and
 	//! skips children that an earlier call took away from this node.
