@@ -256,12 +256,6 @@ protected:
 	bool IsVisible;
 	bool IsDebugObject;
 
-	//! getRelativeTransformation's last result and the position, rotation and scale it was built
-	//! from: most nodes keep them from frame to frame, and a rebuild costs three sine-cosine pairs.
-	mutable core::matrix4 RelativeTransformationCache;
-	mutable core::vector3df RelativeCacheInputs[3];
-	mutable bool RelativeCacheValid;
-
 	//! The two steps of OnAnimate around the node's own update: its animators (each may remove
 	//! itself or the node, which the caller holds), then the children present at the call.
 	void runAnimators(u32 timeMs);

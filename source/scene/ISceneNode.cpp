@@ -3,7 +3,6 @@
 #include "io/IAttributes.h"
 #include "scene/ISceneManager.h"
 #include "scene/ITriangleSelector.h"
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -16,7 +15,7 @@ ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id, const cor
 	const core::vector3df& rotation, const core::vector3df& scale)
 	: RelativePosition(position), RelativeRotation(rotation), RelativeScale(scale), Parent(0),
 	  SceneManager(mgr), TriangleSelector(0), ID(id), AutomaticCulling(CullingBox), DebugDataVisible(DebugOff),
-	  IsVisible(true), IsDebugObject(false), RelativeCacheValid(false), ChildWalks(0)
+	  IsVisible(true), IsDebugObject(false), ChildWalks(0)
 {
 	if (parent)
 		parent->addChild(this);
@@ -129,10 +128,6 @@ void ISceneNode::animateChildren(u32 timeMs)
 
 core::matrix4 ISceneNode::getRelativeTransformation() const
 {
-	// Compared bit for bit, so the cached matrix is exactly the one a rebuild would give.
-	const core::vector3df inputs[3] = {RelativePosition, RelativeRotation, RelativeScale};
-	if (RelativeCacheValid && std::memcmp(inputs, RelativeCacheInputs, sizeof(inputs)) == 0)
-		return RelativeTransformationCache;
 	core::matrix4 mat;
 	mat.setRotationDegrees(RelativeRotation);
 	mat.setTranslation(RelativePosition);
@@ -142,9 +137,6 @@ core::matrix4 ISceneNode::getRelativeTransformation() const
 		smat.setScale(RelativeScale);
 		mat *= smat;
 	}
-	RelativeTransformationCache = mat;
-	std::memcpy(RelativeCacheInputs, inputs, sizeof(inputs));
-	RelativeCacheValid = true;
 	return mat;
 }
 
