@@ -109,7 +109,8 @@ static void testManipulator(QelMeshManipulator* manipulator, QelMesh* frame)
    file's first buffer holds three two-coordinate vertices and the triangle 0 1 2. */
 static void testNativeBuffers(QelSceneManager* manager, const char* file)
 {
-	QelAnimatedMesh* mesh = SceneManagerGetMeshFromPath(manager, file);
+	static union { void* align; unsigned char bytes[64]; } nativePath;
+	QelAnimatedMesh* mesh = SceneManagerGetMeshFromPath(manager, getpath(&nativePath, file));
 	QelDynamicMeshBuffer* buffer;
 	QelVertexBuffer* vertices;
 	QelIndexBuffer* indices;
