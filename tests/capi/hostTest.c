@@ -430,6 +430,34 @@ static void testMaterialFlags(void)
 	CHECK(DeviceDrop(&device));
 }
 
+/* Host arrays handed to the driver are read during the call and stay the host's; a null array
+   counts as empty whatever its count. */
+static void testHostArrays(void)
+{
+	QelDevice* device = createHeadless(NULL);
+	QelDriver* driver;
+	QelVector3df corners[3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+	const QelRecti rects[2] = {{{0, 0}, {4, 4}}, {{4, 0}, {8, 4}}};
+	const QelVector2di positions[2] = {{10, 10}, {20, 10}};
+	const int32_t order[3] = {1, 0, 1};
+	const QelVector2di at = {5, 6};
+	CHECK(device != NULL);
+	if (!device)
+		return;
+	driver = DeviceGetVideoDriver(device);
+	DriverDrawStencilShadowVolume(driver, corners, 3, true, 0);
+	DriverDrawStencilShadowVolume(driver, corners, 3, false, 1);
+	CHECK(corners[0].X == 1 && corners[1].Y == 5 && corners[2].Z == 9);
+	DriverDrawStencilShadowVolume(driver, NULL, 6, true, 0);
+	DriverDraw2DImageBatch(driver, NULL, positions, 2, rects, 2, NULL, 0xFFFFFFFFu, false);
+	DriverDraw2DImageBatch(driver, NULL, NULL, 4, NULL, 4, NULL, 0xFFFFFFFFu, false);
+	DriverDraw2DImageBatchRow(driver, NULL, &at, rects, 2, order, 3, 1, NULL, 0xFFFFFFFFu, true);
+	DriverDraw2DImageBatchRow(driver, NULL, &at, NULL, 5, NULL, 5, 1, NULL, 0xFFFFFFFFu, true);
+	CHECK(!DriverSetRenderTargets(driver, NULL, 3, true, true, 0));
+	CHECK(positions[1].X == 20 && rects[1].LowerRightCorner.X == 8 && order[2] == 1);
+	CHECK(DeviceDrop(&device));
+}
+
 /* A frustum in host memory: each corner export answers its own corner. */
 static void testViewFrustum(void)
 {
@@ -639,6 +667,7 @@ int main(void)
 	testEnumerationValues();
 	testMaterialFlags();
 	testViewFrustum();
+	testHostArrays();
 	testSoftwareDrivers();
 	printf("%d passed, %d failed\n", checks - failures, failures);
 	return failures ? 1 : 0;
