@@ -14,7 +14,7 @@ using qel::capi::probe::line;
 
 //! Records every operation with its arguments; results are harmless values. The attribute set
 //! it hands out belongs to a real driver, as no other implementation is public.
-class RecordingDriver : public IVideoDriver
+class RecordingDriver : public IVideoDriver, public qel::capi::probe::Recording
 {
 public:
 	explicit RecordingDriver(const io::IAttributes& attributes) : Attributes(attributes) {}
@@ -295,16 +295,7 @@ public:
 		rec(line("convertColor", sP, sF, sN, dP, dF));
 	}
 
-	mutable std::vector<std::string> recorded;
-
 private:
-	//! Records one call; answers 1 (true, a count) so that results are harmless.
-	int rec(const std::string& text) const
-	{
-		recorded.push_back(text);
-		return 1;
-	}
-
 	const io::IAttributes& Attributes;
 	core::matrix4 Matrix;
 	core::rect<s32> ViewPort;

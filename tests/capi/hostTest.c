@@ -162,6 +162,35 @@ static void testDeviceBasics(void)
 	/* Log lines of the device's logger arrive as log events, wide texts narrowed. */
 	LoogerLogw(DeviceGetLogger(device), L"wide words", QEL_LOG_WARNING);
 	CHECK(strcmp(seenA.lastLog, "wide words") == 0 && seenA.lastLevel == QEL_LOG_WARNING);
+	LoggerLogHintw(DeviceGetLogger(device), L"wide text", L"wide hint", QEL_LOG_ERROR);
+	CHECK(strcmp(seenA.lastLog, "wide text: wide hint") == 0 && seenA.lastLevel == QEL_LOG_ERROR);
+	LoggerLogHint(DeviceGetLogger(device), "a", "b", QEL_LOG_WARNING);
+	CHECK(strcmp(seenA.lastLog, "a: b") == 0);
+
+	/* Without a record nothing is created and the callback stays. */
+	CHECK(CreateDeviceEx(NULL, onEventB) == NULL);
+	CHECK(DeviceGetEventReceiver(device) == onEventA);
+
+	/* The driver's loaders, writers and renderers carry user data of their own. */
+	{
+		QelDriver* driver = DeviceGetVideoDriver(device);
+		QelImageLoader* loader = DriverGetImageLoader(driver, 0);
+		QelImageWriter* writer = DriverGetImageWriter(driver, 0);
+		QelMaterialRenderer* renderer = DriverGetMaterialRenderer(driver, 0);
+		CHECK(DriverGetImageLoaderCount(driver) > 0 && DriverGetImageWriterCount(driver) > 0);
+		CHECK(DriverGetImageLoader(driver, DriverGetImageLoaderCount(driver)) == NULL);
+		CHECK(loader != NULL && writer != NULL && renderer != NULL);
+		if (loader && writer && renderer)
+		{
+			ImageLoaderSetUserData(loader, &marker);
+			ImageWriterSetUserData(writer, &seenA);
+			MaterialRendererSetUserData(renderer, &seenB);
+			CHECK(ImageLoaderGetUserData(DriverGetImageLoader(driver, 0)) == &marker);
+			CHECK(ImageWriterGetUserData(DriverGetImageWriter(driver, 0)) == &seenA);
+			CHECK(MaterialRendererGetUserData(DriverGetMaterialRenderer(driver, 0)) == &seenB);
+			CHECK(strcmp(DriverGetMaterialRendererName(driver, 13), "trans_alphach") == 0);
+		}
+	}
 
 	/* User data is one pointer per object. */
 	CHECK(DeviceGetUserData(device) == NULL);
@@ -475,6 +504,7 @@ static void drawWithSoftwareDriver(QelDriverType type, const char* folder)
 	QelDriver* driver;
 	QelSceneManager* scene;
 	QelAnimatedMesh* mesh;
+	QelMeshSceneNode* node;
 	QelMaterial* material;
 	QelImage* shot;
 	QelImage* back;
@@ -514,7 +544,13 @@ static void drawWithSoftwareDriver(QelDriverType type, const char* folder)
 		DeviceDrop(&device);
 		return;
 	}
-	CHECK(SceneManagerAddMeshSceneNode(scene, AnimatedMeshGetMesh(mesh, 0, 255, -1, -1), NULL, -1, &none, &none, &one, false) != NULL);
+	node = SceneManagerAddMeshSceneNode(scene, AnimatedMeshGetMesh(mesh, 0, 255, -1, -1), NULL, -1, &none, &none, &one, false);
+	CHECK(node != NULL && SceneNodeGetMaterialCount(qelMeshSceneNodeAsSceneNode(node)) == 1);
+	if (!node)
+	{
+		DeviceDrop(&device);
+		return;
+	}
 	CHECK(SceneManagerAddCameraSceneNode(scene, NULL, &eye, &target, -1, true) != NULL);
 
 	memset(&identity, 0, sizeof(identity));
@@ -537,7 +573,7 @@ static void drawWithSoftwareDriver(QelDriverType type, const char* folder)
 	if (shot)
 	{
 		CHECK(ImageGetDimension(shot)->Width == 64 && ImageGetDimension(shot)->Height == 48);
-		centre = ImageGetPixel(shot, 32, 24) & 0xFFFFFFu;
+		centre = ImageGetPixel(shot, 32, 18) & 0xFFFFFFu;
 		corner = ImageGetPixel(shot, 14, 39) & 0xFFFFFFu;
 		clear = ImageGetPixel(shot, 1, 1) & 0xFFFFFFu;
 		if (!near16(clear, background) || near16(centre, clear) || !near16(corner, 0x00FF00u))
@@ -552,14 +588,27 @@ static void drawWithSoftwareDriver(QelDriverType type, const char* folder)
 		CHECK(back != NULL);
 		if (back)
 		{
-			if (!near16(ImageGetPixel(back, 14, 39), corner) || !near16(ImageGetPixel(back, 32, 24), centre))
+			if (!near16(ImageGetPixel(back, 14, 39), corner) || !near16(ImageGetPixel(back, 32, 18), centre))
 				printf("driver %d: read back %06x %06x, format %d\n", (int)type, (unsigned)ImageGetPixel(back, 14, 39),
-					(unsigned)ImageGetPixel(back, 32, 24), (int)ImageGetColorFormat(back));
+					(unsigned)ImageGetPixel(back, 32, 18), (int)ImageGetColorFormat(back));
 			CHECK(near16(ImageGetPixel(back, 14, 39), corner));
-			CHECK(near16(ImageGetPixel(back, 32, 24), centre));
+			CHECK(near16(ImageGetPixel(back, 32, 18), centre));
 			ImageDrop(&back);
 		}
 		CHECK(ImageDrop(&shot));
+	}
+	/* The quad's own material in wireframe: inside it, off its edges and its diagonal, the
+	   background shows. */
+	MaterialSetFlag(SceneNodeGetMaterial(qelMeshSceneNodeAsSceneNode(node), 0), QEL_MATERIAL_FLAG_WIREFRAME, true);
+	CHECK(DriverBeginScene(driver, true, true, background, NULL, NULL));
+	SceneManagerDrawAll(scene);
+	CHECK(DriverEndScene(driver));
+	shot = DriverCreateScreenShot(driver, QEL_COLOR_A8R8G8B8, QEL_RENDER_TARGET_FRAME_BUFFER);
+	CHECK(shot != NULL);
+	if (shot)
+	{
+		CHECK(near16(ImageGetPixel(shot, 32, 18), background));
+		ImageDrop(&shot);
 	}
 	CHECK(DeviceDrop(&device));
 	remove(shotFile);

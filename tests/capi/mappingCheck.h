@@ -16,8 +16,20 @@
 namespace qel::capi::probe
 {
 
-//! One export's mapping: the engine operation, and the tokens when they are not the plain
-//! forwarding of every argument in order.
+//! The log of a recording object; rec answers 1 (true, a count) so that results are harmless.
+struct Recording
+{
+	mutable std::vector<std::string> recorded;
+	int rec(const std::string& text) const
+	{
+		recorded.push_back(text);
+		return 1;
+	}
+};
+
+//! One export's mapping: the engine operation ("" for an export that reaches none of the
+//! object's operations), and the tokens when they are not the plain forwarding of every
+//! argument in order.
 struct Mapping
 {
 	const char* engine;
@@ -44,6 +56,11 @@ inline void checkFamily(const char* family, Recorder& object, void* handle, cons
 		qel::capi::probe::pool().reset();
 		object.recorded.clear();
 		c->call(handle);
+		if (!*found->second.engine)
+		{
+			EXPECT_TRUE(object.recorded.empty()) << c->name << " reached " << object.recorded[0];
+			continue;
+		}
 		const std::string expected = found->second.tokens
 			? std::string(found->second.engine) + " " + found->second.tokens
 			: expectedLine(found->second.engine, c->kinds);
