@@ -52,9 +52,10 @@ int main(int argc, char** argv)
 		DriverBeginScene(driver, true, true, 0xFF203040u, NULL, NULL);
 		SceneManagerDrawAll(scene);
 		DriverEndScene(driver);
-		QelImage* shot = DriverCreateScreenShot(driver, QEL_COLOR_UNKNOWN, 0);
-		static union { void* align; unsigned char bytes[64]; } shotPath;
-		if (shot && DriverWriteImageToPath(driver, shot, getpath(&shotPath, argv[2]), 0))
+		QelImage* shot = DriverCreateScreenShot(driver, QEL_COLOR_UNKNOWN, QEL_RENDER_TARGET_FRAME_BUFFER);
+		/* Paths cross as path records built in host memory; nothing destroys them. */
+		static union { void* align; unsigned char bytes[64]; } output;
+		if (shot && DriverWriteImageToPath(driver, shot, getpath(&output, argv[2]), 0))
 			result = 0;
 		if (shot)
 			ImageDrop(&shot);

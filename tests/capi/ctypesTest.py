@@ -227,7 +227,7 @@ class Prototypes(unittest.TestCase):
 
 # A quad facing the camera from both sides, in the engine's text mesh format.
 QUAD = "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3 4\nf 4 3 2 1\n"
-MATERIAL_FLAG_LIGHTING, MATERIAL_FLAG_BACK_FACE_CULLING = 8, 64
+MATERIAL_FLAG_WIREFRAME, MATERIAL_FLAG_LIGHTING, MATERIAL_FLAG_BACK_FACE_CULLING = 1, 8, 64
 TRANSFORM_WORLD, COLOR_A8R8G8B8, RENDER_TARGET_FRAME_BUFFER = 1, 3, 0
 
 
@@ -237,7 +237,7 @@ def near16(a, b):
 
 
 class SoftwareDrawing(unittest.TestCase):
-	"""Loads a mesh from a file, changes a material, draws with the software drivers on a headless
+	"""Loads a mesh from a file through a path record, changes materials, draws with the software drivers on a headless
 	console device, reads the frame back and writes it with a path record."""
 
 	@classmethod
@@ -268,12 +268,12 @@ class SoftwareDrawing(unittest.TestCase):
 		try:
 			driver, scene = lib.DeviceGetVideoDriver(device), lib.DeviceGetSceneManager(device)
 			self.assertEqual(lib.DriverGetDriverType(driver), driver_type)
-			# Until the scene manager takes a path record here, the mesh is named by a text.
 			mesh = lib.SceneManagerGetMeshFromPath(scene, self.path(self.mesh_file))
 			self.assertTrue(mesh)
 			zero, one = Vector3df(0, 0, 0), Vector3df(1, 1, 1)
-			self.assertTrue(lib.SceneManagerAddMeshSceneNode(scene, lib.AnimatedMeshGetMesh(mesh, 0, 255, -1, -1),
-				None, -1, ctypes.byref(zero), ctypes.byref(zero), ctypes.byref(one), False))
+			node = lib.SceneManagerAddMeshSceneNode(scene, lib.AnimatedMeshGetMesh(mesh, 0, 255, -1, -1),
+				None, -1, ctypes.byref(zero), ctypes.byref(zero), ctypes.byref(one), False)
+			self.assertTrue(node)
 			eye = Vector3df(0, 0, -3)
 			self.assertTrue(lib.SceneManagerAddCameraSceneNode(scene, None, ctypes.byref(eye), ctypes.byref(zero), -1, True))
 			material = lib.DriverGetMaterial2D(driver)
@@ -300,7 +300,7 @@ class SoftwareDrawing(unittest.TestCase):
 			self.assertTrue(shot.value)
 			size = Dimension2du.from_address(lib.ImageGetDimension(shot))
 			self.assertEqual((size.Width, size.Height), (64, 48))
-			clear, quad, corner = (lib.ImageGetPixel(shot, x, y) & 0xFFFFFF for x, y in ((1, 1), (32, 24), (14, 39)))
+			clear, quad, corner = (lib.ImageGetPixel(shot, x, y) & 0xFFFFFF for x, y in ((1, 1), (32, 18), (14, 39)))
 			self.assertTrue(near16(clear, background), hex(clear))
 			self.assertFalse(near16(quad, clear), hex(quad))
 			self.assertTrue(near16(corner, green), hex(corner))
@@ -309,8 +309,17 @@ class SoftwareDrawing(unittest.TestCase):
 			back = ctypes.c_void_p(lib.DriverCreateImageFromPath(driver, written))
 			self.assertTrue(back.value)
 			self.assertTrue(near16(lib.ImageGetPixel(back, 14, 39), corner))
-			self.assertTrue(near16(lib.ImageGetPixel(back, 32, 24), quad))
+			self.assertTrue(near16(lib.ImageGetPixel(back, 32, 18), quad))
 			self.assertTrue(lib.ImageDrop(ctypes.byref(back)))
+			self.assertTrue(lib.ImageDrop(ctypes.byref(shot)))
+			# The quad's own material in wireframe (a mesh scene node's handle is its scene
+			# node's): inside it, off its edges and its diagonal, the background shows.
+			lib.MaterialSetFlag(lib.SceneNodeGetMaterial(node, 0), MATERIAL_FLAG_WIREFRAME, True)
+			self.assertTrue(lib.DriverBeginScene(driver, True, True, background, None, None))
+			lib.SceneManagerDrawAll(scene)
+			self.assertTrue(lib.DriverEndScene(driver))
+			shot = ctypes.c_void_p(lib.DriverCreateScreenShot(driver, COLOR_A8R8G8B8, RENDER_TARGET_FRAME_BUFFER))
+			self.assertTrue(near16(lib.ImageGetPixel(shot, 32, 18), background))
 			self.assertTrue(lib.ImageDrop(ctypes.byref(shot)))
 		finally:
 			self.assertTrue(lib.DeviceDrop(ctypes.byref(device)))

@@ -1,8 +1,12 @@
-// The mappings of the Logger, Image, ReadFile and AttributeExchangingObject families through
-// recording objects, and the record families (SNamedPath, SViewFrustum) against the engine's own
+// The mappings of the Device, Logger, Randomizer, OSOperator, VideoModeList, Image, ReadFile and
+// AttributeExchangingObject families through recording objects, and the record families (SNamedPath, SViewFrustum) against the engine's own
 // operations on the same record.
 #include "mappingCheck.h"
 #include "ILogger.h"
+#include "IOSOperator.h"
+#include "IRandomizer.h"
+#include "QelvantaDevice.h"
+#include "video/IVideoModeList.h"
 #include "io/IAttributeExchangingObject.h"
 #include "io/IReadFile.h"
 #include "io/SNamedPath.h"
@@ -59,6 +63,164 @@ TEST(CapiMapping, Logger)
 	// The kinds of the two texts tell the overloads apart: the wide text with the wide hint.
 	EXPECT_STREQ(qel::capi::probe::findCall("LoggerLogHintw")->kinds, "wwe");
 	EXPECT_STREQ(qel::capi::probe::findCall("LoggerLogHint")->kinds, "sse");
+}
+
+class RecordingDevice : public QelvantaDevice, public Recording
+{
+public:
+	bool run() override { return rec("run"); }
+	void yield() override { rec("yield"); }
+	void sleep(u32 timeMs, bool pauseTimer) override { rec(line("sleep", timeMs, pauseTimer)); }
+	video::IVideoDriver* getVideoDriver() override { return rec("getVideoDriver"), nullptr; }
+	io::IFileSystem* getFileSystem() override { return rec("getFileSystem"), nullptr; }
+	gui::IGUIEnvironment* getGUIEnvironment() override { return rec("getGUIEnvironment"), nullptr; }
+	scene::ISceneManager* getSceneManager() override { return rec("getSceneManager"), nullptr; }
+	gui::ICursorControl* getCursorControl() override { return rec("getCursorControl"), nullptr; }
+	ILogger* getLogger() override { return rec("getLogger"), nullptr; }
+	video::IVideoModeList* getVideoModeList() override { return rec("getVideoModeList"), nullptr; }
+	IOSOperator* getOSOperator() override { return rec("getOSOperator"), nullptr; }
+	ITimer* getTimer() override { return rec("getTimer"), nullptr; }
+	IRandomizer* getRandomizer() const override { return rec("getRandomizer"), nullptr; }
+	void setRandomizer(IRandomizer* randomizer) override { rec(line("setRandomizer", randomizer)); }
+	IRandomizer* createDefaultRandomizer() const override { return rec("createDefaultRandomizer"), nullptr; }
+	void setWindowCaption(const wchar_t* text) override { rec(line("setWindowCaption", text)); }
+	bool isWindowActive() const override { return rec("isWindowActive"); }
+	bool isWindowFocused() const override { return rec("isWindowFocused"); }
+	bool isWindowMinimized() const override { return rec("isWindowMinimized"); }
+	bool isFullscreen() const override { return rec("isFullscreen"); }
+	video::ColorFormat getColorFormat() const override { return rec("getColorFormat"), video::R5G6B5; }
+	void closeDevice() override { rec("closeDevice"); }
+	const c8* getVersion() const override { return rec("getVersion"), "recording"; }
+	void setEventReceiver(IEventReceiver* receiver) override { rec(line("setEventReceiver", receiver)); }
+	IEventReceiver* getEventReceiver() override { return rec("getEventReceiver"), nullptr; }
+	bool postEventFromUser(const SEvent& event) override { return rec(line("postEventFromUser", event)); }
+	void setInputReceivingSceneManager(scene::ISceneManager* manager) override
+	{
+		rec(line("setInputReceivingSceneManager", manager));
+	}
+	void setResizable(bool resize) override { rec(line("setResizable", resize)); }
+	void minimizeWindow() override { rec("minimizeWindow"); }
+	void maximizeWindow() override { rec("maximizeWindow"); }
+	void restoreWindow() override { rec("restoreWindow"); }
+	bool activateJoysticks(core::array<SJoystickInfo>& list) override { return rec(line("activateJoysticks", list)); }
+	bool setGammaRamp(f32 red, f32 green, f32 blue, f32 brightness, f32 contrast) override
+	{
+		return rec(line("setGammaRamp", red, green, blue, brightness, contrast));
+	}
+	bool getGammaRamp(f32& red, f32& green, f32& blue, f32& brightness, f32& contrast) override
+	{
+		return rec(line("getGammaRamp", &red, &green, &blue, &brightness, &contrast));
+	}
+	void clearSystemMessages() override { rec("clearSystemMessages"); }
+	EDeviceType getType() const override { return rec("getType"), DEVICE_CONSOLE; }
+};
+
+class RecordingServices : public IRandomizer, public IOSOperator, public video::IVideoModeList, public Recording
+{
+public:
+	void reset(s32 value) override { rec(line("reset", value)); }
+	s32 rand() const override { return rec("rand"); }
+	f32 frand() const override { return rec("frand"); }
+	s32 randMax() const override { return rec("randMax"); }
+
+	const core::stringc& getOperatingSystemVersion() const override { return rec("getOperatingSystemVersion"), Version; }
+	void copyToClipboard(const c8* text) const override { rec(line("copyToClipboard", text)); }
+	const c8* getTextFromClipboard() const override { return rec("getTextFromClipboard"), nullptr; }
+	bool getProcessorSpeedMHz(u32* mhz) const override { return rec(line("getProcessorSpeedMHz", mhz)); }
+	bool getSystemMemory(u32* total, u32* available) const override
+	{
+		return rec(line("getSystemMemory", total, available));
+	}
+
+	s32 getVideoModeCount() const override { return rec("getVideoModeCount"); }
+	core::dimension2du getVideoModeResolution(s32 modeNumber) const override
+	{
+		return rec(line("getVideoModeResolution", modeNumber)), core::dimension2du();
+	}
+	core::dimension2du getVideoModeResolution(const core::dimension2du& minSize, const core::dimension2du& maxSize) const override
+	{
+		return rec(line("getVideoModeResolution", minSize, maxSize)), core::dimension2du();
+	}
+	s32 getVideoModeDepth(s32 modeNumber) const override { return rec(line("getVideoModeDepth", modeNumber)); }
+	const core::dimension2du& getDesktopResolution() const override { return rec("getDesktopResolution"), Desktop; }
+	s32 getDesktopDepth() const override { return rec("getDesktopDepth"); }
+
+private:
+	core::stringc Version;
+	core::dimension2du Desktop;
+};
+
+TEST(CapiMapping, DeviceAndItsServices)
+{
+	RecordingDevice device;
+	checkFamily("Device", device, static_cast<QelvantaDevice*>(&device),
+		{
+			{"DeviceRun", {"run"}},
+			{"DeviceYield", {"yield"}},
+			{"DeviceSleep", {"sleep"}},
+			{"DeviceGetVideoDriver", {"getVideoDriver"}},
+			{"DeviceGetFileSystem", {"getFileSystem"}},
+			{"DeviceGetGUIEnvironment", {"getGUIEnvironment"}},
+			{"DeviceGetSceneManager", {"getSceneManager"}},
+			{"DeviceGetCursorControl", {"getCursorControl"}},
+			{"DeviceGetLogger", {"getLogger"}},
+			{"DeviceGetVideoModeList", {"getVideoModeList"}},
+			{"DeviceGetOSOperator", {"getOSOperator"}},
+			{"DeviceGetTimer", {"getTimer"}},
+			{"DeviceGetRandomizer", {"getRandomizer"}},
+			{"DeviceSetRandomizer", {"setRandomizer"}},
+			{"DeviceCreateDefaultRandomizer", {"createDefaultRandomizer"}},
+			{"DeviceSetWindowCaption", {"setWindowCaption"}},
+			{"DeviceIsWindowActive", {"isWindowActive"}},
+			{"DeviceIsWindowFocused", {"isWindowFocused"}},
+			{"DeviceIsWindowMinimized", {"isWindowMinimized"}},
+			{"DeviceIsFullscreen", {"isFullscreen"}},
+			{"DeviceGetColorFormat", {"getColorFormat"}},
+			{"DeviceClose", {"closeDevice"}},
+			{"DeviceGetVersion", {"getVersion"}},
+			// A null callback gives the device no receiver.
+			{"DeviceSetEventReceiver", {"setEventReceiver"}},
+			{"DevicePostEventFromUser", {"postEventFromUser"}},
+			{"DeviceSetInputReceivingSceneManager", {"setInputReceivingSceneManager"}},
+			{"DeviceSetResizable", {"setResizable"}},
+			{"DeviceMinimizeWindow", {"minimizeWindow"}},
+			{"DeviceMaximizeWindow", {"maximizeWindow"}},
+			{"DeviceRestoreWindow", {"restoreWindow"}},
+			// The device fills an empty list of the library's own, never the host's records.
+			{"DeviceActivateJoysticks", {"activateJoysticks", "null#u-2000"}},
+			{"DeviceSetGammaRamp", {"setGammaRamp"}},
+			{"DeviceGetGammaRamp", {"getGammaRamp"}},
+			{"DeviceClearSystemMessages", {"clearSystemMessages"}},
+			{"DeviceGetType", {"getType"}},
+			// The stored callback is answered without asking the device.
+			{"DeviceGetEventReceiver", {""}},
+		});
+
+	RecordingServices services;
+	checkFamily("Randomizer", services, static_cast<IRandomizer*>(&services),
+		{
+			{"RandomizerReset", {"reset"}},
+			{"RandomizerRand", {"rand"}},
+			{"RandomizerFRand", {"frand"}},
+			{"RandomizerRandMax", {"randMax"}},
+		});
+	checkFamily("OSOperator", services, static_cast<IOSOperator*>(&services),
+		{
+			{"OSOperatorGetOperatingSystemVersion", {"getOperatingSystemVersion"}},
+			{"OSOperatorCopyToClipboard", {"copyToClipboard"}},
+			{"OSOperatorGetTextFromClipboard", {"getTextFromClipboard"}},
+			{"OSOperatorGetProcessorSpeedMHz", {"getProcessorSpeedMHz"}},
+			{"OSOperatorGetSystemMemory", {"getSystemMemory"}},
+		});
+	checkFamily("VideoModeList", services, static_cast<video::IVideoModeList*>(&services),
+		{
+			{"VideoModeListGetVideoModeCount", {"getVideoModeCount"}},
+			{"VideoModeListGetVideoModeResolutionByMode", {"getVideoModeResolution"}},
+			{"VideoModeListGetVideoModeResolution", {"getVideoModeResolution"}},
+			{"VideoModeListGetVideoModeDepth", {"getVideoModeDepth"}},
+			{"VideoModeListGetDesktopResolution", {"getDesktopResolution"}},
+			{"VideoModeListGetDesktopDepth", {"getDesktopDepth"}},
+		});
 }
 
 class RecordingImage : public video::IImage, public Recording

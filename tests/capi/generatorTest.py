@@ -121,6 +121,19 @@ class Output(unittest.TestCase):
 		self.assertIn('{"DerivedGrow", "Derived", "int32_t", "i", [](void* self) { DerivedGrow(static_cast<QelDerived*>(self), arg<int32_t>(0)); }},', calls)
 		self.assertNotIn('"BaseDrop"', calls)
 
+	def test_strings_cross_by_reference_and_record_families_are_their_records(self):
+		table = GOOD.replace("family Derived eng::IDerived : Base\n\tGrow | void (int32_t by) | self->grow(by)",
+			"family Derived eng::IDerived\n\tGrow | void (const QelPath* name, QelBase* base) | self->grow(name, base)")
+		table += "string QelPath eng::path\nrecord QelBase eng::IBase 4 4\n\t{\n\tint32_t value;\n\t}\n\tcheck value\n"
+		result, out = run(table)
+		self.assertEqual(result.returncode, 0, result.stderr)
+		wrappers = read(out, "qelvanta-c-wrappers.cpp")
+		self.assertIn("->grow((*reinterpret_cast<const eng::path*>(name)), (*reinterpret_cast<eng::IBase*>(base)));", wrappers)
+		header = read(out, "include/qelvanta-c.h")
+		self.assertIn("typedef struct QelPath QelPath;", header)
+		self.assertNotIn("typedef struct QelBase QelBase;", header)
+		self.assertIn("} QelBase;", header)
+
 	def test_derived_handle_converts_to_its_base_in_c(self):
 		header = read(self.out, "include/qelvanta-c.h")
 		self.assertIn("static inline QelBase* qelDerivedAsBase(QelDerived* handle)", header)

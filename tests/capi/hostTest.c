@@ -430,6 +430,34 @@ static void testMaterialFlags(void)
 	CHECK(DeviceDrop(&device));
 }
 
+/* Host arrays handed to the driver are read during the call and stay the host's; a null array
+   counts as empty whatever its count. */
+static void testHostArrays(void)
+{
+	QelDevice* device = createHeadless(NULL);
+	QelDriver* driver;
+	QelVector3df corners[3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+	const QelRecti rects[2] = {{{0, 0}, {4, 4}}, {{4, 0}, {8, 4}}};
+	const QelVector2di positions[2] = {{10, 10}, {20, 10}};
+	const int32_t order[3] = {1, 0, 1};
+	const QelVector2di at = {5, 6};
+	CHECK(device != NULL);
+	if (!device)
+		return;
+	driver = DeviceGetVideoDriver(device);
+	DriverDrawStencilShadowVolume(driver, corners, 3, true, 0);
+	DriverDrawStencilShadowVolume(driver, corners, 3, false, 1);
+	CHECK(corners[0].X == 1 && corners[1].Y == 5 && corners[2].Z == 9);
+	DriverDrawStencilShadowVolume(driver, NULL, 6, true, 0);
+	DriverDraw2DImageBatch(driver, NULL, positions, 2, rects, 2, NULL, 0xFFFFFFFFu, false);
+	DriverDraw2DImageBatch(driver, NULL, NULL, 4, NULL, 4, NULL, 0xFFFFFFFFu, false);
+	DriverDraw2DImageBatchRow(driver, NULL, &at, rects, 2, order, 3, 1, NULL, 0xFFFFFFFFu, true);
+	DriverDraw2DImageBatchRow(driver, NULL, &at, NULL, 5, NULL, 5, 1, NULL, 0xFFFFFFFFu, true);
+	CHECK(!DriverSetRenderTargets(driver, NULL, 3, true, true, 0));
+	CHECK(positions[1].X == 20 && rects[1].LowerRightCorner.X == 8 && order[2] == 1);
+	CHECK(DeviceDrop(&device));
+}
+
 /* A frustum in host memory: each corner export answers its own corner. */
 static void testViewFrustum(void)
 {
@@ -504,6 +532,7 @@ static void drawWithSoftwareDriver(QelDriverType type, const char* folder)
 	QelDriver* driver;
 	QelSceneManager* scene;
 	QelAnimatedMesh* mesh;
+	QelMeshSceneNode* node;
 	QelMaterial* material;
 	QelImage* shot;
 	QelImage* back;
@@ -543,7 +572,13 @@ static void drawWithSoftwareDriver(QelDriverType type, const char* folder)
 		DeviceDrop(&device);
 		return;
 	}
-	CHECK(SceneManagerAddMeshSceneNode(scene, AnimatedMeshGetMesh(mesh, 0, 255, -1, -1), NULL, -1, &none, &none, &one, false) != NULL);
+	node = SceneManagerAddMeshSceneNode(scene, AnimatedMeshGetMesh(mesh, 0, 255, -1, -1), NULL, -1, &none, &none, &one, false);
+	CHECK(node != NULL && SceneNodeGetMaterialCount(qelMeshSceneNodeAsSceneNode(node)) == 1);
+	if (!node)
+	{
+		DeviceDrop(&device);
+		return;
+	}
 	CHECK(SceneManagerAddCameraSceneNode(scene, NULL, &eye, &target, -1, true) != NULL);
 
 	memset(&identity, 0, sizeof(identity));
@@ -566,7 +601,7 @@ static void drawWithSoftwareDriver(QelDriverType type, const char* folder)
 	if (shot)
 	{
 		CHECK(ImageGetDimension(shot)->Width == 64 && ImageGetDimension(shot)->Height == 48);
-		centre = ImageGetPixel(shot, 32, 24) & 0xFFFFFFu;
+		centre = ImageGetPixel(shot, 32, 18) & 0xFFFFFFu;
 		corner = ImageGetPixel(shot, 14, 39) & 0xFFFFFFu;
 		clear = ImageGetPixel(shot, 1, 1) & 0xFFFFFFu;
 		if (!near16(clear, background) || near16(centre, clear) || !near16(corner, 0x00FF00u))
@@ -581,14 +616,27 @@ static void drawWithSoftwareDriver(QelDriverType type, const char* folder)
 		CHECK(back != NULL);
 		if (back)
 		{
-			if (!near16(ImageGetPixel(back, 14, 39), corner) || !near16(ImageGetPixel(back, 32, 24), centre))
+			if (!near16(ImageGetPixel(back, 14, 39), corner) || !near16(ImageGetPixel(back, 32, 18), centre))
 				printf("driver %d: read back %06x %06x, format %d\n", (int)type, (unsigned)ImageGetPixel(back, 14, 39),
-					(unsigned)ImageGetPixel(back, 32, 24), (int)ImageGetColorFormat(back));
+					(unsigned)ImageGetPixel(back, 32, 18), (int)ImageGetColorFormat(back));
 			CHECK(near16(ImageGetPixel(back, 14, 39), corner));
-			CHECK(near16(ImageGetPixel(back, 32, 24), centre));
+			CHECK(near16(ImageGetPixel(back, 32, 18), centre));
 			ImageDrop(&back);
 		}
 		CHECK(ImageDrop(&shot));
+	}
+	/* The quad's own material in wireframe: inside it, off its edges and its diagonal, the
+	   background shows. */
+	MaterialSetFlag(SceneNodeGetMaterial(qelMeshSceneNodeAsSceneNode(node), 0), QEL_MATERIAL_FLAG_WIREFRAME, true);
+	CHECK(DriverBeginScene(driver, true, true, background, NULL, NULL));
+	SceneManagerDrawAll(scene);
+	CHECK(DriverEndScene(driver));
+	shot = DriverCreateScreenShot(driver, QEL_COLOR_A8R8G8B8, QEL_RENDER_TARGET_FRAME_BUFFER);
+	CHECK(shot != NULL);
+	if (shot)
+	{
+		CHECK(near16(ImageGetPixel(shot, 32, 18), background));
+		ImageDrop(&shot);
 	}
 	CHECK(DeviceDrop(&device));
 	remove(shotFile);
@@ -619,6 +667,7 @@ int main(void)
 	testEnumerationValues();
 	testMaterialFlags();
 	testViewFrustum();
+	testHostArrays();
 	testSoftwareDrivers();
 	printf("%d passed, %d failed\n", checks - failures, failures);
 	return failures ? 1 : 0;

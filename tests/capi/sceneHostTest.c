@@ -116,7 +116,10 @@ static void runScene(const char* folder)
 	SceneNodeOnAnimate(boxNode, 2000);
 	CHECK(near(SceneNodeGetPosition(boxNode)->X, 2.f));
 
-	/* One frame drawn headless: the box is in view, the camera got its frustum. */
+	/* One frame drawn headless with the box at the origin: it covers the middle of the picture,
+	   the corners keep the background, and the camera got its frustum. */
+	SceneNodeRemoveAnimators(boxNode);
+	SceneNodeSetPosition(boxNode, &zero);
 	CHECK(DeviceRun(device));
 	CHECK(DriverBeginScene(driver, true, true, 0xFF102030u, NULL, NULL));
 	SceneManagerDrawAll(scene);
@@ -126,7 +129,19 @@ static void runScene(const char* folder)
 	QelImage* shot = DriverCreateScreenShot(driver, QEL_COLOR_UNKNOWN, 0);
 	CHECK(shot != NULL);
 	if (shot)
+	{
+		CHECK(ImageGetDimension(shot)->Width == 160 && ImageGetDimension(shot)->Height == 120);
+		CHECK((ImageGetPixel(shot, 80, 60) & 0xFFFFFFu) != 0x102030u);
+		CHECK((ImageGetPixel(shot, 2, 2) & 0xFFFFFFu) == 0x102030u);
+		CHECK((ImageGetPixel(shot, 157, 117) & 0xFFFFFFu) == 0x102030u);
 		CHECK(ImageDrop(&shot));
+	}
+
+	/* The box flies again, and so goes into the scene file with its animator. */
+	animator = SceneManagerCreateFlyStraightAnimator(scene, &start, &end, 1000, false, false);
+	SceneNodeAddAnimator(boxNode, animator);
+	CHECK(!AttributeExchangingObjectDrop(&animator));
+	SceneNodeSetPosition(boxNode, &end);
 
 	/* Saved, cleared and loaded back: the nodes return with their ids, names, places and values. */
 	CHECK(SceneManagerSaveSceneByPath(scene, pathOf(sceneName), NULL, NULL));
