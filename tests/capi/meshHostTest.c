@@ -1,6 +1,7 @@
 /* A C99 host of the mesh families: the codes and records of the header, and an MD2 file loaded
    through a headless device and read through the AnimatedMeshMD2, AnimatedMesh, Mesh and
-   MeshBuffer exports. The file to load is the first argument. */
+   MeshBuffer exports, its frame copied and scaled by the manipulator, and the vertex and index
+   lists of a native mesh file's buffer. The two files are the arguments. */
 #include "qelvanta-c.h"
 
 #include <stddef.h>
@@ -74,7 +75,67 @@ static bool near(float a, float b)
 	return a - b < 1e-5f && b - a < 1e-5f;
 }
 
-static void testLoadedMD2(const char* file)
+/* A copy of a frame scaled by (2, 3, 5): each position of the copy is the frame's scaled. */
+static void testManipulator(QelMeshManipulator* manipulator, QelMesh* frame)
+{
+	const QelVector3df factor = {2, 3, 5};
+	QelMesh* copy;
+	QelMeshBuffer* source;
+	QelMeshBuffer* scaled;
+	uint32_t i;
+
+	CHECK(manipulator != NULL);
+	if (!manipulator)
+		return;
+	copy = MeshManipulatorCreateMeshCopy(manipulator, frame);
+	CHECK(copy != NULL);
+	if (!copy)
+		return;
+	MeshManipulatorScale(manipulator, copy, &factor);
+	CHECK(MeshManipulatorGetPolyCount(manipulator, copy) == 2);
+	source = MeshGetMeshBufferByIndex(frame, 0);
+	scaled = MeshGetMeshBufferByIndex(copy, 0);
+	CHECK(MeshBufferGetVertexCount(scaled) == MeshBufferGetVertexCount(source));
+	for (i = 0; i < MeshBufferGetVertexCount(scaled); ++i)
+	{
+		const QelVector3df* a = MeshBufferGetPositionConst(source, i);
+		const QelVector3df* b = MeshBufferGetPositionConst(scaled, i);
+		CHECK(near(b->X, 2 * a->X) && near(b->Y, 3 * a->Y) && near(b->Z, 5 * a->Z));
+	}
+	CHECK(MeshDrop(&copy));
+}
+
+/* The buffers of a native mesh file keep their vertices and indices in lists of their own. The
+   file's first buffer holds three two-coordinate vertices and the triangle 0 1 2. */
+static void testNativeBuffers(QelSceneManager* manager, const char* file)
+{
+	/* The path record is never destroyed, so it lives in static storage. */
+	static union { void* align; unsigned char bytes[64]; } filePath;
+	QelAnimatedMesh* mesh = SceneManagerGetMeshFromPath(manager, getpath(&filePath, file));
+	QelDynamicMeshBuffer* buffer;
+	QelVertexBuffer* vertices;
+	QelIndexBuffer* indices;
+	const QelVertex2TCoords* data;
+
+	CHECK(mesh != NULL);
+	if (!mesh)
+		return;
+	/* The file format makes every buffer a dynamic one. */
+	buffer = (QelDynamicMeshBuffer*)MeshGetMeshBufferByIndex(qelAnimatedMeshAsMesh(mesh), 0);
+	vertices = DynamicMeshBufferGetVertexBuffer(buffer);
+	indices = DynamicMeshBufferGetIndexBuffer(buffer);
+	CHECK(VertexBufferGetType(vertices) == QEL_VERTEX_2TCOORDS);
+	CHECK(VertexBufferStride(vertices) == 44 && VertexBufferSize(vertices) == 3);
+	CHECK(near(VertexBufferGetLast(vertices)->Pos.Y, 2) && near(VertexBufferGetLast(vertices)->Pos.Z, -1));
+	data = (const QelVertex2TCoords*)VertexBufferGetData(vertices);
+	CHECK(data[1].Color == 0xff00ff00u && near(data[1].TCoords2.X, 1) && near(data[1].TCoords2.Y, 0.5f));
+	CHECK(IndexBufferGetType(indices) == QEL_INDEX_16BIT && IndexBufferSize(indices) == 3);
+	IndexBufferSetValue(indices, 0, 2);
+	CHECK(MeshBufferGetIndicesConst(qelDynamicMeshBufferAsMeshBuffer(buffer))[0] == 2);
+	CHECK(IndexBufferGetLast(indices) == 2);
+}
+
+static void testLoadedMD2(const char* file, const char* nativeFile)
 {
 	QelCreationParameters p;
 	QelDevice* device;
@@ -105,6 +166,11 @@ static void testLoadedMD2(const char* file)
 		return;
 	}
 	CHECK(AnimatedMeshGetMeshType(animated) == QEL_ANIMATED_MESH_MD2);
+	if (AnimatedMeshGetMeshType(animated) != QEL_ANIMATED_MESH_MD2)
+	{
+		DeviceDrop(&device);
+		return;
+	}
 	md2 = (QelAnimatedMeshMD2*)animated; /* the type says the handle is an MD2 mesh */
 
 	CHECK(AnimatedMeshMD2GetAnimationCount(md2) == 2);
@@ -140,6 +206,10 @@ static void testLoadedMD2(const char* file)
 		CHECK(MeshBufferGetIndicesConst(buffer)[5] < MeshBufferGetVertexCount(buffer));
 	}
 	CHECK(MeshGetMeshBufferCount(qelAnimatedMeshMD2AsMesh(md2)) == 1);
+	if (frame)
+		testManipulator(DriverGetMeshManipulator(DeviceGetVideoDriver(device)), frame);
+	if (nativeFile)
+		testNativeBuffers(DeviceGetSceneManager(device), nativeFile);
 	CHECK(DeviceDrop(&device));
 }
 
@@ -147,12 +217,12 @@ int main(int argc, char** argv)
 {
 	testCodes();
 	testRecords();
-	if (argc > 1)
-		testLoadedMD2(argv[1]);
+	if (argc > 2)
+		testLoadedMD2(argv[1], argv[2]);
 	else
 	{
 		++failures;
-		printf("meshHostTest.c: no MD2 file given\n");
+		printf("meshHostTest.c: give an MD2 file and a native mesh file\n");
 	}
 	if (failures)
 		printf("%d checks failed\n", failures);
