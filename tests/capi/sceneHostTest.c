@@ -61,7 +61,7 @@ static QelVector3df v3(float x, float y, float z)
 
 static void runScene(const char* folder)
 {
-	char meshName[512], sceneName[512];
+	char meshName[640], sceneName[640];
 	snprintf(meshName, sizeof(meshName), "%s/box.obj", folder);
 	snprintf(sceneName, sizeof(sceneName), "%s/saved.qel", folder);
 	CHECK(writeFile(meshName, cubeObj));
