@@ -109,8 +109,9 @@ static void testManipulator(QelMeshManipulator* manipulator, QelMesh* frame)
    file's first buffer holds three two-coordinate vertices and the triangle 0 1 2. */
 static void testNativeBuffers(QelSceneManager* manager, const char* file)
 {
-	static union { void* align; unsigned char bytes[64]; } nativePath;
-	QelAnimatedMesh* mesh = SceneManagerGetMeshFromPath(manager, getpath(&nativePath, file));
+	/* The path record is never destroyed, so it lives in static storage. */
+	static union { void* align; unsigned char bytes[64]; } filePath;
+	QelAnimatedMesh* mesh = SceneManagerGetMeshFromPath(manager, getpath(&filePath, file));
 	QelDynamicMeshBuffer* buffer;
 	QelVertexBuffer* vertices;
 	QelIndexBuffer* indices;
