@@ -48,6 +48,7 @@
 #include "scene/IMeshLoader.h"
 #include "scene/formats/C3DSMeshFileLoader.h"
 #include "scene/formats/CB3DMeshFileLoader.h"
+#include "scene/formats/CBSPMeshFileLoader.h"
 #include "scene/formats/CMD2MeshFileLoader.h"
 #include "scene/formats/CMD3MeshFileLoader.h"
 #include "scene/formats/CMS3DMeshFileLoader.h"
@@ -107,6 +108,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	MeshLoaderList.pushBack(new CMD3MeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD2MeshFileLoader());
 	MeshLoaderList.pushBack(new CQelMeshFileLoader(this, FileSystem));
+	MeshLoaderList.pushBack(new CBSPMeshFileLoader(FileSystem, this));
 	MeshLoaderList.pushBack(new C3DSMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new CMS3DMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COBJMeshFileLoader(this, FileSystem));

@@ -11,10 +11,12 @@ x axis in frame 1.
 models/box/skin.png: the surface's texture (a 2 x 2 image), found by trying the usual extensions.
 """
 import os
+import sys
 import struct
-import zlib
 
 here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(here))
+from fixture_png import png  # noqa: E402
 
 
 def name(text, size):
@@ -50,14 +52,6 @@ def model():
     header = b"IDP3" + struct.pack("<i", 15) + name("box.md3", 68)
     header += struct.pack("<8i", frames, 1, 1, 0, 0, off_tags, off_surfaces, size)
     return header + tags + surface
-
-
-def png(width, height, rgb):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    rows = b"".join(b"\0" + bytes(rgb) * width for _ in range(height))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">2I5B", width, height, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 if __name__ == "__main__":
