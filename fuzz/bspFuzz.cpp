@@ -1,27 +1,11 @@
 // Fuzz harness of the Quake 3 level reader: a level that loads must index only its own vertices
 // in every mesh and model mesh.
 #include "fuzzInput.h"
-#include "meshFormatFuzz.h"
+#include "meshIndexCheck.h"
 #include "scene/IQ3LevelMesh.h"
 #include "scene/formats/CBSPMeshFileLoader.h"
 
 using namespace qel;
-
-namespace
-{
-
-void checkMesh(const scene::IMesh* m)
-{
-	for (u32 b = 0; m && b < m->getMeshBufferCount(); ++b)
-	{
-		const scene::IMeshBuffer* buffer = m->getMeshBuffer(b);
-		for (u32 i = 0; i < buffer->getIndexCount(); ++i)
-			if (buffer->getIndices()[i] >= buffer->getVertexCount())
-				std::abort();
-	}
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -32,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	{
 		scene::IQ3LevelMesh* level = static_cast<scene::IQ3LevelMesh*>(mesh);
 		for (s32 i = 0; i < scene::Q3MeshCount; ++i)
-			checkMesh(level->getMesh(i));
+			fuzz::abortOnForeignIndex(level->getMesh(i));
 		for (u32 i = 0; i <= level->getModelCount(); ++i)
-			checkMesh(level->getModelMesh(i));
+			fuzz::abortOnForeignIndex(level->getModelMesh(i));
 		mesh->drop();
 	}
 	file->drop();

@@ -1,7 +1,7 @@
 // Fuzz harness of the MD3 reader: a model that loads is played through its frames with several
 // interpolation shifts and loops, and its tags are read.
 #include "fuzzInput.h"
-#include "meshFormatFuzz.h"
+#include "meshIndexCheck.h"
 #include "scene/IAnimatedMeshMD3.h"
 #include "scene/formats/CMD3MeshFileLoader.h"
 
@@ -22,14 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			const s32 step = frames / 32 + 1;
 			for (s32 f = -2; f <= frames + 2; f += step)
 			{
-				scene::IMesh* m = md3->getMesh(f, 255, f / 3, f / 2);
-				for (u32 b = 0; b < m->getMeshBufferCount(); ++b)
-				{
-					const scene::IMeshBuffer* buffer = m->getMeshBuffer(b);
-					for (u32 i = 0; i < buffer->getIndexCount(); ++i)
-						if (buffer->getIndices()[i] >= buffer->getVertexCount())
-							std::abort();
-				}
+				fuzz::abortOnForeignIndex(md3->getMesh(f, 255, f / 3, f / 2));
 				md3->getTagList(f + 1, 255, 0, -1);
 			}
 		}

@@ -59,6 +59,7 @@
 #include "scene/formats/CQelMeshFileLoader.h"
 #include "scene/formats/CQelMeshWriter.h"
 #include "scene/formats/CSTLMeshFileLoader.h"
+#include "scene/formats/CXMeshFileLoader.h"
 #include "scene/formats/CSTLMeshWriter.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
@@ -110,6 +111,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	MeshLoaderList.pushBack(new CQelMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new CBSPMeshFileLoader(FileSystem, this));
 	MeshLoaderList.pushBack(new C3DSMeshFileLoader(this, FileSystem));
+	MeshLoaderList.pushBack(new CXMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new CMS3DMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COBJMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new CB3DMeshFileLoader(this));
