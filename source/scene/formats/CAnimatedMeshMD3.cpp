@@ -21,6 +21,8 @@ const u32 HeaderSize = 108;
 const u32 TagSize = 112;
 const u32 SurfaceHeaderSize = 108;
 const u32 ShaderSize = 68;
+// Key frames of one model; the format's own tools stop at 1024.
+const s32 MaxFrames = 1 << 16;
 // Vertices of all frames of all surfaces; far above what real models hold.
 const u64 MaxStoredVertices = 1ull << 24;
 
@@ -209,7 +211,7 @@ bool CAnimatedMeshMD3::loadModelFile(u32, io::IReadFile* file, io::IFileSystem* 
 	h.fileSize = readLES32(header + 104);
 	MD3->Name = file->getFileName();
 
-	if (h.numFrames <= 0 || h.numTags < 0 || h.numMeshes < 0 || h.numMeshes > static_cast<s32>(fileSize / SurfaceHeaderSize))
+	if (h.numFrames <= 0 || h.numFrames > MaxFrames || h.numTags < 0 || h.numMeshes < 0 || h.numMeshes > static_cast<s32>(fileSize / SurfaceHeaderSize))
 	{
 		logMeshFileFault(file, "MD3", "bad frame, tag or surface count");
 		return false;
