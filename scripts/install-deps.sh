@@ -23,7 +23,8 @@ for arg in "$@"; do
     --bench) packages+=(libbenchmark-dev libexpat1-dev libpugixml-dev libstb-dev libassimp-dev
                         libtinyobjloader-dev libmeshoptimizer-dev libzip-dev valgrind) ;;
     --font) packages+=(python3-pil fonts-dejavu-core) ;;
-    --fixtures) packages+=(imagemagick python3-pil netpbm zip p7zip-full libjpeg-turbo-progs) ;;
+    --fixtures) packages+=(imagemagick python3-pil netpbm zip p7zip-full libjpeg-turbo-progs
+                           assimp-utils) ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
 done

@@ -145,6 +145,40 @@ TEST_F(XTest, SkinnedAnimatedCubeInEveryForm)
 	}
 }
 
+TEST_F(XTest, FilesOfAnIndependentConverterAgreeWithItsReport)
+{
+	// The converter's frames are joints, its meshes buffers (one material each), its faces triangles.
+	// It reports boxes in its own right-handed axes; X files are left-handed, so z is mirrored.
+	struct Case
+	{
+		const char* file;
+		u32 nodes, meshes, vertices, faces;
+		core::aabbox3df box;
+	} cases[] = {
+		{"assimp_cube.x", 3, 1, 24, 12, core::aabbox3df(-1, -1, -1, 1, 1, 1)},
+		{"assimp_materials.x", 5, 3, 9, 3, core::aabbox3df(0, 0, -2, 1, 1, 0)},
+	};
+	for (const Case& c : cases)
+	{
+		const std::string path = std::string(QEL_TEST_DATA "/x/") + c.file;
+		scene::ISkinnedMesh* mesh = load(fileBytes(path), path.c_str());
+		ASSERT_NE(mesh, nullptr) << c.file;
+		EXPECT_EQ(mesh->getJointCount(), c.nodes) << c.file;
+		ASSERT_EQ(mesh->getMeshBufferCount(), c.meshes) << c.file;
+		u32 vertices = 0, triangles = 0;
+		for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
+		{
+			vertices += mesh->getMeshBuffer(i)->getVertexCount();
+			triangles += mesh->getMeshBuffer(i)->getIndexCount() / 3;
+		}
+		EXPECT_EQ(vertices, c.vertices) << c.file;
+		EXPECT_EQ(triangles, c.faces) << c.file;
+		EXPECT_TRUE(mesh->getBoundingBox().MinEdge.equals(c.box.MinEdge, 1e-5f)) << c.file;
+		EXPECT_TRUE(mesh->getBoundingBox().MaxEdge.equals(c.box.MaxEdge, 1e-5f)) << c.file;
+		mesh->drop();
+	}
+}
+
 TEST_F(XTest, FacesMaterialsAndKeysAsWritten)
 {
 	// A five-cornered face is a fan of three triangles; a matrix key gives a rotation and a
