@@ -113,6 +113,34 @@ TEST_F(MD3Test, ReadsSurfaceTagsAndTexture)
 	mesh->drop();
 }
 
+TEST_F(MD3Test, GeneratedTexturesAreShared)
+{
+	std::string bytes = fileBytes(BoxPath);
+	const char name[64] = "$whiteimage";
+	std::memcpy(&bytes[332 + 108], name, sizeof(name));
+	scene::IAnimatedMeshMD3* a = load(bytes);
+	scene::IAnimatedMeshMD3* b = load(bytes);
+	ASSERT_NE(a, nullptr);
+	ASSERT_NE(b, nullptr);
+	video::ITexture* white = a->getMeshBuffer(0)->getMaterial().getTexture(0);
+	ASSERT_NE(white, nullptr);
+	EXPECT_EQ(white, b->getMeshBuffer(0)->getMaterial().getTexture(0));
+	EXPECT_EQ(std::string(white->getName().getPath().c_str()), "$whiteimage");
+	a->drop();
+	b->drop();
+}
+
+TEST_F(MD3Test, ReadersRegisteredInTheirOrder)
+{
+	// Asked from the last registered: a reader added later wins over these.
+	const char* const order[] = {"a.stl", "a.ply", "a.md3", "a.md2", "a.qelmesh", "a.bsp", "a.3ds", "a.x", "a.ms3d",
+		"a.obj", "a.b3d"};
+	ASSERT_EQ(SceneManager->getMeshLoaderCount(), sizeof(order) / sizeof(order[0]));
+	for (u32 i = 0; i < SceneManager->getMeshLoaderCount(); ++i)
+		EXPECT_TRUE(SceneManager->getMeshLoader(i)->isALoadableFileExtension(order[i])) << order[i];
+	EXPECT_NE(SceneManager->getMesh(QEL_TEST_DATA "/x/cube.x"), nullptr);
+}
+
 TEST_F(MD3Test, FramesBetweenKeysAndLoops)
 {
 	scene::IAnimatedMeshMD3* mesh = load(fileBytes(BoxPath));

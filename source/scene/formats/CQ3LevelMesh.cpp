@@ -148,6 +148,7 @@ bool CQ3LevelMesh::loadFile(io::IReadFile* file)
 			m->getMeshBuffer(i)->recalculateBoundingBox();
 		m->recalculateBoundingBox();
 	}
+	OpenBuffers.clear();
 	TextureNames.clear();
 	LightmapData.clear();
 	Vertices.clear();
@@ -318,19 +319,22 @@ video::S3DVertex2TCoords CQ3LevelMesh::convert(const SVertex& v) const
 
 SMeshBufferLightMap* CQ3LevelMesh::bufferFor(SMesh* mesh, const video::SMaterial& material, u32 extraVertices, bool staticHint)
 {
+	// A face's material is fixed by its mesh and its two textures, so those find the buffer to
+	// merge into without comparing whole materials.
+	const SBufferKey key{mesh, material.getTexture(0), material.getTexture(1)};
 	if (Parameters.MergeBuffers)
-		for (s32 i = static_cast<s32>(mesh->getMeshBufferCount()) - 1; i >= 0; --i)
-		{
-			SMeshBufferLightMap* b = static_cast<SMeshBufferLightMap*>(mesh->getMeshBuffer(static_cast<u32>(i)));
-			if (b->Material == material && b->Vertices.size() + extraVertices <= MaxBufferVertices)
-				return b;
-		}
+	{
+		const auto found = OpenBuffers.find(key);
+		if (found != OpenBuffers.end() && found->second->Vertices.size() + extraVertices <= MaxBufferVertices)
+			return found->second;
+	}
 	SMeshBufferLightMap* b = new SMeshBufferLightMap();
 	b->Material = material;
 	if (staticHint)
 		b->setHardwareMappingHint(MappingStatic, BufferVertexAndIndex);
 	mesh->addMeshBuffer(b);
 	b->drop();
+	OpenBuffers[key] = b;
 	return b;
 }
 

@@ -7,6 +7,8 @@
 #include "scene/CMeshBuffer.h"
 #include "scene/SMesh.h"
 #include "video/SMaterial.h"
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace qel
@@ -89,6 +91,16 @@ private:
 	{
 		s32 FirstFace, FaceCount;
 	};
+	struct SBufferKey
+	{
+		SMesh* Mesh;
+		video::ITexture* Texture;
+		video::ITexture* Lightmap;
+		bool operator<(const SBufferKey& o) const
+		{
+			return std::tie(Mesh, Texture, Lightmap) < std::tie(o.Mesh, o.Texture, o.Lightmap);
+		}
+	};
 
 	bool readLumps(io::IReadFile* file);
 	void loadTextures();
@@ -117,6 +129,8 @@ private:
 	std::vector<video::ITexture*> Lightmaps;
 	SMesh* Meshes[Q3MeshCount];
 	std::vector<SMesh*> ModelMeshes;
+	// While building: the buffer of each mesh and texture pair that faces merge into.
+	std::map<SBufferKey, SMeshBufferLightMap*> OpenBuffers;
 	f32 AnimationSpeed = 25.f;
 };
 

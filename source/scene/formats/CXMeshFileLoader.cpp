@@ -28,6 +28,8 @@ namespace
 const long MaxFileSize = 256L << 20;
 // Frames nest this deep at most (real files stay below a few dozen).
 const u32 MaxFrameDepth = 256;
+// Materials (so buffers) of one mesh.
+const u32 MaxMaterials = 4096;
 // Vertices of one buffer are reached by 16-bit indices.
 const u32 MaxBufferVertices = 65536;
 
@@ -108,6 +110,8 @@ IAnimatedMesh* CXMeshFileLoader::createMesh(io::IReadFile* file)
 	BinaryFormat = false;
 	FloatSize = 0;
 	ChildJoints.clear();
+	JointsByName.clear();
+	TemplatesByName.clear();
 
 	if (!ok)
 	{
@@ -223,6 +227,7 @@ bool CXMeshFileLoader::parseDataObject()
 	{
 		TemplateMaterials.pushBack(SXTemplateMaterial());
 		TemplateMaterials.getLast().Name = getNextToken();
+		TemplatesByName.emplace(TemplateMaterials.getLast().Name.c_str(), TemplateMaterials.size() - 1);
 		return parseDataObjectMaterial(TemplateMaterials.getLast().Material);
 	}
 	if (objectName == "}")
@@ -254,23 +259,29 @@ bool CXMeshFileLoader::parseDataObjectTemplate()
 	}
 }
 
+ISkinnedMesh::SJoint* CXMeshFileLoader::newJoint(ISkinnedMesh::SJoint* parent, const core::stringc& name, u32* index)
+{
+	ISkinnedMesh::SJoint* joint = AnimatedMesh->addJoint(parent);
+	joint->Name = name;
+	const u32 at = AnimatedMesh->getAllJoints().size() - 1;
+	JointsByName.emplace(name.c_str(), at);
+	if (parent)
+		ChildJoints.insert(joint);
+	if (index)
+		*index = at;
+	return joint;
+}
+
 ISkinnedMesh::SJoint* CXMeshFileLoader::jointByName(const core::stringc& name, bool makeRoot, u32* index)
 {
-	core::array<ISkinnedMesh::SJoint*>& joints = AnimatedMesh->getAllJoints();
-	for (u32 i = 0; i < joints.size(); ++i)
-		if (joints[i]->Name == name)
-		{
-			if (index)
-				*index = i;
-			return joints[i];
-		}
-	if (!makeRoot)
-		return 0;
-	ISkinnedMesh::SJoint* joint = AnimatedMesh->addJoint(0);
-	joint->Name = name;
-	if (index)
-		*index = joints.size() - 1;
-	return joint;
+	const auto found = JointsByName.find(name.c_str());
+	if (found != JointsByName.end())
+	{
+		if (index)
+			*index = found->second;
+		return AnimatedMesh->getAllJoints()[found->second];
+	}
+	return makeRoot ? newJoint(0, name, index) : 0;
 }
 
 bool CXMeshFileLoader::parseDataObjectFrame(ISkinnedMesh::SJoint* parent, u32 depth)
@@ -288,26 +299,20 @@ bool CXMeshFileLoader::parseDataObjectFrame(ISkinnedMesh::SJoint* parent, u32 de
 	}
 	// A joint named before (by skin weights or an animation) is the frame's joint, unless
 	// attaching it here would make it the child of two joints or of itself.
-	ISkinnedMesh::SJoint* joint = name.empty() ? 0 : jointByName(name, false);
+	u32 jointIndex = 0;
+	ISkinnedMesh::SJoint* joint = name.empty() ? 0 : jointByName(name, false, &jointIndex);
 	if (joint && parent)
 	{
-		const bool isChild = std::find(ChildJoints.begin(), ChildJoints.end(), joint) != ChildJoints.end();
-		if (isChild || joint == parent || !joint->Children.empty())
+		if (ChildJoints.count(joint) || joint == parent || !joint->Children.empty())
 			joint = 0;
 		else
 		{
 			parent->Children.pushBack(joint);
-			ChildJoints.push_back(joint);
+			ChildJoints.insert(joint);
 		}
 	}
 	if (!joint)
-	{
-		joint = AnimatedMesh->addJoint(parent);
-		joint->Name = name;
-		if (parent)
-			ChildJoints.push_back(joint);
-	}
-	const s32 jointIndex = static_cast<s32>(AnimatedMesh->getAllJoints().linearSearch(joint));
+		joint = newJoint(parent, name, &jointIndex);
 
 	for (;;)
 	{
@@ -332,7 +337,7 @@ bool CXMeshFileLoader::parseDataObjectFrame(ISkinnedMesh::SJoint* parent, u32 de
 		else if (objectName == "Mesh")
 		{
 			SXMesh* mesh = new SXMesh;
-			mesh->AttachedJointID = jointIndex;
+			mesh->AttachedJointID = static_cast<s32>(jointIndex);
 			Meshes.pushBack(mesh);
 			if (!parseDataObjectMesh(*mesh))
 				return false;
@@ -496,10 +501,8 @@ bool CXMeshFileLoader::parseDataObjectSkinWeights(SXMesh& mesh)
 		fault("Weight count larger than the x file");
 		return false;
 	}
+	// The arrays grow as they are filled: reserving exactly per object would copy them each time.
 	const u32 first = joint->Weights.size();
-	joint->Weights.reallocate(first + nWeights);
-	mesh.WeightJoint.reallocate(mesh.WeightJoint.size() + nWeights);
-	mesh.WeightNum.reallocate(mesh.WeightNum.size() + nWeights);
 	for (u32 i = 0; i < nWeights; ++i)
 	{
 		mesh.WeightJoint.pushBack(jointIndex);
@@ -673,7 +676,7 @@ bool CXMeshFileLoader::parseDataObjectMeshMaterialList(SXMesh& mesh)
 	}
 	const u32 nMaterials = readInt();
 	if (plausibleCount(nMaterials, 1))
-		mesh.Materials.reallocate(nMaterials);
+		mesh.Materials.reallocate(nMaterials < MaxMaterials ? nMaterials : MaxMaterials);
 	const u32 nFaceIndices = readInt();
 	if (!plausibleCount(nFaceIndices, 1))
 	{
@@ -709,13 +712,30 @@ bool CXMeshFileLoader::parseDataObjectMeshMaterialList(SXMesh& mesh)
 		if (objectName == "{")
 		{
 			const core::stringc reference = getNextToken();
-			for (const SXTemplateMaterial& t : TemplateMaterials)
-				if (t.Name == reference)
-					mesh.Materials.pushBack(t.Material);
+			const auto range = TemplatesByName.equal_range(reference.c_str());
+			std::vector<u32> named;
+			for (auto t = range.first; t != range.second; ++t)
+				named.push_back(t->second);
+			// The map holds equal names in no particular order; the file's order is kept.
+			std::sort(named.begin(), named.end());
+			for (u32 t : named)
+			{
+				if (mesh.Materials.size() >= MaxMaterials)
+				{
+					fault("Too many materials in a mesh in x file");
+					return false;
+				}
+				mesh.Materials.pushBack(TemplateMaterials[t].Material);
+			}
 			getNextToken();
 		}
 		else if (objectName == "Material")
 		{
+			if (mesh.Materials.size() >= MaxMaterials)
+			{
+				fault("Too many materials in a mesh in x file");
+				return false;
+			}
 			mesh.Materials.pushBack(video::SMaterial());
 			if (!parseDataObjectMaterial(mesh.Materials.getLast()))
 				return false;

@@ -6,6 +6,9 @@
 #include "scene/ISkinnedMesh.h"
 #include "video/S3DVertex.h"
 #include "video/SMaterial.h"
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qel
@@ -113,6 +116,8 @@ private:
 	//! Logs a fault with the line it was found on.
 	void fault(const c8* text);
 	ISkinnedMesh::SJoint* jointByName(const core::stringc& name, bool makeRoot, u32* index = 0);
+	//! Appends a joint (a child of parent when given) with the name; its index in index.
+	ISkinnedMesh::SJoint* newJoint(ISkinnedMesh::SJoint* parent, const core::stringc& name, u32* index);
 
 	ISceneManager* SceneManager;
 	io::IFileSystem* FileSystem;
@@ -130,7 +135,10 @@ private:
 	bool BinaryFormat;
 	c8 FloatSize;
 	//! Joints that became another's child while reading; they are never attached twice.
-	std::vector<ISkinnedMesh::SJoint*> ChildJoints;
+	std::unordered_set<ISkinnedMesh::SJoint*> ChildJoints;
+	//! Index of the first joint of each name, and of the template materials of each name.
+	std::unordered_map<std::string, u32> JointsByName;
+	std::unordered_multimap<std::string, u32> TemplatesByName;
 };
 
 } // end namespace scene

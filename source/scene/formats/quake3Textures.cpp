@@ -41,8 +41,16 @@ video::ITexture* generatedTexture(const core::stringc& name, video::IVideoDriver
 
 } // namespace
 
-video::ITexture* loadQuake3Texture(const core::stringc& name, io::IFileSystem* fs, video::IVideoDriver* driver)
+video::ITexture* loadQuake3Texture(const core::stringc& text, io::IFileSystem* fs, video::IVideoDriver* driver)
 {
+	// A list of names separated by spaces stands for its first.
+	s32 start = 0;
+	while (start < static_cast<s32>(text.size()) && text[start] == ' ')
+		++start;
+	s32 stop = start;
+	while (stop < static_cast<s32>(text.size()) && text[stop] != ' ')
+		++stop;
+	const core::stringc name = text.subString(start, stop - start);
 	if (!driver || name.empty())
 		return 0;
 	if (name[0] == '$')

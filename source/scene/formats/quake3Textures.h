@@ -20,7 +20,7 @@ class IVideoDriver;
 namespace scene
 {
 
-//! The texture for one name: "$whiteimage", "$redimage", "$blueimage", "$checkerimage" give shared
+//! The texture for a name (of a list separated by spaces, the first): "$whiteimage", "$redimage", "$blueimage", "$checkerimage" give shared
 //! 2 x 2 textures, "$lightmap" and empty names none; otherwise the name without its extension is
 //! tried with ".jpg", ".jpeg", ".png", ".dds", ".tga", ".bmp", ".pcx" in that order. Null when
 //! nothing is found or there is no driver.
