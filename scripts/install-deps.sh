@@ -21,7 +21,7 @@ packages=(
 for arg in "$@"; do
   case "$arg" in
     --bench) packages+=(libbenchmark-dev libexpat1-dev libpugixml-dev libstb-dev libassimp-dev
-                        libtinyobjloader-dev libmeshoptimizer-dev libzip-dev valgrind) ;;
+                        libtinyobjloader-dev libmeshoptimizer-dev libzip-dev valgrind zip) ;;
     --font) packages+=(python3-pil fonts-dejavu-core) ;;
     --fixtures) packages+=(imagemagick python3-pil netpbm zip p7zip-full libjpeg-turbo-progs) ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
