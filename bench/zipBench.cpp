@@ -24,15 +24,20 @@ namespace
 
 constexpr int EntryCount = 1000;
 
-std::vector<char> makeArchive(zip_int32_t method)
+// A new folder of the benchmark's own under $TMPDIR (or /tmp); empty when none can be made.
+std::string privateFolder()
 {
 	const char* tmp = std::getenv("TMPDIR");
-	std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/qel-zipbench-XXXXXX";
-	std::vector<char> pattern(base.begin(), base.end());
-	pattern.push_back(0);
-	if (!mkdtemp(pattern.data()))
+	std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qel-zipbench-XXXXXX";
+	return mkdtemp(&pattern[0]) ? pattern : std::string();
+}
+
+std::vector<char> makeArchive(zip_int32_t method)
+{
+	const std::string folder = privateFolder();
+	if (folder.empty())
 		return {};
-	const std::string name = std::string(pattern.data()) + "/libzip.zip";
+	const std::string name = folder + "/libzip.zip";
 	zip_t* za = zip_open(name.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
 	std::mt19937 rnd(11);
 	const char* words[] = { "vertex", "index", "buffer", "texture", "matrix", "light", "node", "mesh", "frame" };
@@ -50,20 +55,17 @@ std::vector<char> makeArchive(zip_int32_t method)
 	zip_close(za);
 	std::ifstream in(name, std::ios::binary);
 	std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	std::filesystem::remove_all(pattern.data());
+	std::filesystem::remove_all(folder);
 	return bytes;
 }
 
 // A tree of files in a private folder, packed by the zip command (level 6, or -0 to store).
 std::vector<char> makeTreeArchive(bool deflate)
 {
-	const char* tmp = std::getenv("TMPDIR");
-	std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/qel-zipbench-XXXXXX";
-	std::vector<char> pattern(base.begin(), base.end());
-	pattern.push_back(0);
-	if (!mkdtemp(pattern.data()))
+	const std::string folder = privateFolder();
+	if (folder.empty())
 		return {};
-	const std::filesystem::path root(pattern.data());
+	const std::filesystem::path root(folder);
 	std::mt19937 rnd(23);
 	for (int i = 0; i < 4000; ++i)
 	{
