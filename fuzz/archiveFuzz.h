@@ -4,6 +4,7 @@
 #ifndef QEL_FUZZ_ARCHIVE_FUZZ_H_INCLUDED
 #define QEL_FUZZ_ARCHIVE_FUZZ_H_INCLUDED
 
+#include "fuzzInput.h"
 #include "io/CMemoryFile.h"
 #include "io/IFileArchive.h"
 #include <cstddef>
@@ -17,7 +18,7 @@ namespace fuzz
 template <class Loader>
 int fuzzArchive(const c8* fileName, const std::uint8_t* data, std::size_t size)
 {
-	io::IReadFile* file = io::makeMemoryReadFile(data, static_cast<long>(size), fileName);
+	io::IReadFile* file = fuzz::openInput(data, size, fileName);
 	if (!file)
 		return 0;
 	Loader loader(nullptr);

@@ -1,5 +1,6 @@
 // Fuzz harness of attribute reading: the input is read as XML into an attribute collection,
 // every attribute is read back through its text and numeric forms, and the set is written again.
+#include "fuzzInput.h"
 #include "io/CAttributes.h"
 #include "io/CMemoryFile.h"
 #include "io/CXMLReader.h"
@@ -12,7 +13,7 @@ using namespace qel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	io::IReadFile* file = io::makeMemoryReadFile(data, static_cast<long>(size), "fuzz.xml");
+	io::IReadFile* file = fuzz::openInput(data, size, "fuzz.xml");
 	io::IXMLReader* reader = io::createIXMLReader(file);
 	file->drop();
 	io::IAttributes* attributes = io::createAttributes();

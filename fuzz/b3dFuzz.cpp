@@ -1,5 +1,6 @@
 // Fuzz harness of the B3D reader: a mesh that comes back must index only its own vertices and
 // survive being posed at its first and last frame.
+#include "fuzzInput.h"
 #include "meshFormatFuzz.h"
 #include "scene/formats/CB3DMeshFileLoader.h"
 
@@ -9,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	static fuzz::SMeshWorld world;
 	static scene::CB3DMeshFileLoader* loader = new scene::CB3DMeshFileLoader(world.SceneManager);
-	io::IReadFile* file = world.FileSystem->openMemoryReadFile(data, static_cast<long>(size), "fuzz.b3d");
+	io::IReadFile* file = fuzz::openInput(data, size, "fuzz.b3d");
 	scene::IAnimatedMesh* mesh = loader->createMesh(file);
 	file->drop();
 	if (!mesh)

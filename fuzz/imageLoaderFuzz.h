@@ -3,6 +3,7 @@
 #ifndef QEL_FUZZ_IMAGE_LOADER_FUZZ_H_INCLUDED
 #define QEL_FUZZ_IMAGE_LOADER_FUZZ_H_INCLUDED
 
+#include "fuzzInput.h"
 #include "io/CMemoryFile.h"
 #include "video/imageformats/qelImageFormats.h"
 #include <cstddef>
@@ -16,7 +17,7 @@ namespace fuzz
 inline int fuzzImageLoader(video::IImageLoader* (*factory)(), const c8* fileName, const std::uint8_t* data, std::size_t size)
 {
 	video::IImageLoader* loader = factory();
-	io::IReadFile* file = io::makeMemoryReadFile(data, (long)size, fileName);
+	io::IReadFile* file = fuzz::openInput(data, size, fileName);
 	if (file)
 	{
 		loader->matchesContent(file);

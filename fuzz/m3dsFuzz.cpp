@@ -1,4 +1,5 @@
 // Fuzz harness of the 3DS reader: a mesh that comes back must index only its own vertices.
+#include "fuzzInput.h"
 #include "meshFormatFuzz.h"
 #include "scene/formats/C3DSMeshFileLoader.h"
 
@@ -8,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	static fuzz::SMeshWorld world;
 	static scene::C3DSMeshFileLoader* loader = new scene::C3DSMeshFileLoader(world.SceneManager, world.FileSystem);
-	io::IReadFile* file = world.FileSystem->openMemoryReadFile(data, static_cast<long>(size), "fuzz.3ds");
+	io::IReadFile* file = fuzz::openInput(data, size, "fuzz.3ds");
 	scene::IAnimatedMesh* mesh = loader->createMesh(file);
 	file->drop();
 	if (!mesh)

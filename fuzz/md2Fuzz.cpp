@@ -1,5 +1,6 @@
 // Fuzz harness of the MD2 reader: a model that loads is played through every frame, with and
 // without a loop, and its names and loops are read.
+#include "fuzzInput.h"
 #include "device/qelServices.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
@@ -15,9 +16,8 @@ using namespace qel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	static io::IFileSystem* fileSystem = io::createFileSystem();
 	static scene::CMD2MeshFileLoader* loader = new scene::CMD2MeshFileLoader();
-	io::IReadFile* file = fileSystem->openMemoryReadFile(data, static_cast<long>(size), "fuzz.md2");
+	io::IReadFile* file = fuzz::openInput(data, size, "fuzz.md2");
 	if (scene::IAnimatedMesh* mesh = loader->createMesh(file))
 	{
 		scene::IAnimatedMeshMD2* md2 = static_cast<scene::IAnimatedMeshMD2*>(mesh);

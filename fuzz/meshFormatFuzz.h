@@ -4,6 +4,7 @@
 #ifndef QEL_FUZZ_MESH_FORMAT_FUZZ_H_INCLUDED
 #define QEL_FUZZ_MESH_FORMAT_FUZZ_H_INCLUDED
 
+#include "fuzzInput.h"
 #include "device/qelServices.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
@@ -50,7 +51,7 @@ inline u32 indexAt(const scene::IMeshBuffer* b, u32 i)
 inline int fuzzMeshFormat(SMeshWorld& world, scene::IMeshLoader* loader, scene::IMeshWriter* writer,
 	std::initializer_list<s32> writeFlags, const c8* fileName, const std::uint8_t* data, std::size_t size)
 {
-	io::IReadFile* file = world.FileSystem->openMemoryReadFile(data, static_cast<long>(size), fileName);
+	io::IReadFile* file = fuzz::openInput(data, size, fileName);
 	scene::IAnimatedMesh* mesh = loader->createMesh(file);
 	file->drop();
 	if (!mesh)

@@ -1,5 +1,6 @@
 // Fuzz harness of the MS3D reader: a mesh that comes back must index only its own vertices and
 // survive being posed and skinned at a few frames.
+#include "fuzzInput.h"
 #include "meshFormatFuzz.h"
 #include "scene/ISkinnedMesh.h"
 #include "scene/formats/CMS3DMeshFileLoader.h"
@@ -10,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	static fuzz::SMeshWorld world;
 	static scene::CMS3DMeshFileLoader* loader = new scene::CMS3DMeshFileLoader(world.SceneManager);
-	io::IReadFile* file = world.FileSystem->openMemoryReadFile(data, static_cast<long>(size), "fuzz.ms3d");
+	io::IReadFile* file = fuzz::openInput(data, size, "fuzz.ms3d");
 	scene::IAnimatedMesh* mesh = loader->createMesh(file);
 	file->drop();
 	if (!mesh)

@@ -1,5 +1,6 @@
 // Fuzz harness of the native XML mesh reader: a mesh that loads must index only its own
 // vertices, and is written again by the native writer.
+#include "fuzzInput.h"
 #include "device/qelServices.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
@@ -51,7 +52,7 @@ u32 indexAt(const scene::IMeshBuffer* buffer, u32 i)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	static SWorld world;
-	io::IReadFile* file = world.FileSystem->openMemoryReadFile(data, static_cast<long>(size), "fuzz.qelmesh");
+	io::IReadFile* file = fuzz::openInput(data, size, "fuzz.qelmesh");
 	if (scene::IAnimatedMesh* mesh = world.Loader->createMesh(file))
 	{
 		for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)

@@ -1,5 +1,7 @@
 // Fuzz harness of the OBJ reader. The input up to the first zero byte is the OBJ text, the rest
 // is written as the material library "fuzz.mtl" that an OBJ text can name with "mtllib fuzz.mtl".
+// The library lives in a private temporary folder of the harness, mounted once it holds the file.
+#include "fuzzInput.h"
 #include "device/qelServices.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
@@ -13,8 +15,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "support/tempFolder.h"
+
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 using namespace qel;
@@ -27,18 +32,17 @@ struct SWorld
 	SWorld()
 	{
 		FileSystem = io::createFileSystem();
-		// The library lives in the temporary folder, mounted so that "fuzz.mtl" finds it; the
-		// current directory stays, as libFuzzer reads its corpus relative to it.
-		const char* tmp = std::getenv("TMPDIR");
-		Folder = tmp && *tmp ? tmp : "/tmp";
-		FileSystem->mountFolder(Folder.c_str());
+		// The folder is listed when it is mounted, so the library exists before; the current
+		// directory stays, as libFuzzer reads its corpus relative to it.
+		std::ofstream(Folder / "fuzz.mtl");
+		FileSystem->mountFolder(Folder.Path.c_str());
 		Driver = video::createNullDriver(FileSystem, core::dimension2du(8, 8));
 		SceneManager = scene::createSceneManager(Driver, FileSystem, 0, 0);
 		Loader = new scene::COBJMeshFileLoader(SceneManager, FileSystem);
 	}
 
+	test::TempFolder Folder{"qelfuzzobj"};
 	io::IFileSystem* FileSystem;
-	std::string Folder;
 	video::IVideoDriver* Driver;
 	scene::ISceneManager* SceneManager;
 	scene::COBJMeshFileLoader* Loader;
@@ -49,9 +53,9 @@ struct SWorld
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	static SWorld world;
-	const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+	const uint8_t* split = size ? static_cast<const uint8_t*>(std::memchr(data, 0, size)) : nullptr;
 	const size_t objSize = split ? static_cast<size_t>(split - data) : size;
-	const std::string mtlName = world.Folder + "/fuzz.mtl";
+	const std::string mtlName = world.Folder / "fuzz.mtl";
 	if (io::IWriteFile* mtl = world.FileSystem->openWriteFile(mtlName.c_str()))
 	{
 		if (split && size > objSize + 1)
@@ -59,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		mtl->drop();
 	}
 
-	io::IReadFile* file = world.FileSystem->openMemoryReadFile(data, static_cast<long>(objSize), "fuzz.obj");
+	io::IReadFile* file = fuzz::openInput(data, objSize, "fuzz.obj");
 	if (scene::IAnimatedMesh* mesh = world.Loader->createMesh(file))
 	{
 		// Every index must name a vertex of its buffer.

@@ -1,5 +1,6 @@
 // Replays every file of the folders (or files) given on the command line through a fuzz harness,
-// so that the seed corpus and kept crash files run as an ordinary test under the sanitizers.
+// so that the seed corpus and kept crash files run as an ordinary test under the sanitizers. An
+// empty input (as a null pointer, which libFuzzer may pass too) is always replayed first.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,7 @@ static bool replay(const std::filesystem::path& file)
 
 int main(int argc, char** argv)
 {
+	LLVMFuzzerTestOneInput(nullptr, 0);
 	std::size_t count = 0;
 	for (int i = 1; i < argc; ++i)
 	{

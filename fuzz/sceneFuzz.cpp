@@ -1,5 +1,6 @@
 // Fuzz harness of the scene file reader: the input is loaded as a scene over the null driver,
-// written back as a scene file into memory, and the scene is cleared again.
+// written back as a scene file into memory, and the scene is cleared again, root animators too.
+#include "fuzzInput.h"
 #include "io/CFileSystem.h"
 #include "io/IReadFile.h"
 #include "io/IWriteFile.h"
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	static scene::ISceneManager* smgr = new scene::CSceneManager(driver, fileSystem, 0);
 	static std::vector<char> output(1 << 20);
 
-	io::IReadFile* file = fileSystem->openMemoryReadFile(data, static_cast<long>(size), "fuzz.qel", false);
+	io::IReadFile* file = fuzz::openInput(data, size, "fuzz.qel");
 	smgr->loadScene(file);
 	file->drop();
 
@@ -27,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		"out.qel", false);
 	smgr->saveScene(out);
 	out->drop();
+	// clear() keeps the root's own animators; a run must not inherit them from the one before
 	smgr->clear();
+	smgr->getRootSceneNode()->removeAnimators();
 	return 0;
 }

@@ -1,5 +1,6 @@
 // Fuzz harness of the XML readers: the input is read as a file by the 8-bit and the wide reader,
 // touching every node's name and attributes.
+#include "fuzzInput.h"
 #include "io/CMemoryFile.h"
 #include "io/CXMLReader.h"
 
@@ -34,7 +35,7 @@ void readAll(Reader* reader)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	io::IReadFile* file = io::makeMemoryReadFile(data, static_cast<long>(size), "fuzz.xml");
+	io::IReadFile* file = fuzz::openInput(data, size, "fuzz.xml");
 	readAll(io::createIXMLReaderUTF8(file));
 	file->seek(0);
 	readAll(io::createIXMLReader(file));

@@ -450,11 +450,29 @@ void CAttributes::readAttributeFromXML(IXMLReader* reader)
 		// a hostile count cannot ask for more values than the element has attributes
 		const s32 count = reader->getAttributeAsInt(L"count");
 		const s32 limit = static_cast<s32>(reader->getAttributeCount());
+		const u32 size = static_cast<u32>(core::max_(0, core::min_(count, limit)));
 		core::array<core::stringw> values;
-		for (s32 i = 0; i < count && i < limit; ++i)
+		values.reallocate(size);
+		values.setUsed(size);
+		// One pass over the element's attributes: "valueN" fills slot N (the first such name
+		// counts); a look-up by name per slot would make a long array quadratic.
+		core::array<bool> filled;
+		filled.reallocate(size);
+		for (u32 i = 0; i < size; ++i)
+			filled.pushBack(false);
+		for (s32 a = 0; a < limit; ++a)
 		{
-			const core::stringw key = core::stringw(L"value") + core::stringw(i).c_str();
-			values.pushBack(reader->getAttributeValueOrEmpty(key.c_str()));
+			const wchar_t* key = reader->getAttributeNameAt(a);
+			if (!key || std::wcsncmp(key, L"value", 5) != 0 || !key[5] || (key[5] == L'0' && key[6]))
+				continue;
+			u64 slot = 0;
+			const wchar_t* digit = key + 5;
+			for (; *digit >= L'0' && *digit <= L'9' && slot < size; ++digit)
+				slot = slot * 10 + static_cast<u64>(*digit - L'0');
+			if (*digit || slot >= size || filled[static_cast<u32>(slot)])
+				continue;
+			filled[static_cast<u32>(slot)] = true;
+			values[static_cast<u32>(slot)] = reader->getAttributeValueAt(a);
 		}
 		add(ATTR_STRINGWARRAY, name.c_str())->setArray(values);
 		return;

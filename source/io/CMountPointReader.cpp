@@ -19,16 +19,51 @@ namespace
 // deeper trees are not walked: their paths would outgrow every path buffer anyway
 constexpr u32 MaxFolderDepth = 128;
 
+//! Whether the canonical name lies in the canonical folder root (which ends in '/').
+bool liesInside(const path& real, const path& root)
+{
+	if (real.empty())
+		return false;
+	if (real.size() + 1 == root.size())
+		return root.equalsPrefix(real, real.size());
+	return real.size() >= root.size() && real.equalsPrefix(root, root.size());
+}
+
 } // end anonymous namespace
 
-CMountPointReader::CMountPointReader(const path& basePath, bool ignoreCase, bool ignorePaths)
-	: CFileList(basePath, ignoreCase, ignorePaths)
+CMountPointReader::CMountPointReader(const path& basePath, bool ignoreCase, bool ignorePaths, u32 maxEntries)
+	: CFileList(basePath, ignoreCase, ignorePaths), MaxEntries(maxEntries)
 {
 	if (Path.lastChar() != '/')
 		Path.append('/');
+	MountDir = disk::resolveCase(Path);
+	Root = disk::realPath(MountDir);
+	if (!Root.empty() && Root.lastChar() != '/')
+		Root.append('/');
+	// id 0 stands for "the position" in a file list, so real names start at 1
+	RealFileNames.pushBack(path());
 	core::array<SDirId> ancestors;
-	buildList(disk::resolveCase(Path), path(), ancestors);
+	if (!Root.empty())
+		buildList(MountDir, path(), ancestors);
 	sort();
+}
+
+path CMountPointReader::followLink(const path& link) const
+{
+	// A link is followed only when its target lies inside the mounted folder; the target is then
+	// named below the mounted folder, so nothing listed depends on the link staying as it was.
+	const path target = disk::realPath(link);
+	if (target.empty())
+	{
+		os::log("Skipped a link that leads nowhere", link, LOG_WARNING);
+		return path();
+	}
+	if (!liesInside(target, Root))
+	{
+		os::log("Skipped a link that leads outside the mounted folder", link, LOG_WARNING);
+		return path();
+	}
+	return target.size() < Root.size() ? MountDir : MountDir + target.subString(static_cast<s32>(Root.size()), static_cast<s32>(target.size() - Root.size()));
 }
 
 void CMountPointReader::buildList(const path& realDir, const path& prefix, core::array<SDirId>& ancestors)
@@ -56,25 +91,42 @@ void CMountPointReader::buildList(const path& realDir, const path& prefix, core:
 	// the same order as a native listing of the folder: directories first, then by name
 	CFileList listing(realDir, false, false);
 	for (u32 i = 0; i < found.size(); ++i)
-		listing.addEntry(found[i].name, 0, found[i].size, found[i].isDirectory, 0);
+		listing.addEntry(found[i].name, 0, found[i].size, found[i].isDirectory, i);
 	listing.sort();
 
 	ancestors.pushBack(self);
-	for (u32 i = 0; i < listing.getCount(); ++i)
+	for (u32 i = 0; i < listing.getCount() && !Full; ++i)
 	{
 		const path& name = listing.getName(i);
-		const path real = realDir + name;
-		if (listing.isDirectory(i))
+		if (name == "." || name == "..")
+			continue;
+		const disk::SDirEntry& entry = found[listing.getId(i)];
+		path real = realDir + name;
+		if (entry.isLink)
 		{
-			RealFileNames.pushBack(real);
-			if (name == "." || name == "..")
+			real = followLink(real);
+			if (real.empty())
 				continue;
+		}
+		// sockets, pipes and devices are no files to read: opening a pipe would wait forever
+		if (!entry.isDirectory && !entry.isRegularFile)
+			continue;
+		if (getCount() >= MaxEntries)
+		{
+			os::log("Stopped listing a mounted folder at its entry limit", MountDir, LOG_WARNING);
+			Full = true;
+			break;
+		}
+		if (entry.isDirectory)
+		{
 			addEntry(prefix + name + "/", 0, 0, true, 0);
-			buildList(real + "/", prefix + name + "/", ancestors);
+			if (real.lastChar() != '/')
+				real.append('/');
+			buildList(real, prefix + name + "/", ancestors);
 		}
 		else
 		{
-			addEntry(prefix + name, 0, listing.getSize(i), false, RealFileNames.size());
+			addEntry(prefix + name, 0, entry.size, false, RealFileNames.size());
 			RealFileNames.pushBack(real);
 		}
 	}
@@ -89,9 +141,17 @@ IReadFile* CMountPointReader::openFile(const path& name)
 
 IReadFile* CMountPointReader::openFileAt(u32 index)
 {
-	if (index >= Files.size() || Files[index].id >= RealFileNames.size())
+	if (index >= Files.size() || Files[index].isDirectory || Files[index].id >= RealFileNames.size())
 		return nullptr;
-	return makeDiskReadFile(RealFileNames[Files[index].id]);
+	// The folder may have changed since it was listed: a name that now leads outside it through a
+	// link is not opened.
+	const path& name = RealFileNames[Files[index].id];
+	if (!liesInside(disk::realPath(name), Root))
+	{
+		os::log("Refused a file that now lies outside the mounted folder", name, LOG_WARNING);
+		return nullptr;
+	}
+	return makeDiskReadFile(name);
 }
 
 bool CArchiveLoaderMount::canLoadName(const path& name) const

@@ -15,8 +15,12 @@ namespace io
 class CMountPointReader : public virtual IFileArchive, public CFileList
 {
 public:
-	//! Lists the folder basePath (absolute) and everything below it.
-	CMountPointReader(const path& basePath, bool ignoreCase, bool ignorePaths);
+	//! At most this many entries are listed from one mounted folder.
+	static constexpr u32 DefaultMaxEntries = 1u << 18;
+
+	//! Lists the folder basePath (absolute) and everything below it, following only links whose
+	//! targets lie inside it, up to maxEntries entries.
+	CMountPointReader(const path& basePath, bool ignoreCase, bool ignorePaths, u32 maxEntries = DefaultMaxEntries);
 
 	//! Opens the file entry of that name from disk, or returns null.
 	IReadFile* openFile(const path& name) override;
@@ -38,7 +42,16 @@ private:
 	//! recurses into its sub-directories; ancestors guards against loops through links.
 	void buildList(const path& realDir, const path& prefix, core::array<SDirId>& ancestors);
 
+	//! The name below the mounted folder that a link leads to; empty (with a log line) when it
+	//! leads nowhere or outside.
+	path followLink(const path& link) const;
+
 	core::array<path> RealFileNames;
+	//! The folder as mounted, and its canonical name; both end in '/'.
+	path MountDir;
+	path Root;
+	u32 MaxEntries;
+	bool Full = false;
 };
 
 //! Mounts folders by name; never by content.

@@ -43,8 +43,10 @@ enum EZipMethod : u16
 
 //! No entry may make the reader allocate more than this, whatever its header declares.
 constexpr u32 MaxEntrySize = 1u << 30;
-//! Deflate cannot expand a byte into more than 1032 (258 per 2 bits, plus block headers).
-constexpr u64 MaxDeflateRatio = 1032;
+//! Deflate cannot expand a byte into more than 1032 (258 per 2 bits, plus block headers). bzip2
+//! and LZMA can reach far more, but an entry that does is a bomb rather than data; they get the
+//! same budget, so no method makes the reader allocate more than 1032 times what the entry holds.
+constexpr u64 MaxExpansionRatio = 1032;
 
 u16 le16(const u8* p)
 {
@@ -418,10 +420,10 @@ IReadFile* CZipReader::checkedFile(const SZipFileEntry& entry, u8* data, u32 siz
 IReadFile* CZipReader::decompress(const SZipFileEntry& entry, u16 method, u8* input, u32 inputSize,
 	const path& name)
 {
-	// The output never exceeds the declared size, and the declared size is capped.
+	// The output never exceeds the declared size, and the declared size is capped by the entry's
+	// compressed size.
 	const u32 size = entry.header.uncompressedSize;
-	const bool plausible = size <= MaxEntrySize &&
-		(method != METHOD_DEFLATE || size <= (static_cast<u64>(inputSize) + 1) * MaxDeflateRatio);
+	const bool plausible = size <= MaxEntrySize && size <= (static_cast<u64>(inputSize) + 1) * MaxExpansionRatio;
 	u8* output = plausible ? new (std::nothrow) u8[size ? size : 1] : nullptr;
 	if (!output)
 	{

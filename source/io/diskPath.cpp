@@ -146,18 +146,31 @@ bool listDirectory(const path& directory, core::array<SDirEntry>& entries)
 		SDirEntry entry;
 		entry.name = e->d_name;
 		entry.isDirectory = false;
+		entry.isRegularFile = false;
 		entry.size = 0;
-		// stat follows symbolic links, so a link to a directory lists as a directory
 		struct stat st;
+		entry.isLink = ::lstat((base + entry.name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+		// stat follows symbolic links, so a link to a directory lists as a directory
 		if (::stat((base + entry.name).c_str(), &st) == 0)
 		{
 			entry.isDirectory = S_ISDIR(st.st_mode);
+			entry.isRegularFile = S_ISREG(st.st_mode);
 			entry.size = entry.isDirectory ? 0 : static_cast<u32>(st.st_size);
 		}
 		entries.pushBack(entry);
 	}
 	::closedir(dir);
 	return true;
+}
+
+path realPath(const path& name)
+{
+	char* real = ::realpath(name.c_str(), nullptr);
+	if (!real)
+		return path();
+	path result(real);
+	std::free(real);
+	return result;
 }
 
 } // end namespace disk

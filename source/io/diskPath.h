@@ -36,10 +36,18 @@ struct SDirEntry
 	path name;
 	u32 size;
 	bool isDirectory;
+	//! The entry itself is a symbolic link (isDirectory and size describe its target).
+	bool isLink;
+	//! The entry (or the target of the link) is a regular file.
+	bool isRegularFile;
 };
 
 //! The entries of a directory ("." and ".." included); false when it cannot be read.
 bool listDirectory(const path& directory, core::array<SDirEntry>& entries);
+
+//! The canonical absolute name of an existing file or folder, every link resolved; empty when
+//! the name or a link on its way leads nowhere.
+path realPath(const path& name);
 
 } // end namespace disk
 } // end namespace io

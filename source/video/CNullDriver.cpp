@@ -340,6 +340,14 @@ void CNullDriver::renameTexture(ITexture* texture, const io::path& newName)
 	TextureRegistry.sort();
 }
 
+bool CNullDriver::isTextureSizeUsable(const core::dimension2d<u32>& size)
+{
+	if (size.Width && size.Height)
+		return true;
+	os::log("Could not create ITexture, texture needs to have a non-zero size.", LOG_WARNING);
+	return false;
+}
+
 ITexture* CNullDriver::addTextureBySize(const core::dimension2d<u32>& size, const io::path& name, ColorFormat format)
 {
 	if (isRenderTargetOnlyFormat(format))
@@ -347,7 +355,7 @@ ITexture* CNullDriver::addTextureBySize(const core::dimension2d<u32>& size, cons
 		os::log("Could not create ITexture, format only supported for render target textures.", LOG_WARNING);
 		return 0;
 	}
-	if (name.empty())
+	if (name.empty() || !isTextureSizeUsable(size))
 		return 0;
 
 	IImage* image = new CImage(format, size);
@@ -363,7 +371,7 @@ ITexture* CNullDriver::addTextureBySize(const core::dimension2d<u32>& size, cons
 
 ITexture* CNullDriver::addTextureFromImage(const io::path& name, IImage* image, void* mipmapData)
 {
-	if (name.empty() || !image)
+	if (name.empty() || !image || !isTextureSizeUsable(image->getDimension()))
 		return 0;
 	ITexture* texture = makeTexture(image, name, mipmapData);
 	if (texture)
@@ -682,6 +690,11 @@ void CNullDriver::makeColorKeyTextureByPosition(ITexture* texture, core::vector2
 
 	// a position outside the texture is a caller error; read nothing outside the pixels
 	const core::dimension2d<u32>& size = texture->getSize();
+	if (!size.Width || !size.Height)
+	{
+		texture->unlock();
+		return;
+	}
 	const u32 pixelSize = format == A1R5G5B5 ? 2 : 4;
 	const u32 pitchInPixels = texture->getPitch() / pixelSize;
 	const u32 x = (u32)core::clamp(colorKeyPixelPos.X, 0, size.Width ? (s32)size.Width - 1 : 0);

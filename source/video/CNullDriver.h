@@ -336,6 +336,9 @@ protected:
 	u32 findRegistryPlace(const io::path& internalName) const;
 	//! Registers a texture (one reference) and keeps the registry sorted.
 	void addTexture(ITexture* texture);
+	//! Whether a texture of that size can be made: a side of 0 cannot (logged), as there is no
+	//! texel to read.
+	static bool isTextureSizeUsable(const core::dimension2d<u32>& size);
 	//! Releases every texture.
 	void deleteAllTextures();
 	//! False, with a log line, when count exceeds getMaximalPrimitiveCount.

@@ -354,15 +354,43 @@ static void testEnumerationValues(void)
 		{QEL_TEXTURE_OPTIMIZED_FOR_QUALITY, 4, "OptimizedForQuality"}, {QEL_TEXTURE_OPTIMIZED_FOR_SPEED, 8, "OptimizedForSpeed"},
 		{QEL_TEXTURE_CREATE_MIP_MAPS, 16, "CreateMipMaps"}, {QEL_TEXTURE_NO_ALPHA_CHANNEL, 32, "NoAlphaChannel"},
 		{QEL_TEXTURE_ALLOW_NON_POWER_2, 64, "AllowNonPowerOf2"},
-		{QEL_FEATURE_RENDER_TO_TARGET, 0, "RenderToTarget"}, {QEL_FEATURE_STENCIL_BUFFER, 6, "StencilBuffer"},
-		{QEL_FEATURE_HLSL, 19, "HlslShaders"}, {QEL_FEATURE_TEXTURE_NPOT, 21, "TextureNonPowerOf2"},
-		{QEL_FEATURE_OCCLUSION_QUERY, 31, "OcclusionQuery"}, {QEL_FEATURE_CG, 35, "Cg"},
+		{QEL_FEATURE_RENDER_TO_TARGET, 0, "RenderToTarget"}, {QEL_FEATURE_HARDWARE_TL, 1, "HardwareTransformAndLight"}, {QEL_FEATURE_MULTITEXTURE, 2, "MultiTexture"},
+		{QEL_FEATURE_BILINEAR_FILTER, 3, "BilinearFilter"}, {QEL_FEATURE_MIP_MAP, 4, "MipMap"}, {QEL_FEATURE_MIP_MAP_AUTO_UPDATE, 5, "MipMapAutoUpdate"},
+		{QEL_FEATURE_STENCIL_BUFFER, 6, "StencilBuffer"}, {QEL_FEATURE_VERTEX_SHADER_1_1, 7, "VertexShader1_1"}, {QEL_FEATURE_VERTEX_SHADER_2_0, 8, "VertexShader2_0"},
+		{QEL_FEATURE_VERTEX_SHADER_3_0, 9, "VertexShader3_0"}, {QEL_FEATURE_PIXEL_SHADER_1_1, 10, "PixelShader1_1"}, {QEL_FEATURE_PIXEL_SHADER_1_2, 11, "PixelShader1_2"},
+		{QEL_FEATURE_PIXEL_SHADER_1_3, 12, "PixelShader1_3"}, {QEL_FEATURE_PIXEL_SHADER_1_4, 13, "PixelShader1_4"}, {QEL_FEATURE_PIXEL_SHADER_2_0, 14, "PixelShader2_0"},
+		{QEL_FEATURE_PIXEL_SHADER_3_0, 15, "PixelShader3_0"}, {QEL_FEATURE_ARB_VERTEX_PROGRAM_1, 16, "ArbVertexProgram1"}, {QEL_FEATURE_ARB_FRAGMENT_PROGRAM_1, 17, "ArbFragmentProgram1"},
+		{QEL_FEATURE_ARB_GLSL, 18, "ArbGlsl"}, {QEL_FEATURE_HLSL, 19, "HlslShaders"}, {QEL_FEATURE_TEXTURE_NSQUARE, 20, "TextureNonSquare"},
+		{QEL_FEATURE_TEXTURE_NPOT, 21, "TextureNonPowerOf2"}, {QEL_FEATURE_FRAMEBUFFER_OBJECT, 22, "FramebufferObject"}, {QEL_FEATURE_VERTEX_BUFFER_OBJECT, 23, "VertexBufferObject"},
+		{QEL_FEATURE_ALPHA_TO_COVERAGE, 24, "AlphaToCoverage"}, {QEL_FEATURE_COLOR_MASK, 25, "ColorMask"}, {QEL_FEATURE_MULTIPLE_RENDER_TARGETS, 26, "MultipleRenderTargets"},
+		{QEL_FEATURE_MRT_BLEND, 27, "MrtBlend"}, {QEL_FEATURE_MRT_COLOR_MASK, 28, "MrtColorMask"}, {QEL_FEATURE_MRT_BLEND_FUNC, 29, "MrtBlendFunction"},
+		{QEL_FEATURE_GEOMETRY_SHADER, 30, "GeometryShader"}, {QEL_FEATURE_OCCLUSION_QUERY, 31, "OcclusionQuery"}, {QEL_FEATURE_POLYGON_OFFSET, 32, "PolygonOffset"},
+		{QEL_FEATURE_BLEND_OPERATIONS, 33, "BlendOperation"}, {QEL_FEATURE_TEXTURE_MATRIX, 34, "TextureMatrix"}, {QEL_FEATURE_CG, 35, "Cg"},
 		{QEL_RENDER_TARGET_FRAME_BUFFER, 0, "frame buffer"},
-		{QEL_MATERIAL_SOLID, 0, "solid"}, {QEL_MATERIAL_SOLID_2_LAYER, 1, "solid_2layer"}, {QEL_MATERIAL_LIGHTMAP, 2, "lightmap"},
-		{QEL_MATERIAL_DETAIL_MAP, 9, "detail_map"}, {QEL_MATERIAL_TRANSPARENT_ADD_COLOR, 12, "trans_add"},
-		{QEL_MATERIAL_TRANSPARENT_ALPHA_CHANNEL, 13, "trans_alphach"}, {QEL_MATERIAL_TRANSPARENT_ALPHA_CHANNEL_REF, 14, "trans_alphach_ref"},
-		{QEL_MATERIAL_TRANSPARENT_VERTEX_ALPHA, 15, "trans_vertex_alpha"}, {QEL_MATERIAL_NORMAL_MAP_SOLID, 17, "normalmap_solid"},
-		{QEL_MATERIAL_PARALLAX_MAP_SOLID, 20, "parallaxmap_solid"}, {QEL_MATERIAL_ONETEXTURE_BLEND, 23, "onetexture_blend"},
+		{QEL_MATERIAL_SOLID, 0, "solid"}, {QEL_MATERIAL_SOLID_2_LAYER, 1, "solid_2layer"},
+		{QEL_MATERIAL_LIGHTMAP, 2, "lightmap"}, {QEL_MATERIAL_LIGHTMAP_ADD, 3, "lightmap_add"},
+		{QEL_MATERIAL_LIGHTMAP_M2, 4, "lightmap_m2"}, {QEL_MATERIAL_LIGHTMAP_M4, 5, "lightmap_m4"},
+		{QEL_MATERIAL_LIGHTMAP_LIGHTING, 6, "lightmap_light"}, {QEL_MATERIAL_LIGHTMAP_LIGHTING_M2, 7, "lightmap_light_m2"},
+		{QEL_MATERIAL_LIGHTMAP_LIGHTING_M4, 8, "lightmap_light_m4"}, {QEL_MATERIAL_DETAIL_MAP, 9, "detail_map"},
+		{QEL_MATERIAL_SPHERE_MAP, 10, "sphere_map"}, {QEL_MATERIAL_REFLECTION_2_LAYER, 11, "reflection_2layer"},
+		{QEL_MATERIAL_TRANSPARENT_ADD_COLOR, 12, "trans_add"}, {QEL_MATERIAL_TRANSPARENT_ALPHA_CHANNEL, 13, "trans_alphach"},
+		{QEL_MATERIAL_TRANSPARENT_ALPHA_CHANNEL_REF, 14, "trans_alphach_ref"}, {QEL_MATERIAL_TRANSPARENT_VERTEX_ALPHA, 15, "trans_vertex_alpha"},
+		{QEL_MATERIAL_TRANSPARENT_REFLECTION_2_LAYER, 16, "trans_reflection_2layer"}, {QEL_MATERIAL_NORMAL_MAP_SOLID, 17, "normalmap_solid"},
+		{QEL_MATERIAL_NORMAL_MAP_TRANSPARENT_ADD_COLOR, 18, "normalmap_trans_add"}, {QEL_MATERIAL_NORMAL_MAP_TRANSPARENT_VERTEX_ALPHA, 19, "normalmap_trans_vertexalpha"},
+		{QEL_MATERIAL_PARALLAX_MAP_SOLID, 20, "parallaxmap_solid"}, {QEL_MATERIAL_PARALLAX_MAP_TRANSPARENT_ADD_COLOR, 21, "parallaxmap_trans_add"},
+		{QEL_MATERIAL_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA, 22, "parallaxmap_trans_vertexalpha"}, {QEL_MATERIAL_ONETEXTURE_BLEND, 23, "onetexture_blend"},
+		{QEL_MATERIAL_FLAG_WIREFRAME, 1, "Wireframe"}, {QEL_MATERIAL_FLAG_POINTCLOUD, 2, "PointCloud"},
+		{QEL_MATERIAL_FLAG_GOURAUD_SHADING, 4, "GouraudShading"}, {QEL_MATERIAL_FLAG_LIGHTING, 8, "Lighting"},
+		{QEL_MATERIAL_FLAG_ZBUFFER, 16, "ZBuffer"}, {QEL_MATERIAL_FLAG_ZWRITE_ENABLE, 32, "ZWriteEnable"},
+		{QEL_MATERIAL_FLAG_BACK_FACE_CULLING, 64, "BackfaceCulling"}, {QEL_MATERIAL_FLAG_FRONT_FACE_CULLING, 128, "FrontfaceCulling"},
+		{QEL_MATERIAL_FLAG_BILINEAR_FILTER, 256, "BilinearFilter"}, {QEL_MATERIAL_FLAG_TRILINEAR_FILTER, 512, "TrilinearFilter"},
+		{QEL_MATERIAL_FLAG_ANISOTROPIC_FILTER, 1024, "AnisotropicFilter"}, {QEL_MATERIAL_FLAG_FOG_ENABLE, 2048, "FogEnable"},
+		{QEL_MATERIAL_FLAG_NORMALIZE_NORMALS, 4096, "NormalizeNormals"}, {QEL_MATERIAL_FLAG_TEXTURE_WRAP, 8192, "TextureWrap"},
+		{QEL_MATERIAL_FLAG_ANTI_ALIASING, 16384, "AntiAliasing"}, {QEL_MATERIAL_FLAG_COLOR_MASK, 32768, "ColorMask"},
+		{QEL_MATERIAL_FLAG_COLOR_MATERIAL, 65536, "ColorMaterial"}, {QEL_MATERIAL_FLAG_USE_MIP_MAPS, 131072, "UseMipMaps"},
+		{QEL_MATERIAL_FLAG_BLEND_OPERATION, 262144, "BlendOperation"}, {QEL_MATERIAL_FLAG_POLYGON_OFFSET, 524288, "PolygonOffset"},
+		{QEL_MAPPING_NEVER, 0, "MappingNever"}, {QEL_MAPPING_STATIC, 1, "MappingStatic"},
+		{QEL_MAPPING_DYNAMIC, 2, "MappingDynamic"}, {QEL_MAPPING_STREAM, 3, "MappingStream"},
 		{QEL_DEVICE_CONSOLE, 6, "console device"}, {QEL_DRIVER_NULL, 0, "null"}, {QEL_DRIVER_SOFTWARE, 1, "software"},
 		{QEL_DRIVER_TAVRINE, 2, "Tavrine"}, {QEL_DRIVER_OPENGL, 3, "OpenGL"},
 		{QEL_LOG_DEBUG, 0, "debug"}, {QEL_LOG_ERROR, 3, "error"}, {QEL_LOG_NONE, 4, "none"},
@@ -427,6 +455,34 @@ static void testMaterialFlags(void)
 		CHECK(MaterialGetTextureMatrix(m, 3) == m->Layers[3].TextureMatrix);
 		CHECK(MaterialGetTextureMatrix(m, 1)->M[0] == 1.f && MaterialGetTextureMatrix(m, 1)->M[12] == 0.f);
 	}
+	CHECK(DeviceDrop(&device));
+}
+
+/* Host arrays handed to the driver are read during the call and stay the host's; a null array
+   counts as empty whatever its count. */
+static void testHostArrays(void)
+{
+	QelDevice* device = createHeadless(NULL);
+	QelDriver* driver;
+	QelVector3df corners[3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+	const QelRecti rects[2] = {{{0, 0}, {4, 4}}, {{4, 0}, {8, 4}}};
+	const QelVector2di positions[2] = {{10, 10}, {20, 10}};
+	const int32_t order[3] = {1, 0, 1};
+	const QelVector2di at = {5, 6};
+	CHECK(device != NULL);
+	if (!device)
+		return;
+	driver = DeviceGetVideoDriver(device);
+	DriverDrawStencilShadowVolume(driver, corners, 3, true, 0);
+	DriverDrawStencilShadowVolume(driver, corners, 3, false, 1);
+	CHECK(corners[0].X == 1 && corners[1].Y == 5 && corners[2].Z == 9);
+	DriverDrawStencilShadowVolume(driver, NULL, 6, true, 0);
+	DriverDraw2DImageBatch(driver, NULL, positions, 2, rects, 2, NULL, 0xFFFFFFFFu, false);
+	DriverDraw2DImageBatch(driver, NULL, NULL, 4, NULL, 4, NULL, 0xFFFFFFFFu, false);
+	DriverDraw2DImageBatchRow(driver, NULL, &at, rects, 2, order, 3, 1, NULL, 0xFFFFFFFFu, true);
+	DriverDraw2DImageBatchRow(driver, NULL, &at, NULL, 5, NULL, 5, 1, NULL, 0xFFFFFFFFu, true);
+	CHECK(!DriverSetRenderTargets(driver, NULL, 3, true, true, 0));
+	CHECK(positions[1].X == 20 && rects[1].LowerRightCorner.X == 8 && order[2] == 1);
 	CHECK(DeviceDrop(&device));
 }
 
@@ -639,6 +695,7 @@ int main(void)
 	testEnumerationValues();
 	testMaterialFlags();
 	testViewFrustum();
+	testHostArrays();
 	testSoftwareDrivers();
 	printf("%d passed, %d failed\n", checks - failures, failures);
 	return failures ? 1 : 0;

@@ -520,6 +520,43 @@ TEST_F(CapiScene, AnimatorsReceiveEveryArgument)
 	EXPECT_TRUE(engine<qel::scene::ISceneNode>(node)->getAnimators().empty());
 }
 
+// A node's attributes through the SceneNode exports, a camera's through its own family's.
+TEST_F(CapiScene, AttributesGoOutAndComeBackThroughTheNodeFamilies)
+{
+	auto* fileSystem = engine<qel::io::IFileSystem>(DeviceGetFileSystem(Device));
+	qel::io::IAttributes* store = fileSystem->createAttributes();
+	QelAttributes* attributes = reinterpret_cast<QelAttributes*>(store);
+
+	QelSceneNode* node = qelMeshSceneNodeAsSceneNode(cube(2.f, 31));
+	SceneNodeSetName(node, "source");
+	const QelVector3df position = v3(3, -4, 5);
+	SceneNodeSetPosition(node, &position);
+	SceneNodeSerializeAttributes(node, attributes, nullptr);
+	EXPECT_EQ(store->getAttributeAsInt("Id"), 31);
+	EXPECT_EQ(store->getAttributeAsVector3d("Position"), qel::core::vector3df(3, -4, 5));
+	store->setAttribute("Id", 32);
+	QelSceneNode* other = qelMeshSceneNodeAsSceneNode(cube());
+	SceneNodeDeserializeAttributes(other, attributes, nullptr);
+	EXPECT_EQ(SceneNodeGetID(other), 32);
+	EXPECT_STREQ(SceneNodeGetName(other), "source");
+	expectVector(*SceneNodeGetPosition(other), 3, -4, 5);
+
+	const QelVector3df eye = v3(0, 0, -5), target = v3(6, 7, 8);
+	QelCameraSceneNode* camera = SceneManagerAddCameraSceneNode(Scene, nullptr, &eye, &target, -1, false);
+	CameraSceneNodeSetNearValue(camera, 0.5f);
+	CameraSceneNodeSetFarValue(camera, 900.f);
+	store->clear();
+	CameraSceneNodeSerializeAttributes(camera, attributes, nullptr);
+	EXPECT_EQ(store->getAttributeAsVector3d("Target"), qel::core::vector3df(6, 7, 8));
+	EXPECT_FLOAT_EQ(store->getAttributeAsFloat("ZNear"), 0.5f);
+	EXPECT_FLOAT_EQ(store->getAttributeAsFloat("ZFar"), 900.f);
+	store->setAttribute("ZFar", 333.f);
+	CameraSceneNodeDeserializeAttributes(camera, attributes, nullptr);
+	EXPECT_FLOAT_EQ(CameraSceneNodeGetFarValue(camera), 333.f);
+	EXPECT_FLOAT_EQ(CameraSceneNodeGetNearValue(camera), 0.5f);
+	store->drop();
+}
+
 // Room for 2 when 5 match: 2 filled, the count stays; room for 10 when 3 match: the count drops to 3.
 TEST_F(CapiScene, NodesFromTypeFillUpToTheCapacity)
 {

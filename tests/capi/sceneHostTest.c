@@ -62,8 +62,12 @@ static QelVector3df v3(float x, float y, float z)
 static void runScene(const char* folder)
 {
 	char meshName[512], sceneName[512];
-	snprintf(meshName, sizeof(meshName), "%s/box.obj", folder);
-	snprintf(sceneName, sizeof(sceneName), "%s/saved.qel", folder);
+	if (snprintf(meshName, sizeof(meshName), "%s/box.obj", folder) >= (int)sizeof(meshName) ||
+		snprintf(sceneName, sizeof(sceneName), "%s/saved.qel", folder) >= (int)sizeof(sceneName))
+	{
+		CHECK(!"temporary folder name too long");
+		return;
+	}
 	CHECK(writeFile(meshName, cubeObj));
 
 	QelCreationParameters params;

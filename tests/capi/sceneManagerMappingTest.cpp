@@ -15,7 +15,7 @@ using namespace qel::scene;
 using qel::capi::probe::line;
 
 //! Records every operation with its arguments; every object it answers is null.
-class RecordingSceneManager : public ISceneManager
+class RecordingSceneManager : public ISceneManager, public qel::capi::probe::Recording
 {
 public:
 	IAnimatedMesh* getMesh(const io::path& filename) override { return rec(line("getMeshFromPath", filename)), nullptr; }
@@ -327,16 +327,7 @@ public:
 			   nullptr;
 	}
 
-	mutable std::vector<std::string> recorded;
-
 private:
-	//! Records one call; answers 1 (true, a count) so that results are harmless.
-	int rec(const std::string& text) const
-	{
-		recorded.push_back(text);
-		return 1;
-	}
-
 	video::SColorf Ambient;
 };
 

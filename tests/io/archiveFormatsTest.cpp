@@ -182,6 +182,9 @@ TEST_F(FormatsFixture, FixturesListAndOpenTheirSources)
 			{ "Textures/", "Textures/sub/" } },
 		{ "ustar.tar", io::ARCHIVE_TAR, tarEntries, {} },
 		{ "gnu.tar", io::ARCHIVE_TAR, tarEntries, {} },
+		{ "posix.tar", io::ARCHIVE_TAR, tarEntries, {} },
+		{ "pax.tar", io::ARCHIVE_TAR, tarEntries, {} }, // pax path and size records
+		{ "v7.tar", io::ARCHIVE_TAR, { tarEntries[0], tarEntries[1], tarEntries[2] }, {} },
 		{ "sample2.wad", io::ARCHIVE_WAD,
 			{ { "/wall.miptex", "Textures/Wall.txt" }, { "/palette.palette", "sounds/beep.bin" },
 				{ "/Odd.05", "readme.txt" }, { "/sixteen_chars_x.qpic", "readme.txt" } }, {} },
@@ -537,7 +540,8 @@ TEST_F(FormatsFixture, MountedFolder)
 	io::IFileArchive* exact = nullptr;
 	ASSERT_TRUE(fs->mountArchive((tree / "Assets/Models").c_str(), false, false, io::ARCHIVE_UNKNOWN, "", &exact));
 	EXPECT_EQ("cube", entryBytes(exact, "Cube.OBJ"));
-	EXPECT_TRUE(listing(exact->getFileList()).count("Up/"));
+	// its "Up" link leads outside that folder and is not listed
+	EXPECT_FALSE(listing(exact->getFileList()).count("Up/"));
 	EXPECT_TRUE(listing(exact->getFileList()).count("Cube.OBJ"));
 	fs->unmountArchive(exact);
 

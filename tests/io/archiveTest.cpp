@@ -1,6 +1,8 @@
 // Mounting through registered loaders, the archive search order, the virtual current directory.
 #include "ioTestHelpers.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 using namespace qel;
@@ -59,6 +61,12 @@ TEST_F(ArchiveFixture, EarliestMountedArchiveWinsThenDisk)
 	EXPECT_FALSE(fs->moveArchive(0, 0));
 	EXPECT_FALSE(fs->moveArchive(5, 3));
 	EXPECT_TRUE(fs->moveArchive(0, 100)); // walks as far as the list reaches
+	EXPECT_EQ("from first", contents("a.txt"));
+	// the extreme distances stop at the ends of the list at once
+	EXPECT_TRUE(fs->moveArchive(1, INT_MIN));
+	EXPECT_EQ("from second", contents("a.txt"));
+	EXPECT_TRUE(fs->moveArchive(0, INT_MAX));
+	EXPECT_FALSE(fs->moveArchive(0xFFFFFFFFu, INT_MIN));
 	EXPECT_EQ("from first", contents("a.txt"));
 
 	// names in no archive come from disk
@@ -145,6 +153,13 @@ TEST_F(ArchiveFixture, VirtualDirectoryAndListing)
 	ASSERT_TRUE(fs->mountArchive((tree / "second.tarc").c_str(), false, false));
 	EXPECT_EQ(io::LISTING_NATIVE, fs->setListingMode(io::LISTING_VIRTUAL));
 	EXPECT_STREQ("", fs->getCurrentDirectory().c_str());
+	// at the root: the top-level entries
+	io::IFileList* root = fs->createDirectoryListing();
+	std::vector<std::string> names;
+	for (u32 i = 0; i < root->getCount(); ++i)
+		names.push_back(root->getFullName(i).c_str());
+	root->drop();
+	EXPECT_EQ((std::vector<std::string>{ ".", "..", "Textures", "a.txt" }), names); // Textures has no entry of its own
 	EXPECT_TRUE(fs->changeCurrentDirectory("Textures\\sub\\.."));
 	EXPECT_STREQ("Textures/", fs->getCurrentDirectory().c_str());
 	io::IFileList* list = fs->createDirectoryListing();

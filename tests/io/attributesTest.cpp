@@ -302,6 +302,30 @@ TEST_F(AttributesFixture, XmlFormRoundTripAndXmllint)
 	fs->drop();
 }
 
+TEST_F(AttributesFixture, LongStringArraysReadInOnePass)
+{
+	// 40,000 values, written in reverse order with one gap, a repeated name and names that only
+	// look like slots: each valueN lands in slot N, the first of a name counts, a gap stays empty.
+	const u32 count = 40000;
+	std::string xml = "<?xml version=\"1.0\"?><attributes><stringwarray name=\"long\" count=\"" +
+		std::to_string(count) + "\" value00=\"x\" value=\"x\" value1a=\"x\" value99999999999999999999=\"x\"";
+	for (u32 i = count; i-- > 0;)
+		if (i != 7)
+			xml += " value" + std::to_string(i) + "=\"v" + std::to_string(i) + "\"";
+	xml += " value3=\"again\"/></attributes>";
+	io::IReadFile* file = io::makeMemoryReadFile(xml.data(), static_cast<long>(xml.size()), "long.xml");
+	io::IXMLReader* reader = io::createIXMLReader(file);
+	file->drop();
+	ASSERT_TRUE(attr->read(reader));
+	reader->drop();
+	const core::array<core::stringw> values = attr->getAttributeAsArray("long");
+	ASSERT_EQ(count, values.size());
+	EXPECT_STREQ(L"v0", values[0].c_str());
+	EXPECT_STREQ(L"v3", values[3].c_str());
+	EXPECT_STREQ(L"", values[7].c_str());
+	EXPECT_STREQ(L"v39999", values[count - 1].c_str());
+}
+
 TEST_F(AttributesFixture, XmlInputRules)
 {
 	const char* xml = "<?xml version=\"1.0\"?><root><attributes>"

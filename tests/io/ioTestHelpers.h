@@ -8,6 +8,7 @@
 #include "io/CFileSystem.h"
 #include "io/IFileSystem.h"
 #include "os/qelLog.h"
+#include "support/tempFolder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -20,22 +21,15 @@ namespace qel
 namespace test
 {
 
-//! A fresh directory under /tmp, removed with everything in it afterwards.
+//! A fresh private directory (mkdtemp under $TMPDIR, else /tmp), removed with everything in it
+//! afterwards.
 struct TempTree
 {
 	std::string root;
 
-	TempTree()
-	{
-		char pattern[] = "/tmp/qelio.XXXXXX";
-		root = ::mkdtemp(pattern);
-	}
+	TempTree() : root(test::makeTempFolder("qelio")) {}
 
-	~TempTree()
-	{
-		const std::string cmd = "rm -rf '" + root + "'";
-		(void)std::system(cmd.c_str());
-	}
+	~TempTree() { test::removeTempFolder(root); }
 
 	std::string operator/(const std::string& rel) const
 	{

@@ -7,6 +7,7 @@
 #include "stlPlyTestSupport.h"
 #include "video/ITexture.h"
 #include <cmath>
+#include <limits>
 
 using namespace qel;
 
@@ -244,6 +245,10 @@ TEST_F(B3dLoaderTest, BrushMaterials)
 		{"swapped", 1, 0, 4, 0, MaterialType::LightmapM2, false, true},
 		{"two textures translucent", 0.5f, 0, 0, 1, MaterialType::TransparentVertexAlpha, true, false},
 		{"empty first slot closes up", 1, 0, -1, 1, MaterialType::TransparentAlphaChannel, true, false},
+		// Alpha outside [0, 1] is clamped; not a number is opaque.
+		{"alpha not a number", std::numeric_limits<f32>::quiet_NaN(), 0, -1, -1, MaterialType::Solid, true, true},
+		{"alpha far above one", 1e30f, 0, -1, -1, MaterialType::Solid, true, true},
+		{"alpha far below zero", -1e30f, 0, -1, -1, MaterialType::TransparentVertexAlpha, true, false},
 	};
 	for (const SCase& c : cases)
 	{
@@ -409,8 +414,12 @@ TEST_F(B3dLoaderTest, HostileFiles)
 		// mesh's first vertex (of which there is only one here).
 		{"ids reaching back into an earlier mesh", file(node("n", {0, 0, 0}, mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, Triangle)
 			+ mesh({{1, 1, 0}}, tris({-3, -2, 0})))), true, "different meshbuffers linking", LOG_INFORMATION},
-		{"brush texture count too large", file(chunk("BRUS", ints({0x40000000}) + brushEntry(1, 0, {}))), false,
+		{"brush texture count too large", file(chunk("BRUS", ints({0x40000000}) + brushEntry(1, 0, {})) + good), true,
+			"B3D brush entry cut short", LOG_WARNING},
+		{"negative brush texture count", file(chunk("BRUS", ints({-1}) + brushEntry(1, 0, {}))), false,
 			"texture count out of range", LOG_ERROR},
+		// Brushes repeat until the chunk ends, so a chunk with none is complete.
+		{"brush chunk without brushes", file(chunk("BRUS", ints({1})) + good), true, "", LOG_INFORMATION},
 		{"unknown brush and texture ids", file(chunk("BRUS", ints({1}) + brushEntry(1, 0, {99}))
 			+ node("n", {0, 0, 0}, mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, tris({0, 1, 2}, 5), 9))), true, "", LOG_INFORMATION},
 		{"unknown chunks in node and mesh", file(node("n", {0, 0, 0}, chunk("ABCD", "") + chunk("MESH", ints({-1}) + chunk("WXYZ", "x")))), true,

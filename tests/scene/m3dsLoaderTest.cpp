@@ -123,6 +123,38 @@ TEST_F(M3dsLoaderTest, ObjectWithoutMaterialsGetsADefaultOne)
 	EXPECT_TRUE(log.has("No materials found in 3ds file.", LOG_INFORMATION));
 }
 
+TEST_F(M3dsLoaderTest, FaceGroupsFindTheirMaterialByIndex)
+{
+	// 40,000 materials and 10,000 face groups that all name the last one: a search through the
+	// materials per group would make this small file take seconds. Of two materials with one
+	// name the first counts.
+	const u32 materials = 40000, groups = 10000;
+	std::string library;
+	for (u32 i = 0; i < materials; ++i)
+		library += chunk(0xAFFF, chunk(0xA000, "m" + std::to_string(i) + std::string(1, '\0')));
+	test::SPacker red;
+	red(u8(255))(u8(0))(u8(0));
+	library += chunk(0xAFFF, chunk(0xA000, std::string("m39999", 7)) + chunk(0xA020, chunk(0x0011, red.Bytes)));
+	test::SPacker faces;
+	faces(u16(1))(u16(0))(u16(1))(u16(2))(u16(0));
+	const std::string group = chunk(0x4130, std::string("m39999", 7) + std::string("\1\0\0\0", 4));
+	for (u32 i = 0; i < groups; ++i)
+		faces.text(group);
+	test::SPacker v;
+	v(u16(3));
+	for (f32 c : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f})
+		v(c);
+	const std::string object = chunk(0x4000, std::string("o", 2) + chunk(0x4100, chunk(0x4110, v.Bytes) + chunk(0x4120, faces.Bytes)));
+	ASSERT_TRUE(load(chunk(0x4D4D, chunk(0x3D3D, library + object))));
+	const test::SMeshSummary s = test::summarize(Mesh->getMesh(0));
+	EXPECT_EQ(s.Triangles, groups);
+	for (u32 b = 0; b < Mesh->getMesh(0)->getMeshBufferCount(); ++b)
+		if (buffer(b)->getIndexCount())
+		{
+			EXPECT_NE(buffer(b)->getMaterial().Diffuse, video::SColor(255, 255, 0, 0));
+		}
+}
+
 TEST_F(M3dsLoaderTest, LargeMaterialSplitsBeforeIndicesWrap)
 {
 	// 30,000 faces over three vertices in the default material.

@@ -1,6 +1,7 @@
 // OBJ reader: geometry and index conventions, material and group choice, MTL materials and
 // textures, large records, and hostile input.
 #include "meshTestSupport.h"
+#include "support/tempFolder.h"
 #include "objTestSupport.h"
 #include "scene/SMesh.h"
 #include "video/ITexture.h"
@@ -26,7 +27,7 @@ bool clampsEveryLayer(const video::SMaterial& m)
 // Removes a file the test wrote into the temporary folder.
 void removeTemp(const char* name)
 {
-	std::remove((::testing::TempDir() + name).c_str());
+	std::remove((test::privateTempDir() + name).c_str());
 }
 
 struct SCountCase
@@ -126,7 +127,7 @@ TEST_F(ObjTest, GroupsAndMaterialChoice)
 	// Library material "red" used under group "body" twice gives one copy; an unknown material
 	// under "body" a copy of the default; "g" without a name the group "default".
 	const char* mtl = "newmtl red\nKd 1 0 0\n";
-	FileSystem->changeCurrentDirectory(::testing::TempDir().c_str());
+	FileSystem->changeCurrentDirectory(test::privateTempDir().c_str());
 	{
 		io::IWriteFile* f = FileSystem->openWriteFile("groups.mtl");
 		ASSERT_TRUE(f);
@@ -207,7 +208,7 @@ TEST_F(ObjTest, MtlStatements)
 		{"channels keep low bits", "newmtl m\nKd 2 -1 1e30\n", {255, 254, 1, 255}, video::MaterialType::Solid, 0.f},
 		{"lines before newmtl", "Kd 1 0 0\nnewmtl m\n", {255, 204, 204, 204}, video::MaterialType::Solid, 0.f},
 	};
-	FileSystem->changeCurrentDirectory(::testing::TempDir().c_str());
+	FileSystem->changeCurrentDirectory(test::privateTempDir().c_str());
 	for (const SCase& c : cases)
 	{
 		SCOPED_TRACE(c.Name);
@@ -249,11 +250,11 @@ TEST_F(ObjTest, TextureMapsAndOptions)
 	{
 		SCOPED_TRACE(c.Name);
 		const std::string text = mtl + c.Line + "\n";
-		io::IWriteFile* f = FileSystem->openWriteFile((::testing::TempDir() + "maps.mtl").c_str());
+		io::IWriteFile* f = FileSystem->openWriteFile((test::privateTempDir() + "maps.mtl").c_str());
 		ASSERT_TRUE(f);
 		f->write(text.data(), static_cast<u32>(text.size()));
 		f->drop();
-		ASSERT_TRUE(load("mtllib " + ::testing::TempDir() + "maps.mtl\n" + mesh));
+		ASSERT_TRUE(load("mtllib " + test::privateTempDir() + "maps.mtl\n" + mesh));
 		const video::SMaterial& mat = buffer(0)->getMaterial();
 		EXPECT_TRUE(mat.getTexture(c.Layer));
 		EXPECT_EQ(mat.Type, c.Type);
@@ -270,10 +271,10 @@ TEST_F(ObjTest, TextureMapsAndOptions)
 	{
 		SCOPED_TRACE(line);
 		const std::string text = mtl + line + "\n";
-		io::IWriteFile* f = FileSystem->openWriteFile((::testing::TempDir() + "maps.mtl").c_str());
+		io::IWriteFile* f = FileSystem->openWriteFile((test::privateTempDir() + "maps.mtl").c_str());
 		f->write(text.data(), static_cast<u32>(text.size()));
 		f->drop();
-		ASSERT_TRUE(load("mtllib " + ::testing::TempDir() + "maps.mtl\n" + mesh));
+		ASSERT_TRUE(load("mtllib " + test::privateTempDir() + "maps.mtl\n" + mesh));
 		EXPECT_FALSE(buffer(0)->getMaterial().getTexture(0));
 	}
 	EXPECT_EQ(buffer(0)->getMaterial().Diffuse, video::SColor(127, 127, 127, 127));
@@ -283,7 +284,7 @@ TEST_F(ObjTest, TextureMapsAndOptions)
 TEST_F(ObjTest, TexturePathParameterIsTriedFirst)
 {
 	SceneManager->getParameters()->setAttribute("OBJ_TexturePath", QEL_TEST_DATA "/obj");
-	FileSystem->changeCurrentDirectory(::testing::TempDir().c_str());
+	FileSystem->changeCurrentDirectory(test::privateTempDir().c_str());
 	const char* mtl = "newmtl m\nmap_Kd checker.png\n";
 	io::IWriteFile* f = FileSystem->openWriteFile("path.mtl");
 	f->write(mtl, static_cast<u32>(std::strlen(mtl)));
@@ -296,7 +297,7 @@ TEST_F(ObjTest, TexturePathParameterIsTriedFirst)
 TEST_F(ObjTest, MissingAndEmptyMaterialFilesWarn)
 {
 	test::RecordingLogger log;
-	FileSystem->changeCurrentDirectory(::testing::TempDir().c_str());
+	FileSystem->changeCurrentDirectory(test::privateTempDir().c_str());
 	io::IWriteFile* f = FileSystem->openWriteFile("empty.mtl");
 	f->drop();
 	ASSERT_TRUE(load("mtllib nowhere.mtl\nmtllib empty.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl x\nf 1 2 3\n"));

@@ -1,6 +1,7 @@
 // OBJ writer: the exact text of OBJ and MTL output, index bases across buffers, and geometry
 // that survives writing and reading back.
 #include "io/IWriteFile.h"
+#include "support/tempFolder.h"
 #include "meshTestSupport.h"
 #include "objTestSupport.h"
 #include "scene/IGeometryCreator.h"
@@ -30,7 +31,7 @@ protected:
 		ObjTest::SetUp();
 		Writer = new scene::COBJMeshWriter(SceneManager, FileSystem);
 		// A folder of its own: the tests run in parallel and the writer names its library itself.
-		Folder = ::testing::TempDir() + "qel-obj-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+		Folder = test::privateTempDir() + "qel-obj-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
 		std::filesystem::create_directories(Folder);
 		FileSystem->changeCurrentDirectory(Folder.c_str());
 	}

@@ -161,7 +161,7 @@ TEST_F(PlyLoaderTest, HeaderRules)
 	};
 	const SCase cases[] = {
 		{"not a PLY file", "plyx\n" + triangle, false, "Not a valid PLY file: memory.ply", LOG_ERROR},
-		{"empty", "", false, "Not a valid PLY file", LOG_ERROR},
+		{"empty", "", false, "PLY file is empty", LOG_ERROR},
 		{"unknown format", header("binary_middle_endian", triangle) + data, false,
 			"Unsupported PLY mesh format: binary_middle_endian", LOG_ERROR},
 		{"other version", "ply\nformat ascii 2.0\n" + triangle + "end_header\n" + data, true,
@@ -172,6 +172,14 @@ TEST_F(PlyLoaderTest, HeaderRules)
 			"Cannot read binary PLY file containing data types of unknown length", LOG_ERROR},
 		{"unknown list item type in binary", header("binary_big_endian", triangle + "property list uchar quad q\n"),
 			false, "Cannot read binary PLY file containing data types of unknown length", LOG_ERROR},
+		// The format line may follow the properties: a binary file of zero-byte items would read
+		// billions of them from a few bytes.
+		{"format after an unknown vertex type", "ply\nelement vertex 4000000000\nproperty uchr junk\n"
+			"format binary_little_endian 1.0\nend_header\nx", false,
+			"Cannot read binary PLY file containing data types of unknown length", LOG_ERROR},
+		{"format after an unknown face type", "ply\nelement face 4000000000\nproperty uchr junk\n"
+			"format binary_little_endian 1.0\nend_header\nx", false,
+			"Cannot read binary PLY file containing data types of unknown length", LOG_ERROR},
 		{"unknown type in text reads as 0", header("ascii", triangle + "property float128 q\n") + data, true, "", LOG_NONE},
 		{"no end_header", "ply\nformat ascii 1.0\n" + triangle, false, "Not a valid PLY file", LOG_ERROR},
 		{"CR line ends", "ply\rformat ascii 1.0\relement vertex 3\rproperty float x\rproperty float y\r"

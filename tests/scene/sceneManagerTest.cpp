@@ -1,6 +1,7 @@
 // The scene manager's services: mesh loading through the loaders and the cache, node and
 // animator factories, searching the tree, events, clearing and second managers.
 #include "sceneTestSupport.h"
+#include "support/tempFolder.h"
 #include "io/IAttributes.h"
 #include "scene/IAnimatedMesh.h"
 #include "scene/IGeometryCreator.h"
@@ -81,8 +82,7 @@ class SceneMeshTest : public SceneTest
 protected:
 	SceneMeshTest()
 	{
-		Path = (std::filesystem::temp_directory_path() / ("qel_scene_mesh_" + std::to_string(::getpid()) + ".fake"))
-				   .string();
+		Path = test::privateTempDir() + "qel_scene_mesh.fake";
 		std::ofstream(Path) << "not a real mesh";
 	}
 	~SceneMeshTest() override { std::remove(Path.c_str()); }

@@ -2,6 +2,9 @@
 // presenter, its textures, render targets, 2D drawing, ownership checks and resizing.
 #include "softwareTestSupport.h"
 #include "video/IMaterialRenderer.h"
+#include "video/tavrine/CTavrineVideoDriver.h"
+#include "device/qelServices.h"
+#include "SQelvantaCreationParameters.h"
 #include "io/IAttributes.h"
 
 #include <gtest/gtest.h>
@@ -284,3 +287,41 @@ TEST(SoftwareDriver, ResizeRoundsUpToEvenSizes)
 } // end namespace
 } // end namespace video
 } // end namespace qel
+
+namespace qel
+{
+namespace video
+{
+
+// A texture without texels has nothing a colour key or a draw could read: every driver refuses
+// it, by size, from an image and as a render target, with a log line.
+TEST(SoftwareDriver, EveryDriverRefusesTexturesOfSizeZero)
+{
+	qel::SQelvantaCreationParameters params;
+	params.windowSize.set(8, 8);
+	IVideoDriver* drivers[] = {createNullDriver(0, core::dimension2du(8, 8)),
+		new CSoftwareDriver(core::dimension2du(8, 8), false, 0, 0), new CTavrineVideoDriver(params, 0, 0)};
+	CImage empty(A8R8G8B8, core::dimension2du(0, 0));
+	for (IVideoDriver* driver : drivers)
+	{
+		SCOPED_TRACE(driver->getName());
+		LogCatcher log;
+		for (const core::dimension2du size : {core::dimension2du(0, 0), core::dimension2du(0, 4), core::dimension2du(4, 0)})
+		{
+			EXPECT_EQ(nullptr, driver->addTextureBySize(size, "empty", A1R5G5B5));
+			EXPECT_EQ(nullptr, driver->addRenderTargetTexture(size, "target", A1R5G5B5));
+		}
+		EXPECT_EQ(nullptr, driver->addTextureFromImage("image", &empty));
+		EXPECT_EQ(0u, driver->getTextureCount());
+		EXPECT_GE(log.count("Could not create ITexture, texture needs to have a non-zero size."), 4u);
+
+		// the colour key by position still works on the smallest texture there is
+		ITexture* one = driver->addTextureBySize(core::dimension2du(1, 1), "one", A1R5G5B5);
+		ASSERT_NE(nullptr, one);
+		driver->makeColorKeyTextureByPosition(one, core::vector2di(5, -5));
+		driver->drop();
+	}
+}
+
+} // namespace video
+} // namespace qel

@@ -2,6 +2,7 @@
 // window inside its parent, so a length past the end is cut to the parent, a length below the
 // header ends the parent, and nesting deeper than MaxDepth is skipped.
 #include "scene/formats/C3DSMeshFileLoader.h"
+#include "scene/formats/meshFileChecks.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "io/pathFunctions.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qel
@@ -196,7 +198,7 @@ public:
 			case ChunkMaterial:
 				Current = SMaterialRecord();
 				readMaterial(c, depth + 1, -1);
-				Materials.push_back(Current);
+				addMaterial();
 				break;
 			case ChunkObject:
 				readObject(c, depth + 1);
@@ -210,6 +212,7 @@ public:
 	//! Builds the mesh from the buffers that received faces; the caller owns the result.
 	IAnimatedMesh* finish()
 	{
+		Finite.report("3DS", FileName);
 		SMesh* mesh = new SMesh();
 		IMeshManipulator* manipulator = SceneManager->getMeshManipulator();
 		for (SMeshBuffer* b : Buffers)
@@ -413,6 +416,7 @@ private:
 					v.X = c.real();
 					v.Y = c.real();
 					v.Z = c.real();
+					Finite.fix(v);
 				}
 				break;
 			}
@@ -454,6 +458,7 @@ private:
 				{
 					t.X = c.real();
 					t.Y = c.real();
+					Finite.fix(t);
 				}
 				break;
 			}
@@ -485,10 +490,19 @@ private:
 		return texture;
 	}
 
+	//! Appends Current; face groups find the first material of their name through the index.
+	void addMaterial()
+	{
+		MaterialIndex.emplace(std::string(Current.Name.c_str(), Current.Name.size()), Materials.size());
+		Materials.push_back(Current);
+	}
+
+	//! Gives every material read since the last call its buffer.
 	void loadMaterials()
 	{
-		for (SMaterialRecord& r : Materials)
+		for (; LoadedMaterials < Materials.size(); ++LoadedMaterials)
 		{
+			SMaterialRecord& r = Materials[LoadedMaterials];
 			if (r.Buffer >= 0)
 				continue;
 			r.Buffer = static_cast<s32>(Buffers.size());
@@ -522,8 +536,7 @@ private:
 
 	void compose()
 	{
-		if (Buffers.size() != Materials.size())
-			loadMaterials();
+		loadMaterials();
 		if (Object.Groups.empty())
 		{
 			SGroup all;
@@ -534,16 +547,17 @@ private:
 			if (Materials.empty())
 			{
 				os::log("No materials found in 3ds file.", LOG_INFORMATION);
-				Materials.emplace_back();
+				Current = SMaterialRecord();
+				addMaterial();
 				loadMaterials();
 			}
 		}
 		const u32 faceCount = static_cast<u32>(Object.Faces.size() / 3);
 		for (const SGroup& g : Object.Groups)
 		{
-			auto found = std::find_if(Materials.begin(), Materials.end(),
-				[&](const SMaterialRecord& r) { return r.Name == g.Name; });
-			if (found == Materials.end() || found->Buffer < 0)
+			const auto named = MaterialIndex.find(std::string(g.Name.c_str(), g.Name.size()));
+			SMaterialRecord* found = named == MaterialIndex.end() ? nullptr : &Materials[named->second];
+			if (!found || found->Buffer < 0)
 			{
 				os::log("Found no matching material for Group in 3ds file.", LOG_WARNING);
 				continue;
@@ -605,10 +619,13 @@ private:
 	ISceneManager* SceneManager;
 	io::IFileSystem* FileSystem;
 	io::path FileName;
+	SFiniteCoordinates Finite;
 	u32 VertexLimit;
 	bool DepthLogged = false;
 	SMaterialRecord Current;
 	std::vector<SMaterialRecord> Materials;
+	std::unordered_map<std::string, size_t> MaterialIndex;
+	size_t LoadedMaterials = 0;
 	std::vector<SMeshBuffer*> Buffers;
 	SObject Object;
 };
@@ -634,11 +651,14 @@ bool C3DSMeshFileLoader::isALoadableFileExtension(const io::path& filename) cons
 
 IAnimatedMesh* C3DSMeshFileLoader::createMesh(io::IReadFile* file)
 {
-	if (!file)
+	if (!file || isEmptyMeshFile(file, "3DS"))
 		return 0;
 	const long size = file->getSize() - file->getPos();
 	if (size < static_cast<long>(ChunkHeader))
+	{
+		logMeshFileFault(file, "3DS", "too short for a chunk");
 		return 0;
+	}
 	if (static_cast<unsigned long>(size) > 0xFFFFFFFFul)
 		return 0;
 	std::vector<u8> data(static_cast<size_t>(size));
@@ -647,7 +667,15 @@ IAnimatedMesh* C3DSMeshFileLoader::createMesh(io::IReadFile* file)
 	u16 id;
 	SSpan main;
 	if (!all.chunk(id, main) || id != ChunkMain)
+	{
+		logMeshFileFault(file, "3DS", "does not begin with a main chunk");
 		return 0;
+	}
+	// The main chunk holds all others: a file shorter than it was cut short.
+	const u64 declared = static_cast<u64>(data[2]) | static_cast<u64>(data[3]) << 8 | static_cast<u64>(data[4]) << 16 |
+		static_cast<u64>(data[5]) << 24;
+	if (declared > static_cast<u64>(got))
+		logMeshFileFault(file, "3DS", "ends inside its chunks, kept what was read", LOG_WARNING);
 	CReader reader(SceneManager, FileSystem, file->getFileName());
 	reader.readMain(main, 0);
 	return reader.finish();

@@ -11,7 +11,9 @@
 #include "scene/ISceneManager.h"
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace qel
@@ -308,7 +310,9 @@ bool CB3DMeshFileLoader::readChunkBRUS()
 {
 	s32 n = 0;
 	readInt(n);
-	if (n < 0 || !fits(4ull * static_cast<u32>(n)))
+	// The brushes follow until the chunk ends; a chunk with none is legal, so the count is checked
+	// against each brush rather than against the chunk.
+	if (n < 0)
 	{
 		os::log("B3D brush texture count out of range", File->getFileName(), LOG_ERROR);
 		return false;
@@ -330,7 +334,9 @@ bool CB3DMeshFileLoader::readChunkBRUS()
 		m.red = colour[0];
 		m.green = colour[1];
 		m.blue = colour[2];
-		m.alpha = colour[3];
+		// Alpha decides transparency and scales vertex alpha: kept to [0, 1], and a value that is
+		// not a number counts as opaque.
+		m.alpha = std::isnan(colour[3]) ? 1.f : std::min(std::max(colour[3], 0.f), 1.f);
 		m.shininess = colour[4];
 
 		for (u32 i = 0; i < used; ++i)

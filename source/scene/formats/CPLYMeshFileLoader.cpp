@@ -1,6 +1,7 @@
 // Reader of polygon files (PLY). The file's Y and Z axes are exchanged, and each polygon
 // becomes a triangle fan around its first corner with reversed winding.
 #include "scene/formats/CPLYMeshFileLoader.h"
+#include "scene/formats/meshFileChecks.h"
 #include "core/qelByteswap.h"
 #include "core/qelNumbers.h"
 #include "io/IReadFile.h"
@@ -128,6 +129,8 @@ struct SElement
 	u32 ItemSize = 0;
 	//! Fewest bytes one item takes in a binary file (list counts included).
 	u32 MinItemSize = 0;
+	//! Whether a property has a type whose size in a binary file is not known.
+	bool UnknownType = false;
 	std::vector<SProperty> Properties;
 };
 
@@ -207,7 +210,7 @@ private:
 	std::vector<u32> Indices;
 	std::vector<u32> Face;
 	bool AllNormals = true;
-	bool BadCoordinates = false;
+	SFiniteCoordinates Finite;
 };
 
 bool CPlyReader::readHeader()
@@ -265,6 +268,14 @@ bool CPlyReader::readHeader()
 		}
 		else if (!std::strcmp(word, "end_header"))
 		{
+			// Checked here, as the format line may stand after the properties: a binary item of
+			// unknown size could not be stepped over.
+			for (const SElement& e : Elements)
+				if (Binary && e.UnknownType)
+				{
+					os::log("Cannot read binary PLY file containing data types of unknown length", LOG_ERROR);
+					return false;
+				}
 			In.skipLine();
 			return true;
 		}
@@ -298,11 +309,7 @@ bool CPlyReader::readProperty(SElement& element)
 		element.ItemSize += sizeOf(p.Type.Kind);
 		element.MinItemSize += sizeOf(p.Type.Kind);
 	}
-	if (unknown && Binary)
-	{
-		os::log("Cannot read binary PLY file containing data types of unknown length", LOG_ERROR);
-		return false;
-	}
+	element.UnknownType = element.UnknownType || unknown;
 	In.nextWordInLine(word, WordSize);
 	p.Role = roleOf(element.Name, word, p.Type.Kind == EKind::List);
 	element.Properties.push_back(p);
@@ -426,15 +433,9 @@ void CPlyReader::readVertex(const SElement& e)
 	if (Binary && Missing)
 		return;
 	// Coordinates that are not finite numbers would spoil every box and normal of the mesh.
-	for (f32* c : {&v.Pos.X, &v.Pos.Y, &v.Pos.Z, &v.TCoords.X, &v.TCoords.Y})
-	{
-		if (!std::isfinite(*c))
-		{
-			*c = 0.f;
-			BadCoordinates = true;
-		}
-	}
-	if (!std::isfinite(v.Normal.X) || !std::isfinite(v.Normal.Y) || !std::isfinite(v.Normal.Z))
+	Finite.fix(v.Pos);
+	Finite.fix(v.TCoords);
+	if (!isFiniteVector(v.Normal))
 	{
 		v.Normal.set(0.f, 1.f, 0.f);
 		normal = false;
@@ -494,6 +495,8 @@ bool CPlyReader::readElement(const SElement& e)
 	{
 		if (In.atEnd())
 			return false;
+		// An item that consumed nothing would be read the same way for every count left.
+		const u64 before = In.remaining();
 		Missing = false;
 		if (vertex)
 			readVertex(e);
@@ -508,6 +511,8 @@ bool CPlyReader::readElement(const SElement& e)
 			return false;
 		if (!Binary)
 			In.skipLine();
+		if (In.remaining() == before)
+			return false;
 	}
 	return true;
 }
@@ -529,8 +534,7 @@ IAnimatedMesh* CPlyReader::read()
 
 IAnimatedMesh* CPlyReader::finish()
 {
-	if (BadCoordinates)
-		os::log("PLY coordinates that are not numbers set to 0", File->getFileName(), LOG_WARNING);
+	Finite.report("PLY", File->getFileName());
 
 	// Triangles that name a vertex the file does not hold are left out.
 	const u32 vertexCount = static_cast<u32>(Vertices.size());
@@ -583,7 +587,7 @@ bool CPLYMeshFileLoader::isALoadableFileExtension(const io::path& filename) cons
 
 IAnimatedMesh* CPLYMeshFileLoader::createMesh(io::IReadFile* file)
 {
-	if (!file)
+	if (!file || isEmptyMeshFile(file, "PLY"))
 		return 0;
 	file->grab();
 	IAnimatedMesh* mesh = CPlyReader(file, SceneManager).read();

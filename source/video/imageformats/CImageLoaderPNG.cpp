@@ -4,6 +4,7 @@
 #include "video/imageformats/CImageFileData.h"
 #include "video/imageformats/qelImageFormats.h"
 #include "video/imageformats/qelPngCallbacks.h"
+#include <cstring>
 #include <new>
 
 namespace qel
@@ -19,6 +20,35 @@ void readPng(png_structp png, png_bytep data, png_size_t length)
 	io::IReadFile* file = static_cast<io::IReadFile*>(png_get_io_ptr(png));
 	if ((png_size_t)file->read(data, (u32)length) != length)
 		png_error(png, "Read Error");
+}
+
+u32 be32(const u8* p)
+{
+	return (u32)p[0] << 24 | (u32)p[1] << 16 | (u32)p[2] << 8 | p[3];
+}
+
+// Whether the file's image data chunks can inflate to rawBytes: deflate expands a byte into at
+// most 1032, so a header that declares more pixels than that cannot be real, and nothing is
+// allocated for it. The chunk list is walked from the file; the position is kept.
+bool pixelDataFits(io::IReadFile* file, u64 rawBytes)
+{
+	const long start = file->getPos();
+	const u64 fileSize = (u64)file->getSize();
+	u64 compressed = 0;
+	for (u64 at = 8; at + 12 <= fileSize;)
+	{
+		u8 header[8];
+		if (!file->seek((long)at) || file->read(header, 8) != 8)
+			break;
+		const u64 length = be32(header);
+		if (!std::memcmp(header + 4, "IDAT", 4))
+			compressed += core::min_<u64>(length, fileSize - at - 8);
+		else if (!std::memcmp(header + 4, "IEND", 4))
+			break;
+		at += 12 + length;
+	}
+	file->seek(start);
+	return rawBytes <= (compressed + 1) * 1032;
 }
 
 // Decodes the rest of the file after the signature. Only plain data and heap objects live in
@@ -59,6 +89,11 @@ IImage* decodePng(io::IReadFile* file)
 	png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, 0, 0, 0);
 	if (!isImageSizeAllowed(width, height) || (u64)width * height > (u64)file->getSize() * MaxPixelsPerCompressedByte)
 		png_error(png, "Invalid image dimensions");
+	if (!pixelDataFits(file, (u64)height * (((u64)width * png_get_channels(png, info) * bitDepth + 7) / 8)))
+	{
+		os::log("LOAD PNG: image data too short for its size\n", name, LOG_ERROR);
+		png_error(png, "Invalid image dimensions");
+	}
 	if (colorType == PNG_COLOR_TYPE_PALETTE)
 		png_set_palette_to_rgb(png);
 	if (bitDepth < 8)

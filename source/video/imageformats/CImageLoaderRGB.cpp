@@ -15,8 +15,9 @@ namespace video
 namespace
 {
 
-// One run-length row of at most width bytes; never reads past in + size.
-void decodeSgiRow(const u8* in, u64 size, u8* out, u64 width)
+// One run-length row of at most width bytes; never reads past in + size. Returns the bytes
+// written.
+u64 decodeSgiRow(const u8* in, u64 size, u8* out, u64 width)
 {
 	u64 i = 0, o = 0;
 	while (i < size && o < width)
@@ -40,6 +41,7 @@ void decodeSgiRow(const u8* in, u64 size, u8* out, u64 width)
 			o += n;
 		}
 	}
+	return o;
 }
 
 class CImageLoaderRGB : public IImageLoader
@@ -94,6 +96,19 @@ public:
 			return 0;
 		}
 
+		// Every run-length row must lie inside the file: rows past its end are data that is not
+		// there, and would make a few bytes of table stand for a huge image.
+		if (rle)
+			for (u64 entry = 0; entry < rows; ++entry)
+			{
+				const u64 start = f.be32(512 + entry * 4), length = f.be32(512 + rows * 4 + entry * 4);
+				if (start > f.size() || length > f.size() - start || length == 0)
+				{
+					logTruncatedImage(file);
+					return 0;
+				}
+			}
+
 		// Rows of every channel into one interleaved buffer, bottom row first.
 		const u64 stride = (u64)xsize * zsize;
 		std::unique_ptr<u8[]> pixels(new u8[stride * ysize]);
@@ -106,8 +121,11 @@ public:
 				if (rle)
 				{
 					const u64 start = f.be32(512 + entry * 4), length = f.be32(512 + rows * 4 + entry * 4);
-					std::memset(row.get(), 0, xsize);
-					decodeSgiRow(f.data() + core::min_(start, f.size()), core::min_(length, f.remaining(start)), row.get(), xsize);
+					if (decodeSgiRow(f.data() + start, length, row.get(), xsize) < xsize)
+					{
+						logTruncatedImage(file);
+						return 0;
+					}
 					src = row.get();
 				}
 				else

@@ -192,6 +192,8 @@ ITexture* CSoftwareDriver::makeTexture(IImage* image, const io::path& name, void
 ITexture* CSoftwareDriver::addRenderTargetTexture(const core::dimension2d<u32>& size, const io::path& name,
 	const ColorFormat)
 {
+	if (!isTextureSizeUsable(size))
+		return 0;
 	CImage image(A1R5G5B5, size);
 	image.fill(0);
 	ITexture* texture = new CSoftwareTexture(&image, name, true);

@@ -149,6 +149,8 @@ ITexture* CTavrineVideoDriver::makeTexture(IImage* image, const io::path& name, 
 ITexture* CTavrineVideoDriver::addRenderTargetTexture(const core::dimension2d<u32>& size, const io::path& name,
 	const ColorFormat)
 {
+	if (!isTextureSizeUsable(size))
+		return 0;
 	CImage image(A8R8G8B8, size);
 	image.fill(0);
 	ITexture* texture = new CSoftwareTexture2(&image, name, CSoftwareTexture2::IsRenderTarget);
