@@ -322,8 +322,8 @@ IImage* renderScene(IVideoDriver* d, const SScene& scene, const STextures& textu
 {
 	d->beginScene(true, true, SColor(255, 40, 40, 60), SDriverWindowData(), 0);
 	scene.Draw(d, textures);
-	IImage* shot = d->createScreenShot(Unknown, RenderTargetKind::FrameBuffer);
 	d->endScene();
+	IImage* shot = d->createScreenShot(Unknown, RenderTargetKind::FrameBuffer);
 	return shot;
 }
 
@@ -479,6 +479,8 @@ TEST_F(OpenGL, ScreenshotsAreTheRightWayUpAndFollowResize)
 	ASSERT_TRUE(createDevice());
 	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
 	D->draw2DRectangle(SColor(255, 255, 0, 0), core::rect<s32>(0, 0, 10, 5));
+	D->endScene();
+	// the frame shown last
 	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(shot->getDimension(), core::dimension2du(Width, Height));
@@ -498,19 +500,18 @@ TEST_F(OpenGL, ScreenshotsAreTheRightWayUpAndFollowResize)
 	}
 	EXPECT_EQ(D->createScreenShot(R32F, RenderTargetKind::FrameBuffer), nullptr);
 	EXPECT_EQ(D->createScreenShot(Unknown, RenderTargetKind::RenderTexture), nullptr);
-	D->endScene();
 
 	// after a resize the 2D projection and the screenshot follow the new size
 	D->onResize(core::dimension2du(100, 80));
 	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
 	D->draw2DRectangle(SColor(255, 0, 255, 0), core::rect<s32>(90, 70, 100, 80));
+	D->endScene();
 	shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(shot->getDimension(), core::dimension2du(100, 80));
 	EXPECT_EQ(shot->getPixel(99, 79).color, 0xFF00FF00u);
 	EXPECT_EQ(shot->getPixel(89, 69).color, 0xFF000000u);
 	shot->drop();
-	D->endScene();
 }
 
 // ---- hardware buffers ----
@@ -544,8 +545,8 @@ TEST_F(OpenGL, HardwareBuffersDrawWhatClientArraysDrawAndFollowChanges)
 		else
 			D->drawVertexPrimitiveList(buffer->getVertices(), buffer->getVertexCount(), buffer->getIndices(),
 				buffer->getIndexCount() / 3, EVT_STANDARD, PrimitiveType::Triangles, IndexType16);
-		IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 		D->endScene();
+		IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 		return shot;
 	};
 	IImage* client = frame(false);
@@ -586,8 +587,8 @@ TEST_F(OpenGL, TexturesLockThroughTheEngineCopyAndKeepTheirSizeRules)
 	// what was written shows when the texture is drawn
 	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
 	D->draw2DImage(texture, core::vector2d<s32>(0, 0));
-	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 	D->endScene();
+	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(shot->getPixel(0, 0).color, 0xFFFF0000u);
 	EXPECT_EQ(shot->getPixel(1, 0).color, 0xFF102030u);
@@ -647,8 +648,8 @@ TEST_F(OpenGL, TransparentMaterialTypesBlendAsTheirNamesSay)
 		D->setMaterial(m);
 		drawQuad(D, -1, c.Y0, 1, c.Y0 - 0.5f, 0.5f, c.Vertex);
 	}
-	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 	D->endScene();
+	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 	ASSERT_NE(shot, nullptr);
 	// half the vertex's green over grey; red added to grey; the disc's edge cut, its centre kept
 	const SColor blended = shot->getPixel(80, 10), added = shot->getPixel(80, 40), outside = shot->getPixel(1, 61),
@@ -800,8 +801,8 @@ TEST_F(OpenGLHidden, WithoutVertexBufferObjectsMeshBuffersDrawFromClientArrays)
 	identity(Driver);
 	D->setMaterial(unlit());
 	D->drawMeshBuffer(buffer);
-	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 	D->endScene();
+	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(shot->getPixel(80, 60).color, 0xFF00FF00u);
 	shot->drop();
