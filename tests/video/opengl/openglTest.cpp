@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+// The X headers come last: their macros clash with engine names.
+#include <X11/Xlib.h>
+
 using namespace qel;
 using namespace qel::video;
 
@@ -512,6 +515,42 @@ TEST_F(OpenGL, ScreenshotsAreTheRightWayUpAndFollowResize)
 	EXPECT_EQ(shot->getPixel(99, 79).color, 0xFF00FF00u);
 	EXPECT_EQ(shot->getPixel(89, 69).color, 0xFF000000u);
 	shot->drop();
+}
+
+TEST_F(OpenGL, AHostWindowGetsAContextOfItsOwnVisual)
+{
+	Display* host = XOpenDisplay(0);
+	ASSERT_NE(host, nullptr);
+	const Window window = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 64, 48, 0, 0, 0);
+	XMapWindow(host, window);
+	XSync(host, False);
+	SQelvantaCreationParameters params;
+	params.driverType = DRIVER_OPENGL;
+	params.deviceType = DEVICE_X11;
+	params.windowId = reinterpret_cast<void*>(window);
+	params.logLevel = LOG_WARNING;
+	Device = createDeviceEx(params);
+	ASSERT_NE(Device, nullptr);
+	Driver = dynamic_cast<COpenGLDriver*>(Device->getVideoDriver());
+	D = Driver;
+	ASSERT_NE(Driver, nullptr);
+	EXPECT_EQ(D->getExposedVideoData().Window, reinterpret_cast<void*>(window));
+	EXPECT_EQ(D->getScreenSize(), core::dimension2du(64, 48));
+	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	D->draw2DRectangle(SColor(255, 0, 255, 0), core::rect<s32>(0, 0, 64, 24));
+	D->endScene();
+	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(shot->getPixel(10, 10).color, 0xFF00FF00u);
+	EXPECT_EQ(shot->getPixel(10, 40).color, 0xFF000000u);
+	shot->drop();
+	EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+	Device->drop();
+	Device = nullptr;
+	Driver = nullptr;
+	D = nullptr;
+	XDestroyWindow(host, window);
+	XCloseDisplay(host);
 }
 
 // ---- hardware buffers ----
