@@ -769,6 +769,8 @@ TEST_F(OpenGL, BuffersTheVisualLacksAreGivenUpWithALogLine)
 	const SGLXBufferInfo& info = Driver->getContext().getBufferInfo();
 	EXPECT_GT(info.DepthBits, 0u);
 	EXPECT_EQ(D->queryFeature(DriverFeature::StencilBuffer), info.StencilBits > 0);
+	// a smaller depth buffer is tried before the stencil buffer is given up
+	EXPECT_TRUE(D->queryFeature(DriverFeature::StencilBuffer));
 	EXPECT_LE(D->getDriverAttributes().getAttributeAsInt("AntiAlias"), 16);
 	// shadows draw only with a stencil buffer, and leave no error either way
 	core::array<core::vector3df> triangles;
