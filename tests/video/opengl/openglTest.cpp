@@ -701,6 +701,123 @@ TEST_F(OpenGL, TransparentMaterialTypesBlendAsTheirNamesSay)
 	shot->drop();
 }
 
+TEST_F(OpenGL, LightmapTypesCombineTheSecondTextureThroughItsOwnCoordinates)
+{
+	ASSERT_TRUE(createDevice());
+	ASSERT_TRUE(D->queryFeature(DriverFeature::MultiTexture));
+	CImage red(A8R8G8B8, core::dimension2du(4, 4)), grey(A8R8G8B8, core::dimension2du(4, 4));
+	red.fill(0xFFFF0000);
+	grey.fill(0xFF808080);
+	ITexture* base = D->addTextureFromImage("base", &red);
+	ITexture* light = D->addTextureFromImage("light", &grey);
+	ASSERT_TRUE(base && light);
+	struct SCase
+	{
+		MaterialType Type;
+		u32 Expected;
+	};
+	const SCase cases[] = {{MaterialType::Lightmap, 0xFF800000}, {MaterialType::LightmapM2, 0xFFFF0000},
+		{MaterialType::LightmapAdd, 0xFFFF8080}};
+	for (const SCase& c : cases)
+	{
+		SCOPED_TRACE((int)c.Type);
+		D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+		identity(D);
+		SMaterial m = unlit(base);
+		m.setTexture(1, light);
+		m.Type = c.Type;
+		D->setMaterial(m);
+		const S3DVertex2TCoords v[4] = {S3DVertex2TCoords(-1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0, 0, 0),
+			S3DVertex2TCoords(1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 1, 0, 1, 0),
+			S3DVertex2TCoords(1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 1, 1, 1, 1),
+			S3DVertex2TCoords(-1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 1, 0, 1)};
+		const u16 indices[6] = {0, 1, 2, 0, 2, 3};
+		D->drawVertexPrimitiveList(v, 4, indices, 2, EVT_2TCOORDS, PrimitiveType::Triangles, IndexType16);
+		D->endScene();
+		IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+		ASSERT_NE(shot, nullptr);
+		const SColor got = shot->getPixel(80, 60), want(c.Expected);
+		EXPECT_NEAR((int)got.getRed(), (int)want.getRed(), 2);
+		EXPECT_NEAR((int)got.getGreen(), (int)want.getGreen(), 2);
+		EXPECT_NEAR((int)got.getBlue(), (int)want.getBlue(), 2);
+		shot->drop();
+	}
+	D->setMaterial(SMaterial());
+}
+
+TEST_F(OpenGL, MipMapsAreSuppliedOrMadeAndSampledByDistance)
+{
+	ASSERT_TRUE(createDevice());
+	CImage image(A8R8G8B8, core::dimension2du(4, 4));
+	image.fill(0xFFFF0000);
+	// levels 1 (2 x 2 green) and 2 (1 x 1 blue), packed one after the other
+	u32 levels[5] = {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF0000FF};
+	ITexture* supplied = D->addTextureFromImage("supplied", &image, levels);
+	ITexture* made = D->addTextureFromImage("made", &image);
+	ASSERT_TRUE(supplied && made);
+	EXPECT_TRUE(supplied->hasMipMaps());
+	auto drawTiny = [&](ITexture* texture) {
+		D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+		identity(D);
+		SMaterial m = unlit(texture);
+		m.setFlag(MaterialFlag::BilinearFilter, false);
+		D->setMaterial(m);
+		// one pixel on screen: the smallest level
+		const f32 w = 2.f / Width, h = 2.f / Height;
+		drawQuad(D, -w, h, 0, 0, 0.5f, 0xFFFFFFFF);
+		D->endScene();
+		IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+		const u32 color = shot ? shot->getPixel(79, 59).color : 0;
+		if (shot)
+			shot->drop();
+		return color;
+	};
+	EXPECT_EQ(drawTiny(supplied), 0xFF0000FFu);
+	EXPECT_EQ(drawTiny(made), 0xFFFF0000u);
+	D->setMaterial(SMaterial());
+}
+
+TEST_F(OpenGL, ClipPlanesCutInWorldSpaceAndFreedLightsGoToWaitingOnes)
+{
+	ASSERT_TRUE(createDevice());
+	const u32 planes = (u32)D->getDriverAttributes().getAttributeAsInt("MaxUserClipPlanes");
+	ASSERT_GT(planes, 0u);
+	EXPECT_FALSE(D->setClipPlane(planes, core::plane3df(0, 0, 0, 1, 0, 0), true));
+	// keeps x <= 0 of the world, whatever the view does
+	ASSERT_TRUE(D->setClipPlane(0, core::plane3df(core::vector3df(0, 0, 0), core::vector3df(-1, 0, 0)), true));
+	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	identity(D);
+	D->setMaterial(unlit());
+	drawQuad(D, -1, 1, 1, -1, 0.5f, 0xFFFFFFFF);
+	D->endScene();
+	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(shot->getPixel(40, 60).color, 0xFFFFFFFFu);
+	EXPECT_EQ(shot->getPixel(120, 60).color, 0xFF000000u);
+	shot->drop();
+	D->enableClipPlane(0, false);
+
+	// one more light than the hardware has: it waits until another is turned off
+	const u32 hardware = D->getMaximalDynamicLightAmount();
+	for (u32 i = 0; i <= hardware; ++i)
+		D->addDynamicLight(SLight());
+	auto enabled = [&]() {
+		u32 n = 0;
+		for (u32 i = 0; i < hardware; ++i)
+			n += glIsEnabled(GL_LIGHT0 + i) ? 1 : 0;
+		return n;
+	};
+	EXPECT_EQ(enabled(), hardware);
+	D->turnLightOn(0, false);
+	EXPECT_EQ(enabled(), hardware);
+	D->turnLightOn(1, false);
+	D->turnLightOn(-1, true);
+	EXPECT_EQ(enabled(), hardware - 1);
+	D->deleteAllDynamicLights();
+	EXPECT_EQ(enabled(), 0u);
+	EXPECT_EQ(D->getDynamicLightCount(), 0u);
+}
+
 // ---- refused input ----
 
 TEST_F(OpenGL, BadInputGivesALogLineAndASafeResult)
@@ -863,6 +980,33 @@ TEST_F(OpenGLHidden, AnOlderVersionIsReportedAndItsFeaturesFollow)
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(shot->getPixel(0, 0).color, 0xFFFF0000u);
 	shot->drop();
+}
+
+TEST_F(OpenGLHidden, WithoutBgraVertexArraysColoursAreConvertedForArraysAndBuffers)
+{
+	ASSERT_TRUE(createWithOverride("MESA_EXTENSION_OVERRIDE", "-GL_ARB_vertex_array_bgra -GL_EXT_vertex_array_bgra"));
+	if (Driver->hasExtension(COpenGLExtensionHandler::ARB_vertex_array_bgra))
+		GTEST_SKIP() << "Mesa read its overrides earlier in this process, or cannot hide the extension";
+	scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+	for (u32 i = 0; i < 600; ++i)
+		buffer->Vertices.pushBack(S3DVertex(-1.f + (i % 2) * 2.f, 1.f - (i / 2 % 2) * 2.f, 0.5f, 0, 0, -1, 0xFFFF0000, 0, 0));
+	for (u16 index : {0, 1, 3, 0, 3, 2})
+		buffer->Indices.pushBack(index);
+	for (bool hardware : {false, true})
+	{
+		SCOPED_TRACE(hardware);
+		buffer->setHardwareMappingHint(hardware ? scene::MappingStatic : scene::MappingNever);
+		D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+		identity(D);
+		D->setMaterial(unlit());
+		D->drawMeshBuffer(buffer);
+		D->endScene();
+		IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+		ASSERT_NE(shot, nullptr);
+		EXPECT_EQ(shot->getPixel(80, 60).color, 0xFFFF0000u);
+		shot->drop();
+	}
+	buffer->drop();
 }
 
 } // end namespace
