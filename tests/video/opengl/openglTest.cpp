@@ -818,6 +818,31 @@ TEST_F(OpenGL, ClipPlanesCutInWorldSpaceAndFreedLightsGoToWaitingOnes)
 	EXPECT_EQ(D->getDynamicLightCount(), 0u);
 }
 
+TEST_F(OpenGL, TransparentTypesWriteDepthOnlyWhenAllowed)
+{
+	ASSERT_TRUE(createDevice());
+	for (bool allow : {false, true})
+	{
+		SCOPED_TRACE(allow);
+		D->setAllowZWriteOnTransparent(allow);
+		D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+		identity(D);
+		SMaterial add = unlit();
+		add.Type = MaterialType::TransparentAddColor;
+		add.ZWriteEnable = true;
+		D->setMaterial(add);
+		drawQuad(D, -1, 1, 1, -1, 0.2f, SColor(255, 64, 0, 0));
+		// behind the additive quad: hidden only if that quad wrote depth
+		D->setMaterial(unlit());
+		drawQuad(D, -1, 1, 1, -1, 0.6f, SColor(255, 0, 0, 255));
+		D->endScene();
+		IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+		ASSERT_NE(shot, nullptr);
+		EXPECT_EQ(shot->getPixel(80, 60).getBlue(), allow ? 0u : 255u);
+		shot->drop();
+	}
+}
+
 // ---- refused input ----
 
 TEST_F(OpenGL, BadInputGivesALogLineAndASafeResult)
