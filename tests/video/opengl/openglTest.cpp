@@ -928,6 +928,32 @@ TEST_F(OpenGL, BuffersTheVisualLacksAreGivenUpWithALogLine)
 
 // ---- fallbacks with extensions hidden (Mesa reads the overrides once per process) ----
 
+// A full-screen quad of one colour in a buffer above the hardware-buffer threshold (600 vertices).
+scene::SMeshBuffer* fullScreenBuffer(SColor color)
+{
+	scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+	for (u32 i = 0; i < 600; ++i)
+		buffer->Vertices.pushBack(S3DVertex(-1.f + (i % 2) * 2.f, 1.f - (i / 2 % 2) * 2.f, 0.5f, 0, 0, -1, color, 0, 0));
+	for (u16 index : {0, 1, 3, 0, 3, 2})
+		buffer->Indices.pushBack(index);
+	return buffer;
+}
+
+// The centre pixel of one frame that draws the buffer.
+u32 drawBufferFrame(IVideoDriver* d, scene::IMeshBuffer* buffer)
+{
+	d->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	identity(d);
+	d->setMaterial(unlit());
+	d->drawMeshBuffer(buffer);
+	d->endScene();
+	IImage* shot = d->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+	const u32 color = shot ? shot->getPixel(80, 60).color : 0;
+	if (shot)
+		shot->drop();
+	return color;
+}
+
 class OpenGLHidden : public OpenGL
 {
 protected:
@@ -974,21 +1000,9 @@ TEST_F(OpenGLHidden, WithoutVertexBufferObjectsMeshBuffersDrawFromClientArrays)
 	if (Driver->hasExtension(COpenGLExtensionHandler::ARB_vertex_buffer_object))
 		GTEST_SKIP() << "Mesa read its overrides earlier in this process; run this test in a process of its own";
 	EXPECT_FALSE(D->queryFeature(DriverFeature::VertexBufferObject));
-	scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
-	for (u32 i = 0; i < 600; ++i)
-		buffer->Vertices.pushBack(S3DVertex(-1.f + (i % 2) * 2.f, 1.f - (i / 2 % 2) * 2.f, 0.5f, 0, 0, -1, 0xFF00FF00, 0, 0));
-	for (u16 index : {0, 1, 3, 0, 3, 2})
-		buffer->Indices.pushBack(index);
+	scene::SMeshBuffer* buffer = fullScreenBuffer(0xFF00FF00);
 	buffer->setHardwareMappingHint(scene::MappingStatic);
-	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
-	identity(Driver);
-	D->setMaterial(unlit());
-	D->drawMeshBuffer(buffer);
-	D->endScene();
-	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
-	ASSERT_NE(shot, nullptr);
-	EXPECT_EQ(shot->getPixel(80, 60).color, 0xFF00FF00u);
-	shot->drop();
+	EXPECT_EQ(drawBufferFrame(D, buffer), 0xFF00FF00u);
 	buffer->drop();
 }
 
@@ -1012,24 +1026,12 @@ TEST_F(OpenGLHidden, WithoutBgraVertexArraysColoursAreConvertedForArraysAndBuffe
 	ASSERT_TRUE(createWithOverride("MESA_EXTENSION_OVERRIDE", "-GL_ARB_vertex_array_bgra -GL_EXT_vertex_array_bgra"));
 	if (Driver->hasExtension(COpenGLExtensionHandler::ARB_vertex_array_bgra))
 		GTEST_SKIP() << "Mesa read its overrides earlier in this process, or cannot hide the extension";
-	scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
-	for (u32 i = 0; i < 600; ++i)
-		buffer->Vertices.pushBack(S3DVertex(-1.f + (i % 2) * 2.f, 1.f - (i / 2 % 2) * 2.f, 0.5f, 0, 0, -1, 0xFFFF0000, 0, 0));
-	for (u16 index : {0, 1, 3, 0, 3, 2})
-		buffer->Indices.pushBack(index);
+	scene::SMeshBuffer* buffer = fullScreenBuffer(0xFFFF0000);
 	for (bool hardware : {false, true})
 	{
 		SCOPED_TRACE(hardware);
 		buffer->setHardwareMappingHint(hardware ? scene::MappingStatic : scene::MappingNever);
-		D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
-		identity(D);
-		D->setMaterial(unlit());
-		D->drawMeshBuffer(buffer);
-		D->endScene();
-		IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
-		ASSERT_NE(shot, nullptr);
-		EXPECT_EQ(shot->getPixel(80, 60).color, 0xFFFF0000u);
-		shot->drop();
+		EXPECT_EQ(drawBufferFrame(D, buffer), 0xFFFF0000u);
 	}
 	buffer->drop();
 }
