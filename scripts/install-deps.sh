@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libbz2-dev liblzma-dev nettle-dev
   libx11-dev libxrandr-dev libxxf86vm-dev libxcursor-dev libxtst-dev libgl-dev libglx-dev
-  libgl1-mesa-dri xvfb xauth xdotool x11-utils
+  libgl1-mesa-dri libglx-mesa0 xvfb xauth xdotool x11-utils
   clang libclang-rt-14-dev
   g++-multilib
   libxml2-utils locales python3-pil
