@@ -130,6 +130,32 @@ void BM_Forsyth_Meshoptimizer(benchmark::State& state)
 	reportCache(state, result, src.Vertices.size());
 }
 
+// The whole job the engine does, by meshoptimizer: vertices made unique by value (its remap), the
+// index order for the cache, then the vertex buffer renumbered in first-use order.
+void BM_ForsythWholeJob_Meshoptimizer(benchmark::State& state)
+{
+	const TestMesh& src = testMesh();
+	const size_t indexCount = src.Indices.size();
+	std::vector<u32> remap(src.Vertices.size()), indices(indexCount), ordered(indexCount);
+	std::vector<video::S3DVertex> unique, vertices;
+	for (auto _ : state)
+	{
+		const size_t uniqueCount = meshopt_generateVertexRemap(remap.data(), src.Indices.data(), indexCount,
+			src.Vertices.data(), src.Vertices.size(), sizeof(video::S3DVertex));
+		unique.resize(uniqueCount);
+		meshopt_remapIndexBuffer(indices.data(), src.Indices.data(), indexCount, remap.data());
+		meshopt_remapVertexBuffer(unique.data(), src.Vertices.data(), src.Vertices.size(), sizeof(video::S3DVertex),
+			remap.data());
+		meshopt_optimizeVertexCache(ordered.data(), indices.data(), indexCount, uniqueCount);
+		vertices.resize(uniqueCount);
+		const size_t fetched = meshopt_optimizeVertexFetch(vertices.data(), ordered.data(), indexCount, unique.data(),
+			uniqueCount, sizeof(video::S3DVertex));
+		benchmark::DoNotOptimize(fetched);
+		benchmark::ClobberMemory();
+	}
+	reportCache(state, ordered, vertices.size());
+}
+
 // --- normals and tangents --------------------------------------------------------------------------
 
 void BM_SmoothNormals_Qelvanta(benchmark::State& state)
@@ -230,6 +256,7 @@ void BM_Tangents_Assimp(benchmark::State& state)
 BENCHMARK(BM_Input_CacheMissRatio)->Iterations(1);
 BENCHMARK(BM_Forsyth_Qelvanta)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Forsyth_Meshoptimizer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForsythWholeJob_Meshoptimizer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmoothNormals_Qelvanta)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmoothNormals_Assimp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tangents_Qelvanta)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,8 @@
 #ifndef QEL_CAPI_CONVERT_H_INCLUDED
 #define QEL_CAPI_CONVERT_H_INCLUDED
 
+#include "core/qelArray.h"
+
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -21,6 +23,16 @@ To bitCopy(const From& from)
 	To to;
 	std::memcpy(static_cast<void*>(&to), &from, sizeof(To));
 	return to;
+}
+
+//! Lets an engine array use count host records at data without owning them (NULL or a count of
+//! 0 leaves it empty). The host's records keep their layout twin's size; the array is not sorted.
+template <class T, class C>
+void borrow(core::array<T>& array, const C* data, u32 count)
+{
+	static_assert(sizeof(T) == sizeof(C), "records of different sizes");
+	if (data && count)
+		array.setPointer(const_cast<T*>(reinterpret_cast<const T*>(data)), count, false, false);
 }
 
 template <class Base, class Derived, class = void>
@@ -54,12 +66,41 @@ std::ptrdiff_t baseOffset()
 	return reinterpret_cast<unsigned char*>(static_cast<Base*>(derived)) - storage;
 }
 
+//! The conversion a compiler makes from a real Derived object to its Base subobject.
+template <class Base, class Derived>
+void* toBase(void* derived)
+{
+	return static_cast<Base*>(static_cast<Derived*>(derived));
+}
+
+template <class T, class = void>
+struct Complete : std::false_type
+{
+};
+
+template <class T>
+struct Complete<T, std::void_t<decltype(sizeof(T))>> : std::true_type
+{
+};
+
+//! True when Base is a non-virtual base of Derived (both complete where this is asked): a
+//! base family the table of Derived's family has to declare.
+template <class Base, class Derived>
+constexpr bool isUndeclaredBase()
+{
+	if constexpr (Complete<Base>::value && Complete<Derived>::value)
+		return isNonVirtualBase<Base, Derived>();
+	else
+		return false;
+}
+
 //! One handle conversion of the header: a derived family used through one of its bases.
 struct BaseOffset
 {
 	const char* derived;
 	const char* base;
 	std::ptrdiff_t (*offset)();
+	void* (*convert)(void* derived); //!< the conversion applied to a real object
 };
 
 //! Every conversion of the header, ended by an entry of nulls (generated from the tables).

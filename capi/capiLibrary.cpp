@@ -67,10 +67,10 @@ QEL_CAPI QelDevice* CreateDevice(QelDriverType driverType, const QelDimension2du
 
 QEL_CAPI QelDevice* CreateDeviceEx(QelCreationParameters* parameters, QelEventCallback callback) noexcept
 {
-	qel::IEventReceiver* receiver = setHostCallback(callback);
+	// Without a record nothing is created, so nothing changes: not even the callback.
 	if (!parameters)
 		return nullptr;
-	parameters->eventReceiver = receiver;
+	parameters->eventReceiver = setHostCallback(callback);
 	return toHandle(qel::createDeviceEx(*reinterpret_cast<const qel::SQelvantaCreationParameters*>(parameters)));
 }
 

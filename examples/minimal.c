@@ -29,8 +29,10 @@ int main(int argc, char** argv)
 	QelDriver* driver = DeviceGetVideoDriver(device);
 	QelSceneManager* scene = DeviceGetSceneManager(device);
 
-	/* The mesh belongs to the scene manager's cache: no drop. */
-	QelAnimatedMesh* mesh = SceneManagerGetMeshFromPath(scene, argv[1]);
+	/* The mesh belongs to the scene manager's cache: no drop. The path record is never
+	   destroyed, so it lives in static storage. */
+	static union { void* align; unsigned char bytes[64]; } meshPath;
+	QelAnimatedMesh* mesh = SceneManagerGetMeshFromPath(scene, getpath(&meshPath, argv[1]));
 	if (!mesh)
 	{
 		fprintf(stderr, "could not load %s\n", argv[1]);
@@ -47,11 +49,13 @@ int main(int argc, char** argv)
 	int result = 1;
 	if (DeviceRun(device))
 	{
-		DriverBeginScene(driver, true, true, 0xFF203040u);
+		DriverBeginScene(driver, true, true, 0xFF203040u, NULL, NULL);
 		SceneManagerDrawAll(scene);
 		DriverEndScene(driver);
-		QelImage* shot = DriverCreateScreenShot(driver, QEL_COLOR_UNKNOWN, 0);
-		if (shot && DriverWriteImageToPath(driver, shot, argv[2], 0))
+		QelImage* shot = DriverCreateScreenShot(driver, QEL_COLOR_UNKNOWN, QEL_RENDER_TARGET_FRAME_BUFFER);
+		/* Paths cross as path records built in host memory; nothing destroys them. */
+		static union { void* align; unsigned char bytes[64]; } output;
+		if (shot && DriverWriteImageToPath(driver, shot, getpath(&output, argv[2]), 0))
 			result = 0;
 		if (shot)
 			ImageDrop(&shot);

@@ -4,6 +4,8 @@
 #   scripts/install-deps.sh          build and test dependencies
 #   scripts/install-deps.sh --bench  also the peer libraries the benchmarks compare against
 #   scripts/install-deps.sh --fixtures  also the tools that regenerate test fixtures
+#   scripts/install-deps.sh --font   also what tools/font/makeDefaultFont.py needs to redraw the
+#                                    built-in GUI font (the build uses the committed image)
 set -euo pipefail
 
 packages=(
@@ -19,7 +21,8 @@ packages=(
 for arg in "$@"; do
   case "$arg" in
     --bench) packages+=(libbenchmark-dev libexpat1-dev libpugixml-dev libstb-dev libassimp-dev
-                        libtinyobjloader-dev libmeshoptimizer-dev libzip-dev valgrind) ;;
+                        libtinyobjloader-dev libmeshoptimizer-dev libzip-dev valgrind zip) ;;
+    --font) packages+=(python3-pil fonts-dejavu-core) ;;
     --fixtures) packages+=(imagemagick python3-pil netpbm zip p7zip-full libjpeg-turbo-progs) ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac

@@ -265,6 +265,13 @@ private:
 	//! Whether node is this node or lies in its subtree.
 	bool isSelfOrAncestorOf(const ISceneNode* node) const;
 
+	//! Gives up the reference held on a removed child; during a walk over the children the
+	//! release waits until the walk ends, so the walk's copy of the list never holds a freed node.
+	void releaseChild(ISceneNode* child);
+
+	//! Walks over this node's children in progress (they nest when a child's call walks again).
+	u32 ChildWalks;
+
 	//! Runs fn on each child present at the call, each held by a reference while it runs, and
 	//! skips children that an earlier call took away from this node.
 	template <typename F>

@@ -106,6 +106,7 @@ CQelDeviceConsole::CQelDeviceConsole(const SQelvantaCreationParameters& params)
 		os::log("The console device cannot use hardware drivers yet.", LOG_ERROR);
 		break;
 	default:
+		os::log("Unable to create video driver of unknown type.", LOG_ERROR);
 		break;
 	}
 

@@ -479,7 +479,9 @@ void CQelDeviceX11::createDriver()
 		VideoDriver = video::createTavrineDriver(CreationParams, FileSystem, presenter);
 		break;
 	case video::DRIVER_OPENGL:
-		os::log("Could not create OpenGL driver.", LOG_ERROR);
+		VideoDriver = video::createOpenGLDriverX11(CreationParams, FileSystem, XDisplay, XWindow, VisualChooser);
+		if (!VideoDriver)
+			os::log("Could not create OpenGL driver.", LOG_ERROR);
 		break;
 	default:
 		os::log("Unable to create video driver of unknown type.", LOG_ERROR);

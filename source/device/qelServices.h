@@ -1,5 +1,5 @@
 // Factories of the services a device creates and of the platform devices. Each is one function
-// that its own subsystem defines; those not built yet are in qelPendingServices.cpp.
+// that its own subsystem defines.
 #ifndef QEL_DEVICE_SERVICES_H_INCLUDED
 #define QEL_DEVICE_SERVICES_H_INCLUDED
 

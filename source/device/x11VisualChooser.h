@@ -9,8 +9,14 @@
 
 namespace qel
 {
+namespace io
+{
+class IFileSystem;
+}
+
 namespace video
 {
+class IVideoDriver;
 
 //! A visual of the X server and its depth.
 struct SVisualX11
@@ -35,6 +41,11 @@ public:
 //! The OpenGL context layer's chooser (one reference for the caller), or null without one. The
 //! X11 device asks for it when the OpenGL driver is requested and keeps it for the driver.
 IVisualChooserX11* createOpenGLVisualChooserX11();
+
+//! The OpenGL driver on the device's window (one reference for the caller), or null after a log
+//! line when no context can be made there. The chooser may be null (a host's window).
+IVideoDriver* createOpenGLDriverX11(const SQelvantaCreationParameters& params, io::IFileSystem* fileSystem,
+	Display* display, x11::Window window, IVisualChooserX11* chooser);
 
 } // end namespace video
 } // end namespace qel

@@ -268,7 +268,8 @@ public:
 	void setString(const c8* text) override
 	{
 		const path name(text ? text : "");
-		video::ITexture* texture = Driver && !name.empty() ? videoSeam::getTexture(Driver, name) : nullptr;
+		// "0" is the written form of no texture
+		video::ITexture* texture = Driver && !name.empty() && name != "0" ? videoSeam::getTexture(Driver, name) : nullptr;
 		setTexture(texture, name);
 	}
 

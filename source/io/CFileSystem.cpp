@@ -16,6 +16,8 @@
 #include "io/diskPath.h"
 #include "io/pathFunctions.h"
 #include "os/qelLog.h"
+#include <set>
+#include <string>
 
 namespace qel
 {
@@ -388,7 +390,8 @@ public:
 	{
 		path dir = getCurrentDirectory();
 		dir.replace('\\', '/');
-		if (dir.lastChar() != '/')
+		// The virtual root is the empty directory: archive names there have no leading '/'.
+		if (dir.lastChar() != '/' && !(FileSystemType == LISTING_VIRTUAL && dir.empty()))
 			dir.append('/');
 		// native names keep their on-disk case so that every listed name opens again
 		CFileList* list = new CFileList(dir, false, false);
@@ -403,14 +406,28 @@ public:
 		{
 			list->addEntry(dir + ".", 0, 0, true, 0);
 			list->addEntry(dir + "..", 0, 0, true, 0);
+			// Each archive entry below dir gives the child of dir it lies in: the entry itself or
+			// the folder that holds it (folders need no entry of their own). Each child once.
+			std::set<std::string> seen;
 			for (u32 i = 0; i < FileArchives.size(); ++i)
 			{
 				const IFileList* files = FileArchives[i]->getFileList();
 				for (u32 j = 0; j < files->getCount(); ++j)
 				{
-					if (core::directoryDepthDifference(dir, files->getFullName(j)) == 0)
-						list->addEntry(files->getFullName(j), files->getOffset(j), files->getSize(j),
-							files->isDirectory(j), 0);
+					path name = files->getFullName(j);
+					const s32 depth = core::directoryDepthDifference(dir, name);
+					if (depth < 0 || name.size() <= dir.size())
+						continue;
+					const s32 slash = name.findNext('/', dir.size());
+					const bool folder = slash >= 0 || files->isDirectory(j);
+					if (slash >= 0)
+						name = name.subString(0, (u32)slash);
+					if (!seen.insert(name.c_str()).second)
+						continue;
+					if (slash >= 0)
+						list->addEntry(name, 0, 0, true, 0);
+					else
+						list->addEntry(name, files->getOffset(j), files->getSize(j), folder, 0);
 				}
 			}
 		}

@@ -1,9 +1,11 @@
 // TAR archives: only the first 500 bytes of each header block are read (name, size, checksum,
-// type flag, magic and prefix); numbers are octal text.
+// type flag, magic and prefix); numbers are octal text. GNU long names and pax extended headers
+// (path and size) apply to the member that follows them.
 #include "io/CTarReader.h"
 #include "os/qelLog.h"
 
 #include <cstring>
+#include <vector>
 
 namespace qel
 {
@@ -51,6 +53,53 @@ bool isUstar(const u8* header)
 	return std::memcmp(header + MagicAt, "ustar", 5) == 0;
 }
 
+// Largest pax extended header read; longer ones are skipped.
+constexpr u64 MaxPaxHeaderSize = 65536;
+
+//! Pax records "<length> <key>=<value>\n": sets name and size from "path" and "size". A damaged
+//! record ends the scan of the header.
+void parsePax(const u8* text, u64 size, path& name, u64& entrySize, bool& hasSize)
+{
+	u64 at = 0;
+	while (at < size)
+	{
+		u64 length = 0, i = at;
+		while (i < size && text[i] >= '0' && text[i] <= '9' && length <= size)
+			length = length * 10 + (text[i++] - '0');
+		if (i >= size || text[i] != ' ' || length <= i - at + 1 || length > size - at)
+			return;
+		const u8* key = text + i + 1;
+		const u8* end = text + at + length - 1; // the record's newline
+		const u8* eq = key;
+		while (eq < end && *eq != '=')
+			++eq;
+		if (eq < end)
+		{
+			const u64 keyLength = (u64)(eq - key);
+			const u8* value = eq + 1;
+			if (keyLength == 4 && std::memcmp(key, "path", 4) == 0 && (u64)(end - value) <= MaxArchiveNameLength)
+				name = path(reinterpret_cast<const c8*>(value), static_cast<u32>(end - value));
+			else if (keyLength == 4 && std::memcmp(key, "size", 4) == 0)
+			{
+				u64 v = 0;
+				bool ok = value < end;
+				for (const u8* d = value; d < end && ok; ++d)
+				{
+					ok = *d >= '0' && *d <= '9';
+					v = v * 10 + static_cast<u32>(*d - '0');
+					ok = ok && v <= MaxEntrySize;
+				}
+				if (ok)
+				{
+					entrySize = v;
+					hasSize = true;
+				}
+			}
+		}
+		at += length;
+	}
+}
+
 //! Rounds a data size up to whole blocks.
 s64 padded(u64 size)
 {
@@ -64,6 +113,8 @@ CTarReader::CTarReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
 {
 	const s64 fileSize = File->getSize();
 	path longName;
+	u64 paxSize = 0;
+	bool hasPaxSize = false;
 	// every step moves at least one block forward, so the scan ends
 	for (s64 pos = 0; pos + HeaderSize < fileSize;)
 	{
@@ -84,14 +135,33 @@ CTarReader::CTarReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
 			}
 			name.append(fieldText(header + NameAt, NameSize));
 		}
-		if (!sizeFits)
+		if (hasPaxSize)
+			size = paxSize;
+		else if (!sizeFits)
 		{
 			os::log("File too large", name, LOG_WARNING);
 			break;
 		}
 		longName = "";
-		if (type == '0')
+		hasPaxSize = false;
+		// Regular files: '0', NUL (the oldest archives, where a trailing slash marks a folder)
+		// and '7' (contiguous).
+		if (type == '0' || type == '7' || (type == 0 && !name.empty() && name.lastChar() != '/'))
 			addFileEntry(name, pos + BlockSize, static_cast<s64>(size));
+		else if (type == 'x')
+		{
+			// a pax extended header: records for the member that follows
+			if (size <= MaxPaxHeaderSize && pos + BlockSize + static_cast<s64>(size) <= fileSize)
+			{
+				std::vector<u8> text(static_cast<size_t>(size));
+				File->seek(static_cast<long>(pos + BlockSize));
+				if (size && !readExact(File, text.data(), static_cast<u32>(size)))
+					break;
+				parsePax(text.data(), size, longName, paxSize, hasPaxSize);
+			}
+			else
+				os::log("TAR extended header is damaged", File->getFileName(), LOG_WARNING);
+		}
 		else if (type == 'L')
 		{
 			// a GNU long-name member: its data is the name of the member that follows

@@ -8,7 +8,11 @@
 #include "scene/SAnimatedMesh.h"
 #include "core/qelMap.h"
 #include "os/qelLog.h"
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 
 namespace qel
 {
@@ -566,6 +570,40 @@ void appendWelded(SMesh* mesh, const IMeshBuffer* source, const T* v, f32 tolera
 
 constexpr u32 ForsythCacheSize = 32;
 
+// A vertex as the words of its fields, floats with -0 made 0, for exact hashing and equality.
+template <class T>
+struct SVertexKey
+{
+	static constexpr u32 Words = sizeof(T) / 4;
+	explicit SVertexKey(const T& v)
+	{
+		static_assert(sizeof(T) % 4 == 0, "vertex fields are 32-bit words");
+		std::memcpy(W, &v, sizeof(T));
+		// Every word but the colour (word 6 of every kind) is a float.
+		for (u32 i = 0; i < Words; ++i)
+			if (i != 6 && W[i] == 0x80000000u)
+				W[i] = 0;
+	}
+	bool operator==(const SVertexKey& o) const { return std::memcmp(W, o.W, sizeof(W)) == 0; }
+	u32 W[Words];
+};
+
+struct SVertexKeyHash
+{
+	template <class K>
+	size_t operator()(const K& k) const
+	{
+		// Float words often end in zero bits: every word is mixed through all bits.
+		u64 h = 0;
+		for (u32 w : k.W)
+		{
+			h = (h + w) * 0x9E3779B97F4A7C15ull;
+			h ^= h >> 32;
+		}
+		return (size_t)h;
+	}
+};
+
 struct SForsythVertex
 {
 	f32 Score;
@@ -578,6 +616,7 @@ struct SForsythTriangle
 {
 	u32 Ind[3];
 	f32 Score;
+	u32 RescoredAt; // the rescoring round that last scored it
 	bool Drawn;
 };
 
@@ -597,7 +636,7 @@ public:
 		{
 			if (!readTriangle(idx, i, vertexCount, t3))
 				continue;
-			Triangles.pushBack(SForsythTriangle{{t3[0], t3[1], t3[2]}, 0.f, false});
+			Triangles.pushBack(SForsythTriangle{{t3[0], t3[1], t3[2]}, 0.f, 0, false});
 			for (u32 k = 0; k < 3; ++k)
 				++Vertices[t3[k]].UseCount;
 		}
@@ -755,6 +794,9 @@ private:
 		}
 		u32 highest = 0;
 		f32 best = 0.f;
+		// A triangle in the lists of several cached vertices is scored once a round: the later
+		// sightings give the same score, which cannot beat it.
+		++Round;
 		for (u32 i = 0; i < ForsythCacheSize && Cache[i] != -1; ++i)
 		{
 			const SForsythVertex& v = Vertices[Cache[i]];
@@ -762,6 +804,9 @@ private:
 			for (u32 j = 0; j < v.UseCount; ++j)
 			{
 				SForsythTriangle& t = Triangles[list[j]];
+				if (t.RescoredAt == Round)
+					continue;
+				t.RescoredAt = Round;
 				rescore(t);
 				if (t.Score > best)
 				{
@@ -777,6 +822,7 @@ private:
 	core::array<SForsythTriangle> Triangles;
 	core::array<u32> TriangleLists;
 	s32 Cache[ForsythCacheSize];
+	u32 Round = 0;
 };
 
 template <class T>
@@ -787,22 +833,26 @@ void appendForsyth(SMesh* mesh, const IMeshBuffer* source, const T* v)
 	buffer->Material = source->getMaterial();
 	buffer->Vertices.reallocate(source->getVertexCount());
 	buffer->Indices.reallocate(idx.triangleIndices());
-	core::map<T, u16> known;
-	CForsyth forsyth(idx, source->getVertexCount());
+	// Equal output vertices share one index: equal field by field, exactly (0 and -0 alike). A
+	// source index met again maps straight to its output index; only a new one is looked up.
+	const u32 vertexCount = source->getVertexCount();
+	std::vector<s32> byIndex(vertexCount, -1);
+	std::unordered_map<SVertexKey<T>, u16, SVertexKeyHash> known;
+	known.reserve(vertexCount);
+	CForsyth forsyth(idx, vertexCount);
 	forsyth.run([&](const SForsythTriangle& tri) {
 		for (u32 k = 0; k < 3; ++k)
 		{
-			const T& value = v[tri.Ind[k]];
-			typename core::map<T, u16>::Node* node = known.find(value);
-			if (node)
-				buffer->Indices.pushBack(node->getValue());
-			else
+			s32& out = byIndex[tri.Ind[k]];
+			if (out < 0)
 			{
-				const u16 n = static_cast<u16>(buffer->Vertices.size());
-				buffer->Vertices.pushBack(value);
-				known.insert(value, n);
-				buffer->Indices.pushBack(n);
+				const T& value = v[tri.Ind[k]];
+				const auto found = known.emplace(SVertexKey<T>(value), static_cast<u16>(buffer->Vertices.size()));
+				if (found.second)
+					buffer->Vertices.pushBack(value);
+				out = found.first->second;
 			}
+			buffer->Indices.pushBack(static_cast<u16>(out));
 		}
 	});
 	buffer->setBoundingBox(source->getBoundingBox());

@@ -1,6 +1,7 @@
 // The octree node: tree building over the mesh's buffers in one vertex kind, registration by
 // material transparency, drawing the gathered index lists, debug boxes and attributes.
 #include "scene/COctreeSceneNode.h"
+#include "scene/sceneFileElements.h"
 #include "io/IAttributes.h"
 #include "os/qelClock.h"
 #include "os/qelLog.h"
@@ -294,7 +295,7 @@ void COctreeSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeR
 	if (!out)
 		return;
 	out->addInt("MinimalPolysPerNode", MinimalPolysPerNode);
-	out->addString("Mesh", MeshName.c_str());
+	out->addString("Mesh", sceneFileName(SceneManager->getFileSystem(), MeshName, options).c_str());
 }
 
 void COctreeSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)

@@ -5,6 +5,7 @@
 #include "scene/ISceneNode.h"
 #include <charconv>
 #include <string>
+#include <vector>
 
 namespace qel
 {
@@ -33,6 +34,19 @@ COctreeTriangleSelector::COctreeTriangleSelector(const IMesh* mesh, ISceneNode* 
 	Root = new SOctreeCell();
 	Root->Triangles = Triangles;
 	buildOctree(Root, 0);
+	// Cells in visiting order: a cell, then its children 0 to 7, depth first.
+	std::vector<const SOctreeCell*> cells{Root};
+	while (!cells.empty())
+	{
+		const SOctreeCell* cell = cells.back();
+		cells.pop_back();
+		for (const core::triangle3df& t : cell->Triangles)
+			VisitOrder.push_back(&t);
+		for (u32 k = 8; k-- > 0;)
+			if (cell->Children[k])
+				cells.push_back(cell->Children[k]);
+	}
+	LineTree.build(VisitOrder);
 	const u32 elapsed = os::Clock::getRealTime() - start;
 	const std::string text = "Needed " + number(elapsed) + "ms to create OctreeTriangleSelector.(" +
 		number((u64)CellCount) + " nodes, " + number(Triangles.size()) + " polys)";
@@ -158,8 +172,16 @@ void COctreeTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arr
 	}
 	const core::matrix4 m = placement(transform);
 	SOctreeQuery q{triangles, arraySize, 0, m, m.isIdentity()};
-	visit(Root, q, [&](const core::aabbox3df& b) { return b.intersectsWithLine(local); },
-		[](const core::triangle3df&) { return true; });
+	// The triangles whose box the line meets, in the cells' visiting order: what visiting the
+	// cells the line meets gives, without the triangles there that lie far from the line.
+	std::vector<u32> found;
+	LineTree.query(local, found);
+	for (u32 key : found)
+	{
+		if (q.full())
+			break;
+		q.put(*VisitOrder[key]);
+	}
 	outTriangleCount = q.Count;
 }
 

@@ -3,6 +3,7 @@
 #ifndef QEL_C_OCTREE_TRIANGLE_SELECTOR_H_INCLUDED
 #define QEL_C_OCTREE_TRIANGLE_SELECTOR_H_INCLUDED
 
+#include "scene/CTriangleBoxTree.h"
 #include "scene/CTriangleSelector.h"
 
 namespace qel
@@ -49,6 +50,10 @@ private:
 	void buildOctree(SOctreeCell* cell, u32 depth);
 
 	SOctreeCell* Root;
+	//! For line queries: the cells' triangles in the order the cells are visited, and a box
+	//! hierarchy over them, so a query tests the triangles near the line and not whole cells.
+	std::vector<const core::triangle3df*> VisitOrder;
+	CTriangleBoxTree LineTree;
 	s32 CellCount;
 	s32 MinimalPolysPerNode;
 };

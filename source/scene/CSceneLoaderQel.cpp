@@ -13,6 +13,8 @@
 #include "scene/sceneFileElements.h"
 #include "video/IVideoDriver.h"
 
+#include "scene/ICameraSceneNode.h"
+
 #include <cwchar>
 
 namespace qel
@@ -96,11 +98,16 @@ bool CSceneLoaderQel::loadScene(io::IReadFile* file, ISceneUserDataSerializer* u
 	Serializer = userDataSerializer;
 	SceneDirectory = FileSystem->getDirectoryPart(FileSystem->makeAbsolutePath(file->getFileName()));
 	SawScene = false;
+	ActiveCamera = 0;
 	// Only the scene elements are read: anything around them is not part of the scene.
 	while (reader->readNext())
 		if (isElement(reader, SceneElementScene))
 			readSceneNode(reader, root, 0);
 	Serializer = 0;
+	// The camera the file marks as active wins over the last one created.
+	if (ActiveCamera)
+		SceneManager->setActiveCamera(ActiveCamera);
+	ActiveCamera = 0;
 
 	parameters->setAttribute("COLLADA_CreateSceneInstances", oldColladaInstances);
 	reader->drop();
@@ -143,6 +150,8 @@ void CSceneLoaderQel::readSceneNode(io::IXMLReader* reader, ISceneNode* parent, 
 			{
 				resolveFileNames(attributes);
 				node->deserializeAttributes(attributes);
+				if (node->getType() == SceneNodeCamera && attributes->getAttributeAsBool(SceneAttributeActiveCamera))
+					ActiveCamera = static_cast<ICameraSceneNode*>(node);
 			}
 			if (attributes)
 				attributes->drop();
@@ -248,7 +257,8 @@ void CSceneLoaderQel::readBlocks(io::IXMLReader* reader, const wchar_t* elementN
 
 io::IAttributes* CSceneLoaderQel::readAttributes(io::IXMLReader* reader)
 {
-	io::IAttributes* attributes = FileSystem->createAttributes(SceneManager->getVideoDriver());
+	// Read without a driver, so texture names are kept as written and resolved below.
+	io::IAttributes* attributes = FileSystem->createAttributes(0);
 	// An empty element has no end tag: reading it would swallow the blocks that follow.
 	if (!reader->isEmptyElement())
 		attributes->read(reader, true, SceneElementAttributes);
@@ -258,7 +268,25 @@ io::IAttributes* CSceneLoaderQel::readAttributes(io::IXMLReader* reader)
 		attributes->drop();
 		return 0;
 	}
+	resolveTextures(attributes);
 	return attributes;
+}
+
+io::path CSceneLoaderQel::resolveName(const io::path& name, const std::function<bool(const io::path&)>& isLoaded) const
+{
+	if (name.empty() || core::isPathSeparator(name[0]))
+		return name;
+	// Written relative to the scene file's folder: something already loaded under one of the
+	// names wins, then a file beside the scene, then one from the current directory.
+	const io::path inSceneDirectory = FileSystem->makeAbsolutePath(SceneDirectory + "/" + name);
+	const io::path candidates[] = {name, inSceneDirectory,
+		FileSystem->makeRelativePath(inSceneDirectory, FileSystem->getCurrentDirectory())};
+	for (const io::path& candidate : candidates)
+		if (isLoaded(candidate))
+			return candidate;
+	if (FileSystem->fileExists(inSceneDirectory))
+		return inSceneDirectory;
+	return name;
 }
 
 void CSceneLoaderQel::resolveFileNames(io::IAttributes* attributes) const
@@ -270,20 +298,25 @@ void CSceneLoaderQel::resolveFileNames(io::IAttributes* attributes) const
 		if (index < 0 || attributes->getAttributeType(index) != io::ATTR_STRING)
 			continue;
 		const io::path name = attributes->getAttributeAsString(index);
-		if (name.empty() || core::isPathSeparator(name[0]))
+		const io::path resolved = resolveName(name, [cache](const io::path& n) { return cache->isMeshLoaded(n); });
+		if (resolved != name)
+			attributes->setAttribute(index, resolved.c_str());
+	}
+}
+
+void CSceneLoaderQel::resolveTextures(io::IAttributes* attributes) const
+{
+	video::IVideoDriver* driver = SceneManager->getVideoDriver();
+	for (u32 i = 0; i < attributes->getAttributeCount(); ++i)
+	{
+		if (attributes->getAttributeType((s32)i) != io::ATTR_TEXTURE)
 			continue;
-		// Written relative to the scene file's directory; the name as it stands wins when it is known.
-		const io::path inSceneDirectory = FileSystem->makeAbsolutePath(SceneDirectory + "/" + name);
-		const io::path candidates[] = {name, inSceneDirectory,
-			FileSystem->makeRelativePath(inSceneDirectory, FileSystem->getCurrentDirectory())};
-		for (const io::path& candidate : candidates)
-		{
-			if (cache->isMeshLoaded(candidate) || FileSystem->fileExists(candidate))
-			{
-				attributes->setAttribute(index, candidate.c_str());
-				break;
-			}
-		}
+		const io::path name = attributes->getAttributeAsString((s32)i);
+		// "0" is how a missing texture is written; it and an empty name mean none.
+		video::ITexture* texture = 0;
+		if (driver && !name.empty() && name != "0")
+			texture = driver->getTextureFromPath(resolveName(name, [driver](const io::path& n) { return driver->findTexture(n) != 0; }));
+		attributes->setAttribute((s32)i, texture, texture ? name : io::path());
 	}
 }
 

@@ -6,6 +6,8 @@
 #include "io/IXMLReader.h"
 #include "scene/ISceneLoader.h"
 
+#include <functional>
+
 namespace qel
 {
 namespace io
@@ -15,6 +17,7 @@ class IFileSystem;
 }
 namespace scene
 {
+class ICameraSceneNode;
 class ISceneManager;
 
 class CSceneLoaderQel : public ISceneLoader
@@ -47,9 +50,13 @@ private:
 	void readBlocks(io::IXMLReader* reader, const wchar_t* elementName, const Handle& handle);
 	//! The "attributes" block the reader stands on, or null when it is too large.
 	io::IAttributes* readAttributes(io::IXMLReader* reader);
-	//! Points relative file names of a node block at the scene file's directory where they are
-	//! found there but not from the current directory.
+	//! Points relative mesh and heightmap names of a node block at the scene file's folder.
 	void resolveFileNames(io::IAttributes* attributes) const;
+	//! Gives every texture of a block its texture, names resolved like file names; "0" and
+	//! empty names mean no texture.
+	void resolveTextures(io::IAttributes* attributes) const;
+	//! A relative name written by the scene writer as the reader finds it.
+	io::path resolveName(const io::path& name, const std::function<bool(const io::path&)>& isLoaded) const;
 
 	//! Not owned.
 	ISceneManager* SceneManager;
@@ -59,6 +66,7 @@ private:
 	ISceneUserDataSerializer* Serializer;
 	io::path SceneDirectory;
 	bool SawScene;
+	ICameraSceneNode* ActiveCamera = 0;
 };
 
 } // end namespace scene

@@ -5,6 +5,7 @@
 #include "io/IAttributes.h"
 #include "io/IFileSystem.h"
 #include "io/IXMLWriter.h"
+#include "scene/ICameraSceneNode.h"
 #include "scene/ISceneManager.h"
 #include "scene/ISceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
@@ -85,6 +86,8 @@ private:
 	{
 		Store->clear();
 		node->serializeAttributes(Store, Options.Filename ? &Options : 0);
+		if (node == Manager->getActiveCamera())
+			Store->addBool(SceneAttributeActiveCamera, true);
 		if (Store->getAttributeCount())
 		{
 			Store->write(Writer);

@@ -135,14 +135,32 @@ core::aabbox3df CTriangleSelector::localBox(const core::aabbox3df& box) const
 
 namespace
 {
-core::triangle3df transformed(const core::matrix4& m, const core::triangle3df& t)
+// Places triangles by a matrix; the exact identity, the common case of a node at the origin,
+// copies them.
+bool exactIdentity(const core::matrix4& m)
 {
-	core::triangle3df out;
-	m.transformVect(out.pointA, t.pointA);
-	m.transformVect(out.pointB, t.pointB);
-	m.transformVect(out.pointC, t.pointC);
-	return out;
+	for (u32 i = 0; i < 16; ++i)
+		if (m[i] != ((i % 5 == 0) ? 1.f : 0.f))
+			return false;
+	return true;
 }
+
+struct SPlacer
+{
+	explicit SPlacer(const core::matrix4& m) : M(m), Identity(exactIdentity(m)) {}
+	core::triangle3df operator()(const core::triangle3df& t) const
+	{
+		if (Identity)
+			return t;
+		core::triangle3df out;
+		M.transformVect(out.pointA, t.pointA);
+		M.transformVect(out.pointB, t.pointB);
+		M.transformVect(out.pointC, t.pointC);
+		return out;
+	}
+	const core::matrix4 M;
+	const bool Identity;
+};
 } // namespace
 
 void CTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
@@ -150,9 +168,9 @@ void CTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arraySize
 {
 	refresh();
 	const s32 n = std::max(0, std::min(arraySize, (s32)Triangles.size()));
-	const core::matrix4 m = placement(transform);
+	const SPlacer place(placement(transform));
 	for (s32 i = 0; i < n; ++i)
-		triangles[i] = transformed(m, Triangles[i]);
+		triangles[i] = place(Triangles[i]);
 	outTriangleCount = n;
 }
 
@@ -164,11 +182,11 @@ void CTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arraySize
 	const core::aabbox3df local = localBox(box);
 	if (!local.intersectsWithBox(Box))
 		return;
-	const core::matrix4 m = placement(transform);
+	const SPlacer place(placement(transform));
 	s32 n = 0;
 	for (u32 i = 0; i < Triangles.size() && n < arraySize; ++i)
 		if (!Triangles[i].isTotalOutsideBox(local))
-			triangles[n++] = transformed(m, Triangles[i]);
+			triangles[n++] = place(Triangles[i]);
 	outTriangleCount = n;
 }
 

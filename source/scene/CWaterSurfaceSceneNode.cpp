@@ -1,5 +1,6 @@
 // The water surface: the source mesh and its copy, the wave, attributes.
 #include "scene/CWaterSurfaceSceneNode.h"
+#include "scene/sceneFileElements.h"
 #include "io/IAttributes.h"
 #include "scene/IMeshCache.h"
 #include "scene/IMeshManipulator.h"
@@ -86,7 +87,8 @@ void CWaterSurfaceSceneNode::serializeAttributes(io::IAttributes* out, io::SAttr
 	CMeshSceneNode::serializeAttributes(out, options);
 	// The copy is in no cache: the file names the source.
 	if (SourceMesh)
-		out->setAttribute("Mesh", SceneManager->getMeshCache()->getMeshName(SourceMesh).getPath().c_str());
+		out->setAttribute("Mesh", sceneFileName(SceneManager->getFileSystem(),
+			SceneManager->getMeshCache()->getMeshName(SourceMesh).getPath(), options).c_str());
 }
 
 void CWaterSurfaceSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)

@@ -3,6 +3,8 @@
 #include "io/IAttributes.h"
 #include "scene/ISceneManager.h"
 #include "scene/ITriangleSelector.h"
+#include <utility>
+#include <vector>
 
 namespace qel
 {
@@ -13,7 +15,7 @@ ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id, const cor
 	const core::vector3df& rotation, const core::vector3df& scale)
 	: RelativePosition(position), RelativeRotation(rotation), RelativeScale(scale), Parent(0),
 	  SceneManager(mgr), TriangleSelector(0), ID(id), AutomaticCulling(CullingBox), DebugDataVisible(DebugOff),
-	  IsVisible(true), IsDebugObject(false)
+	  IsVisible(true), IsDebugObject(false), ChildWalks(0)
 {
 	if (parent)
 		parent->addChild(this);
@@ -30,22 +32,59 @@ ISceneNode::~ISceneNode()
 		TriangleSelector->drop();
 }
 
+namespace
+{
+// The children of every walk in progress on this thread, innermost walk on top: one shared stack
+// instead of a copy per walk keeps a frame free of allocations.
+thread_local std::vector<ISceneNode*> walkStack;
+// Children removed from a parent during one of its walks, with that parent: released when the
+// parent's walks have ended.
+thread_local std::vector<std::pair<ISceneNode*, ISceneNode*>> releasesAfterWalk;
+}
+
 template <typename F>
 void ISceneNode::forEachChild(F fn)
 {
 	if (Children.empty())
 		return;
-	// A child may remove itself or its siblings while it runs: work on a held snapshot.
-	core::array<ISceneNode*> snapshot(Children.size());
+	// A child may remove itself or its siblings, or add nodes, while it runs. The walk visits the
+	// children present at the call that are still children when their turn comes, in order.
+	// Children removed meanwhile stay alive until the walk ends (releaseChild), so every entry of
+	// the copy can be read, and no reference needs taking per child.
+	const size_t base = walkStack.size();
 	for (ISceneNode* child : Children)
+		walkStack.push_back(child);
+	const size_t end = walkStack.size();
+	++ChildWalks;
+	for (size_t i = base; i < end; ++i)
 	{
-		child->grab();
-		snapshot.pushBack(child);
-	}
-	for (ISceneNode* child : snapshot)
+		ISceneNode* child = walkStack[i];
 		if (child->Parent == this)
 			fn(child);
-	for (ISceneNode* child : snapshot)
+	}
+	walkStack.resize(base);
+	if (--ChildWalks == 0 && !releasesAfterWalk.empty())
+	{
+		std::vector<ISceneNode*> mine;
+		size_t kept = 0;
+		for (const auto& entry : releasesAfterWalk)
+		{
+			if (entry.first == this)
+				mine.push_back(entry.second);
+			else
+				releasesAfterWalk[kept++] = entry;
+		}
+		releasesAfterWalk.resize(kept);
+		for (ISceneNode* child : mine)
+			child->drop();
+	}
+}
+
+void ISceneNode::releaseChild(ISceneNode* child)
+{
+	if (ChildWalks)
+		releasesAfterWalk.emplace_back(this, child);
+	else
 		child->drop();
 }
 
@@ -59,12 +98,16 @@ void ISceneNode::OnAnimate(u32 timeMs)
 {
 	if (!IsVisible)
 		return;
-	// Hold the node: an animator may remove it from the tree.
-	grab();
+	// An animator may remove the node from the tree. Inside its parent's walk the parent keeps it
+	// alive until the walk ends; called from anywhere else, the node holds itself.
+	const bool holdSelf = !(Parent && Parent->ChildWalks);
+	if (holdSelf)
+		grab();
 	runAnimators(timeMs);
 	updateAbsolutePosition();
 	animateChildren(timeMs);
-	drop();
+	if (holdSelf)
+		drop();
 }
 
 void ISceneNode::runAnimators(u32 timeMs)
@@ -126,7 +169,7 @@ bool ISceneNode::removeChild(ISceneNode* child)
 		{
 			child->Parent = 0;
 			Children.erase(it);
-			child->drop();
+			releaseChild(child);
 			return true;
 		}
 	}
@@ -141,7 +184,7 @@ void ISceneNode::removeAll()
 	for (ISceneNode* child : old)
 	{
 		child->Parent = 0;
-		child->drop();
+		releaseChild(child);
 	}
 }
 

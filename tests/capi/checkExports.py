@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Checks the names the shared library exports: exactly the generated list, every one spelled as
 in the catalogue. Reports how many catalogue names no table provides yet (not a failure).
-The catalogue itself is the fixed interface: 84 families and 13 functions, 1369 names."""
+The catalogue itself is the fixed interface: 84 families and 13 functions, 1369 names, whose
+sorted list has a fixed digest, so a renamed or respelled name fails as well as a lost one."""
 
 import argparse
+import hashlib
 import subprocess
 import sys
 
 
 FAMILIES, FUNCTIONS, NAMES = 84, 13, 1369
+NAMES_SHA256 = "36e4c369f4bbffb1ec80a57a69bd5bc4c3238913b71fd4ceb4d9604dc9d66cc0"
 
 
 def read_catalogue(path):
@@ -27,6 +30,9 @@ def read_catalogue(path):
 	if (len(families), functions, len(names)) != (FAMILIES, FUNCTIONS, NAMES):
 		sys.exit(f"{path}: {len(families)} families, {functions} functions and {len(names)} names; "
 			f"the interface has {FAMILIES}, {FUNCTIONS} and {NAMES}")
+	digest = hashlib.sha256("\n".join(sorted(names)).encode()).hexdigest()
+	if digest != NAMES_SHA256:
+		sys.exit(f"{path}: the names differ from the interface's (digest {digest})")
 	return names
 
 

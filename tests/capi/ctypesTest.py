@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
 """A Python host of the C interface through ctypes: argument and result types declared, the
-callback kept alive for as long as the library may call it. Usage: ctypesTest.py <library>"""
+callback kept alive for as long as the library may call it. The prototypes come from the
+generated list of signatures; a few are written out by hand, as a host written to the interface
+would, and must agree with it. Usage: ctypesTest.py <library> <signatures>"""
 
 import ctypes
+import os
+import shutil
 import sys
+import tempfile
 import unittest
 
 LIBRARY = None
+SIGNATURES = None
 KEEP = []  # every callback handed to the library stays alive until the process ends
 
 
@@ -47,8 +53,76 @@ DEVICE_CONSOLE, DRIVER_NULL = 6, 0
 CALLBACK = ctypes.CFUNCTYPE(ctypes.c_bool, ctypes.POINTER(Event))
 
 
+class Vector3df(ctypes.Structure):
+	_fields_ = [("X", ctypes.c_float), ("Y", ctypes.c_float), ("Z", ctypes.c_float)]
+
+
+class Vector2df(ctypes.Structure):
+	_fields_ = [("X", ctypes.c_float), ("Y", ctypes.c_float)]
+
+
+class Vector2di(ctypes.Structure):
+	_fields_ = [("X", ctypes.c_int32), ("Y", ctypes.c_int32)]
+
+
+class Dimension2du(ctypes.Structure):
+	_fields_ = [("Width", ctypes.c_uint32), ("Height", ctypes.c_uint32)]
+
+
+class Vertex(ctypes.Structure):
+	_fields_ = [("Pos", Vector3df), ("Normal", Vector3df), ("Color", ctypes.c_uint32), ("TCoords", Vector2df)]
+
+
+class Matrix4(ctypes.Structure):
+	_fields_ = [("M", ctypes.c_float * 16)]
+
+
+# The records that cross by value, by their C names; every other record crosses by pointer.
+BY_VALUE = {"QelVector3df": Vector3df, "QelVector2df": Vector2df, "QelVector2di": Vector2di,
+	"QelDimension2du": Dimension2du, "QelDimension2di": Vector2di, "QelDimension2df": Vector2df}
+SCALARS = {"void": None, "bool": ctypes.c_bool, "int32_t": ctypes.c_int32, "uint32_t": ctypes.c_uint32,
+	"float": ctypes.c_float, "long": ctypes.c_long, "const char*": ctypes.c_char_p, "const wchar_t*": ctypes.c_wchar_p}
+
+
+def ctype_of(text):
+	"""The ctypes type of a C type of the interface (pointers as addresses, enumerations as
+	32-bit integers); KeyError for a record by value this host does not know."""
+	if text in SCALARS:
+		return SCALARS[text]
+	if text == "QelEventCallback":
+		return CALLBACK
+	if text.endswith("*"):
+		return ctypes.c_void_p
+	if text in BY_VALUE:
+		return BY_VALUE[text]
+	if text.startswith("Qel") and text.endswith(("Type", "Format", "Level", "State", "Kind", "Flag", "Feature",
+			"Mapping", "Selector", "Event", "Code", "Mask")):
+		return ctypes.c_int32
+	raise KeyError(text)
+
+
+def read_signatures(path):
+	"""name -> (result, [argument types]) for every export whose types this host knows."""
+	result = {}
+	with open(path, encoding="utf-8") as f:
+		for line in f:
+			name, _, ret, params = line.rstrip("\n").split("|")
+			try:
+				types = [ctype_of(p.rsplit(" ", 1)[0].strip()) for p in params.split(",") if p.strip()]
+				result[name] = (ctype_of(ret), types)
+			except KeyError:
+				continue
+	return result
+
+
 def load(path):
 	lib = ctypes.CDLL(path)
+	generated = read_signatures(SIGNATURES)
+	for name, (result, arguments) in generated.items():
+		function = getattr(lib, name)
+		function.restype = result
+		function.argtypes = arguments
+	lib.generated = generated
 	signatures = {
 		"sizeofSQelvantaCreationParameters": (ctypes.c_uint32, []),
 		"sizeofstringc": (ctypes.c_uint32, []),
@@ -67,6 +141,7 @@ def load(path):
 		function = getattr(lib, name)
 		function.restype = result
 		function.argtypes = arguments
+	lib.handwritten = signatures
 	return lib
 
 
@@ -134,6 +209,128 @@ class CtypesHost(unittest.TestCase):
 		self.assertEqual(self.lib.DeviceGetUserData(self.device), ctypes.addressof(marker))
 
 
+class Prototypes(unittest.TestCase):
+	def test_handwritten_prototypes_agree_with_the_generated_list(self):
+		lib = load(LIBRARY)
+		pointers = (ctypes.c_void_p, ctypes.POINTER(CreationParameters), ctypes.POINTER(Event),
+			ctypes.POINTER(ctypes.c_void_p))
+		for name, (result, arguments) in lib.handwritten.items():
+			with self.subTest(name):
+				self.assertIn(name, lib.generated)
+				gen_result, gen_arguments = lib.generated[name]
+				same = lambda a, b: a == b or (a in pointers and b in pointers)
+				self.assertTrue(same(result, gen_result), (result, gen_result))
+				self.assertEqual(len(arguments), len(gen_arguments))
+				for a, b in zip(arguments, gen_arguments):
+					self.assertTrue(same(a, b), (a, b))
+
+
+# A quad facing the camera from both sides, in the engine's text mesh format.
+QUAD = "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3 4\nf 4 3 2 1\n"
+MATERIAL_FLAG_WIREFRAME, MATERIAL_FLAG_LIGHTING, MATERIAL_FLAG_BACK_FACE_CULLING = 1, 8, 64
+TRANSFORM_WORLD, COLOR_A8R8G8B8, RENDER_TARGET_FRAME_BUFFER = 1, 3, 0
+
+
+def near16(a, b):
+	"""Equal to within the 5-bit channels of a 16-bit frame buffer."""
+	return all(abs(((a >> s) & 0xFF) - ((b >> s) & 0xFF)) <= 7 for s in (0, 8, 16))
+
+
+class SoftwareDrawing(unittest.TestCase):
+	"""Loads a mesh from a file through a path record, changes materials, draws with the software drivers on a headless
+	console device, reads the frame back and writes it with a path record."""
+
+	@classmethod
+	def setUpClass(cls):
+		cls.lib = load(LIBRARY)
+		cls.folder = tempfile.mkdtemp()
+		cls.mesh_file = os.path.join(cls.folder, "quad.obj")
+		with open(cls.mesh_file, "w") as f:
+			f.write(QUAD)
+		# Path records live as long as the process: nothing destroys what getpath builds.
+		cls.paths = []
+
+	@classmethod
+	def tearDownClass(cls):
+		shutil.rmtree(cls.folder)
+
+	def path(self, text):
+		memory = ctypes.create_string_buffer(self.lib.sizeofpath())
+		self.paths.append(memory)
+		return self.lib.getpath(memory, text.encode())
+
+	def draw(self, driver_type):
+		lib = self.lib
+		p = default_parameters()
+		p.driverType, p.windowWidth, p.windowHeight, p.logLevel = driver_type, 64, 48, 2
+		device = ctypes.c_void_p(lib.CreateDeviceEx(ctypes.byref(p), CALLBACK()))
+		self.assertTrue(device.value)
+		try:
+			driver, scene = lib.DeviceGetVideoDriver(device), lib.DeviceGetSceneManager(device)
+			self.assertEqual(lib.DriverGetDriverType(driver), driver_type)
+			mesh = lib.SceneManagerGetMeshFromPath(scene, self.path(self.mesh_file))
+			self.assertTrue(mesh)
+			zero, one = Vector3df(0, 0, 0), Vector3df(1, 1, 1)
+			node = lib.SceneManagerAddMeshSceneNode(scene, lib.AnimatedMeshGetMesh(mesh, 0, 255, -1, -1),
+				None, -1, ctypes.byref(zero), ctypes.byref(zero), ctypes.byref(one), False)
+			self.assertTrue(node)
+			eye = Vector3df(0, 0, -3)
+			self.assertTrue(lib.SceneManagerAddCameraSceneNode(scene, None, ctypes.byref(eye), ctypes.byref(zero), -1, True))
+			material = lib.DriverGetMaterial2D(driver)
+			lib.MaterialSetFlag(material, MATERIAL_FLAG_LIGHTING, False)
+			lib.MaterialSetFlag(material, MATERIAL_FLAG_BACK_FACE_CULLING, False)
+			self.assertFalse(lib.MaterialGetFlag(material, MATERIAL_FLAG_LIGHTING))
+			green = 0xFF00FF00
+			triangle = (Vertex * 3)(
+				Vertex(Vector3df(-1.5, -1.3, -1), Vector3df(0, 0, -1), green, Vector2df(0, 0)),
+				Vertex(Vector3df(-0.5, -1.3, -1), Vector3df(0, 0, -1), green, Vector2df(0, 0)),
+				Vertex(Vector3df(-1.5, -0.3, -1), Vector3df(0, 0, -1), green, Vector2df(0, 0)))
+			indices = (ctypes.c_uint16 * 3)(0, 1, 2)
+			identity = Matrix4()
+			for i in (0, 5, 10, 15):
+				identity.M[i] = 1.0
+			background = 0xFF2040A0
+			self.assertTrue(lib.DriverBeginScene(driver, True, True, background, None, None))
+			lib.SceneManagerDrawAll(scene)
+			lib.DriverSetTransform(driver, TRANSFORM_WORLD, ctypes.byref(identity))
+			lib.DriverSetMaterial(driver, material)
+			lib.DriverDrawIndexedTriangleList(driver, triangle, 3, indices, 1)
+			self.assertTrue(lib.DriverEndScene(driver))
+			shot = ctypes.c_void_p(lib.DriverCreateScreenShot(driver, COLOR_A8R8G8B8, RENDER_TARGET_FRAME_BUFFER))
+			self.assertTrue(shot.value)
+			size = Dimension2du.from_address(lib.ImageGetDimension(shot))
+			self.assertEqual((size.Width, size.Height), (64, 48))
+			clear, quad, corner = (lib.ImageGetPixel(shot, x, y) & 0xFFFFFF for x, y in ((1, 1), (32, 18), (14, 39)))
+			self.assertTrue(near16(clear, background), hex(clear))
+			self.assertFalse(near16(quad, clear), hex(quad))
+			self.assertTrue(near16(corner, green), hex(corner))
+			written = self.path(os.path.join(self.folder, f"shot-{driver_type}.bmp"))
+			self.assertTrue(lib.DriverWriteImageToPath(driver, shot, written, 0))
+			back = ctypes.c_void_p(lib.DriverCreateImageFromPath(driver, written))
+			self.assertTrue(back.value)
+			self.assertTrue(near16(lib.ImageGetPixel(back, 14, 39), corner))
+			self.assertTrue(near16(lib.ImageGetPixel(back, 32, 18), quad))
+			self.assertTrue(lib.ImageDrop(ctypes.byref(back)))
+			self.assertTrue(lib.ImageDrop(ctypes.byref(shot)))
+			# The quad's own material in wireframe (a mesh scene node's handle is its scene
+			# node's): inside it, off its edges and its diagonal, the background shows.
+			lib.MaterialSetFlag(lib.SceneNodeGetMaterial(node, 0), MATERIAL_FLAG_WIREFRAME, True)
+			self.assertTrue(lib.DriverBeginScene(driver, True, True, background, None, None))
+			lib.SceneManagerDrawAll(scene)
+			self.assertTrue(lib.DriverEndScene(driver))
+			shot = ctypes.c_void_p(lib.DriverCreateScreenShot(driver, COLOR_A8R8G8B8, RENDER_TARGET_FRAME_BUFFER))
+			self.assertTrue(near16(lib.ImageGetPixel(shot, 32, 18), background))
+			self.assertTrue(lib.ImageDrop(ctypes.byref(shot)))
+		finally:
+			self.assertTrue(lib.DeviceDrop(ctypes.byref(device)))
+
+	def test_software_driver(self):
+		self.draw(1)
+
+	def test_tavrine_driver(self):
+		self.draw(2)
+
+
 if __name__ == "__main__":
-	LIBRARY = sys.argv[1]
+	LIBRARY, SIGNATURES = sys.argv[1], sys.argv[2]
 	unittest.main(argv=[sys.argv[0], "-v"])

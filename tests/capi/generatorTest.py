@@ -65,6 +65,12 @@ class Refusals(unittest.TestCase):
 			("unknown base", GOOD.replace(": Base", ": Bose"), "base family 'Bose'"),
 			("drop outside a family", GOOD + "\tMake | drop\n", "'drop' needs a family"),
 			("bad export line", GOOD.replace("| self->size()", ""), "expected '<Member> | drop'"),
+			("enumeration without engine type", GOOD + "enum QelE -\n\tQEL_A 0 eng::A\n", "expected 'enum <C name> <engine type>'"),
+			("value without engine constant", GOOD + "enum QelE eng::E\n\tQEL_A 0\n", "expected '<C constant> <value> <engine constant>'"),
+			("out of catalogue order", GOOD.replace("\tSize | int32_t () | self->size()\n\tLogw | void () | self->logw()",
+				"\tLogw | void () | self->logw()\n\tSize | int32_t () | self->size()"), "'BaseSize' follows Logw but comes before it"),
+			("complete but missing", GOOD + "complete Derived\n", "family Derived is marked complete but lacks Drop"),
+			("base of unknown handle", GOOD + "handle Derived eng::IDerived : Nothing\n", "base family 'Nothing'"),
 		]
 		for label, table, message in cases:
 			with self.subTest(label):
@@ -96,6 +102,37 @@ class Output(unittest.TestCase):
 			"\treturn reinterpret_cast<eng::IBase*>(self)->size();\n}", wrappers)
 		self.assertIn("reinterpret_cast<eng::IDerived*>(self)->grow((by));", wrappers)
 		self.assertIn("static_cast<qel::IReferenceCounted*>(reinterpret_cast<eng::IBase*>(self))->setUserData(data);", wrappers)
+
+	def test_bases_on_handle_lines_join_the_family_line(self):
+		result, out = run(GOOD.replace(" : Base", "") + "handle Derived eng::IDerived : Base\n")
+		self.assertEqual(result.returncode, 0, result.stderr)
+		layout = read(out, "qelvanta-c-layout.cpp")
+		self.assertIn("{\"Derived\", \"Base\", &baseOffset<eng::IBase, eng::IDerived>, &toBase<eng::IBase, eng::IDerived>}", layout)
+		self.assertNotIn("isUndeclaredBase<eng::IBase, eng::IDerived>", layout)
+		# Without the declaration the layout asks the compiler whether the base exists.
+		result, out = run(GOOD.replace(" : Base", ""))
+		self.assertIn("!qel::capi::isUndeclaredBase<eng::IBase, eng::IDerived>()", read(out, "qelvanta-c-layout.cpp"))
+
+	def test_signatures_and_probe_calls_list_every_forwarding_export(self):
+		signatures = read(self.out, "qelvanta-c-signatures.txt").splitlines()
+		self.assertIn("DerivedGrow|Derived|void|QelDerived* self, int32_t by", signatures)
+		self.assertIn("Make|-|QelDerived*|", signatures)
+		calls = read(self.out, "qelvanta-c-calls.h")
+		self.assertIn('{"DerivedGrow", "Derived", "int32_t", "i", [](void* self) { DerivedGrow(static_cast<QelDerived*>(self), arg<int32_t>(0)); }},', calls)
+		self.assertNotIn('"BaseDrop"', calls)
+
+	def test_strings_cross_by_reference_and_record_families_are_their_records(self):
+		table = GOOD.replace("family Derived eng::IDerived : Base\n\tGrow | void (int32_t by) | self->grow(by)",
+			"family Derived eng::IDerived\n\tGrow | void (const QelPath* name, QelBase* base) | self->grow(name, base)")
+		table += "string QelPath eng::path\nrecord QelBase eng::IBase 4 4\n\t{\n\tint32_t value;\n\t}\n\tcheck value\n"
+		result, out = run(table)
+		self.assertEqual(result.returncode, 0, result.stderr)
+		wrappers = read(out, "qelvanta-c-wrappers.cpp")
+		self.assertIn("->grow((*reinterpret_cast<const eng::path*>(name)), (*reinterpret_cast<eng::IBase*>(base)));", wrappers)
+		header = read(out, "include/qelvanta-c.h")
+		self.assertIn("typedef struct QelPath QelPath;", header)
+		self.assertNotIn("typedef struct QelBase QelBase;", header)
+		self.assertIn("} QelBase;", header)
 
 	def test_derived_handle_converts_to_its_base_in_c(self):
 		header = read(self.out, "include/qelvanta-c.h")

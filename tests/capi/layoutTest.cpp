@@ -8,11 +8,45 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 
 TEST(CapiLayout, EveryBaseFamilySitsAtTheHandlesAddress)
 {
-	for (const qel::capi::BaseOffset* entry = qel::capi::baseOffsets; entry->derived; ++entry)
+	int pairs = 0;
+	for (const qel::capi::BaseOffset* entry = qel::capi::baseOffsets; entry->derived; ++entry, ++pairs)
 		EXPECT_EQ(entry->offset(), 0) << entry->derived << " as " << entry->base;
+	EXPECT_GT(pairs, 0);
+}
+
+// The same conversions applied to objects the library made: each derived handle, converted to
+// its base the way the engine converts it, keeps its address.
+TEST(CapiLayout, RealObjectsKeepTheirAddressAsTheirBases)
+{
+	QelCreationParameters p;
+	qelDefaultCreationParameters(&p);
+	p.deviceType = QEL_DEVICE_CONSOLE;
+	p.driverType = QEL_DRIVER_NULL;
+	QelDevice* device = CreateDeviceEx(&p, nullptr);
+	ASSERT_NE(device, nullptr);
+	QelSceneManager* scene = DeviceGetSceneManager(device);
+	const QelVector3df origin = {0, 0, 0}, ahead = {0, 0, 1}, one = {1, 1, 1};
+	std::map<std::string, void*> objects = {
+		{"CameraSceneNode", SceneManagerAddCameraSceneNode(scene, nullptr, &origin, &ahead, -1, true)},
+		{"MeshSceneNode", SceneManagerAddMeshSceneNode(scene, nullptr, nullptr, -1, &origin, &origin, &one, true)},
+	};
+	int checked = 0;
+	for (const qel::capi::BaseOffset* entry = qel::capi::baseOffsets; entry->derived; ++entry)
+	{
+		const auto object = objects.find(entry->derived);
+		if (object == objects.end())
+			continue;
+		ASSERT_NE(object->second, nullptr) << entry->derived;
+		EXPECT_EQ(entry->convert(object->second), object->second) << entry->derived << " as " << entry->base;
+		++checked;
+	}
+	EXPECT_GE(checked, 2);
+	EXPECT_TRUE(DeviceDrop(&device));
 }
 
 TEST(CapiLayout, EventFlagsShareTheEnginesBits)

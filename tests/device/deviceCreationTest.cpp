@@ -67,7 +67,7 @@ TEST(DeviceCreation, ConsoleWithTheNullDriverRequest)
 	EXPECT_NE(device->getCursorControl(), nullptr);
 	EXPECT_NE(device->getFileSystem(), nullptr);
 	EXPECT_EQ(device->getOSOperator(), nullptr);  // the console device has none
-	EXPECT_EQ(device->getGUIEnvironment(), nullptr);  // the GUI is not part of this build yet
+	EXPECT_NE(device->getGUIEnvironment(), nullptr);
 	EXPECT_NE(device->getSceneManager(), nullptr);  // made over the null driver
 	EXPECT_EQ(receiver.logs, std::vector<std::string>{"Qelvanta Engine version 1.8.6"});
 	EXPECT_EQ(os::getLogSink(), device->getLogger());
@@ -115,21 +115,18 @@ TEST(DeviceCreation, MissingDriverDiscardsTheDevice)
 	struct Case
 	{
 		s32 driverType;
-		const c8* line;  // the error it logs, or null for none
+		const c8* line;  // the error it logs
 	};
 	const Case cases[] = {
 		{video::DRIVER_OPENGL, "The console device cannot use hardware drivers yet."},
-		{9, nullptr},
+		{9, "Unable to create video driver of unknown type."},
 	};
 	for (const Case& c : cases)
 	{
 		RecordingReceiver receiver;
 		QelvantaDevice* device = createDeviceEx(consoleParams(static_cast<video::EDriverType>(c.driverType), &receiver));
 		EXPECT_EQ(device, nullptr) << c.driverType;
-		if (c.line)
-			EXPECT_TRUE(contains(receiver.logs, c.line)) << c.line;
-		else
-			EXPECT_EQ(receiver.logs, std::vector<std::string>{"Qelvanta Engine version 1.8.6"});
+		EXPECT_TRUE(contains(receiver.logs, c.line)) << c.line;
 		EXPECT_EQ(os::getLogSink(), nullptr);  // the discarded device released its logger
 	}
 }

@@ -4,7 +4,7 @@
 #define QEL_TESTS_DEVICE_SUPPORT_H_INCLUDED
 
 #include "device/CQelDeviceStub.h"
-#include "gui/IGUIEnvironment.h"
+#include "gui/CGUIEnvironment.h"
 #include "os/qelClock.h"
 #include "scene/CSceneManager.h"
 #include <string>
@@ -38,8 +38,10 @@ struct RecordingReceiver : IEventReceiver
 	}
 };
 
-struct RecordingGUI : gui::IGUIEnvironment
+struct RecordingGUI : gui::CGUIEnvironment
 {
+	RecordingGUI() : CGUIEnvironment(0, 0, 0) {}
+
 	std::vector<std::string>* trace = nullptr;
 	bool absorb = false;
 	IEventReceiver* userReceiver = nullptr;

@@ -1,43 +1,39 @@
 // The viewer as its user runs it: headless on the console device, with its exit codes, the
-// statistics line of a mesh file and the picture of the built-in scene.
+// statistics line of a mesh file, the picture of the built-in scene and the default view of a
+// mesh; in a window of a private X server, following a resize.
+#include "examplesSupport.h"
 #include "core/matrix4.h"
-#include "support/tempFolder.h"
-#include "device/qelServices.h"
-#include "io/IFileSystem.h"
-#include "video/IImage.h"
-#include "video/IVideoDriver.h"
+#include "x11TestSupport.h"
 #include <gtest/gtest.h>
 #include <cmath>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 using namespace qel;
+using qeltest::Picture;
+using qeltest::runCommand;
+using qeltest::SRun;
+using qeltest::TempFolder;
 
 namespace
 {
 
-struct SRun
-{
-	int Status;
-	std::string Output;
-};
+const video::SColor Background(255, 40, 48, 64);
 
-// Runs the viewer with the arguments, standard input closed, and collects all it prints.
 SRun runViewer(const std::string& arguments)
 {
-	const std::string command = std::string(QEL_VIEW) + " " + arguments + " </dev/null 2>&1";
-	SRun run{-1, ""};
-	FILE* pipe = popen(command.c_str(), "r");
-	if (!pipe)
-		return run;
-	char chunk[4096];
-	size_t n;
-	while ((n = fread(chunk, 1, sizeof(chunk), pipe)) > 0)
-		run.Output.append(chunk, n);
-	const int status = pclose(pipe);
-	run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-	return run;
+	return runCommand(std::string(QEL_VIEW) + " " + arguments);
+}
+
+// Corners shared by the two boxes below; each face is two triangles, no normals or materials.
+const char BoxFaces[] = "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 4 8 7 3\nf 2 3 7 6\nf 1 5 8 4\n";
+
+std::string box(float x0, float y0, float z0, float x1, float y1, float z1)
+{
+	std::string s;
+	const float xs[] = {x0, x1, x1, x0, x0, x1, x1, x0}, ys[] = {y0, y0, y1, y1, y0, y0, y1, y1};
+	for (int i = 0; i < 8; ++i)
+		s += "v " + std::to_string(xs[i]) + " " + std::to_string(ys[i]) + " " + std::to_string(i < 4 ? z0 : z1) + "\n";
+	return s + BoxFaces;
 }
 
 } // namespace
@@ -65,8 +61,13 @@ TEST(Viewer, RefusalsAndFailures)
 		{"--device console --driver opengl --frames 1", 2, "the opengl driver on the console device is not available"},
 		{"--driver vulkan", 2, "--driver needs a valid value"},
 		{"--size 0x10", 2, "--size needs a valid value"},
+		{"--size 99999999999x10", 2, "--size needs a valid value"},
 		{"--frames", 2, "--frames needs a value"},
+		{"--up x", 2, "--up needs a valid value"},
 		{"--fast", 2, "unknown option --fast"},
+		{"a.obj b.obj", 2, "only one mesh file"},
+		{"--device console --driver null --frames 1 --screenshot /nonexistent-folder/x.png", 1,
+			"could not write the screenshot"},
 	};
 	for (const SCase& c : cases)
 	{
@@ -82,16 +83,15 @@ TEST(Viewer, BuiltInScenePicture)
 	// The built-in scene rendered headless by the Tavrine driver: the cube and the sphere appear
 	// where the camera (at (0, 0, -40), looking at the origin, default field of view) projects
 	// the centres (-10, 0, 0) and (10, 0, 0); between them and at the corners is background.
-	const std::string png = test::privateTempDir() + "qel-view-scene.png";
-	std::remove(png.c_str());
+	TempFolder folder;
+	ASSERT_TRUE(folder.ok());
+	const std::string png = folder / "scene.png";
 	const SRun run = runViewer("--device console --driver tavrine --size 320x240 --frames 3 --screenshot " + png);
 	ASSERT_EQ(run.Status, 0) << run.Output;
 
-	io::IFileSystem* fs = io::createFileSystem();
-	video::IVideoDriver* driver = video::createNullDriver(fs, core::dimension2du(8, 8));
-	video::IImage* image = driver->createImageFromPath(png.c_str());
-	ASSERT_TRUE(image);
-	ASSERT_EQ(image->getDimension(), core::dimension2du(320, 240));
+	Picture picture(png);
+	ASSERT_TRUE(picture.image());
+	ASSERT_EQ(picture.image()->getDimension(), core::dimension2du(320, 240));
 
 	core::matrix4 projection, view;
 	projection.buildProjectionMatrixPerspectiveFovLH(core::PI / 2.5f, 320.f / 240.f, 1.f, 3000.f);
@@ -103,32 +103,123 @@ TEST(Viewer, BuiltInScenePicture)
 		return core::vector2di(static_cast<s32>(std::lround(160.f * (1.f + v[0] / v[3]))),
 			static_cast<s32>(std::lround(120.f * (1.f - v[1] / v[3]))));
 	};
-	const video::SColor background(255, 40, 48, 64);
-	auto at = [&](const core::vector2di& p) { return image->getPixel(static_cast<u32>(p.X), static_cast<u32>(p.Y)); };
+	auto at = [&](const core::vector2di& p) { return picture.at(p.X, p.Y); };
 
 	const core::vector2di cube = pixelOf(core::vector3df(-10, 0, 0));
 	const core::vector2di sphere = pixelOf(core::vector3df(10, 0, 0));
 	EXPECT_LT(cube.X, 160);
 	EXPECT_GT(sphere.X, 160);
 	for (const core::vector2di& p : {cube, sphere, cube + core::vector2di(0, 10), sphere - core::vector2di(10, 0)})
-		EXPECT_NE(at(p), background) << p.X << "," << p.Y;
+		EXPECT_NE(at(p), Background) << p.X << "," << p.Y;
 	for (const core::vector2di& p : {core::vector2di(160, 120), core::vector2di(2, 2), core::vector2di(317, 237),
 			 core::vector2di(160, 10), core::vector2di(160, 230)})
-		EXPECT_EQ(at(p), background) << p.X << "," << p.Y;
+		EXPECT_EQ(at(p), Background) << p.X << "," << p.Y;
 
 	// Textured and lit: many colours, not one flat shade per primitive.
 	u32 distinct = 0;
-	video::SColor last = background;
+	video::SColor last = Background;
 	for (s32 x = cube.X - 20; x <= sphere.X + 20; ++x)
 	{
-		const video::SColor c = at(core::vector2di(x, 120));
+		const video::SColor c = picture.at(x, 120);
 		distinct += c != last;
 		last = c;
 	}
 	EXPECT_GT(distinct, 10u);
+}
 
-	image->drop();
-	driver->drop();
-	fs->drop();
-	std::remove(png.c_str());
+TEST(Viewer, AnUntexturedMeshShowsItsShape)
+{
+	// A plain white box: the default view lights it moderately from one side, so its faces
+	// differ in brightness and none is washed out to white.
+	TempFolder folder;
+	ASSERT_TRUE(folder.ok());
+	const std::string obj = folder.write("plain.obj", box(-1, -1, -1, 1, 1, 1));
+	const std::string png = folder / "plain.png";
+	const SRun run = runViewer("--device console --size 320x240 --frames 2 --screenshot " + png + " " + obj);
+	ASSERT_EQ(run.Status, 0) << run.Output;
+	Picture picture(png);
+	ASSERT_TRUE(picture.image());
+	u32 darkest = 255, brightest = 0, covered = 0;
+	for (s32 y = 0; y < 240; ++y)
+		for (s32 x = 0; x < 320; ++x)
+		{
+			const video::SColor c = picture.at(x, y);
+			if (c == Background)
+				continue;
+			++covered;
+			darkest = std::min(darkest, c.getRed());
+			brightest = std::max(brightest, c.getRed());
+		}
+	EXPECT_GT(covered, 5000u);
+	EXPECT_LT(brightest, 235u);
+	EXPECT_GT(brightest, darkest + 30);
+}
+
+TEST(Viewer, ZUpDataStandsUpright)
+{
+	// A column six units tall along Z: upright with --up z, lying down without.
+	TempFolder folder;
+	ASSERT_TRUE(folder.ok());
+	const std::string obj = folder.write("column.obj", box(-0.5f, -0.5f, 0, 0.5f, 0.5f, 6));
+	struct SCase
+	{
+		const char* Up;
+		bool Upright;
+	};
+	for (const SCase& c : {SCase{"--up z", true}, SCase{"--up y", false}, SCase{"", false}})
+	{
+		SCOPED_TRACE(c.Up);
+		const std::string png = folder / "column.png";
+		const SRun run = runViewer(
+			std::string("--device console --size 320x240 --frames 2 ") + c.Up + " --screenshot " + png + " " + obj);
+		ASSERT_EQ(run.Status, 0) << run.Output;
+		Picture picture(png);
+		ASSERT_TRUE(picture.image());
+		const core::recti r = picture.covered(Background);
+		ASSERT_GT(r.getWidth(), 0);
+		if (c.Upright)
+			EXPECT_GT(r.getHeight(), 3 * r.getWidth()) << r.getWidth() << "x" << r.getHeight();
+		else
+			EXPECT_LT(r.getHeight(), 2 * r.getWidth()) << r.getWidth() << "x" << r.getHeight();
+	}
+}
+
+TEST(Viewer, TheCameraFollowsAWindowResize)
+{
+	// In a window of a private X server, resized from 320x240 to 480x160 while the viewer runs:
+	// the frame after the resize keeps the sphere of the built-in scene round.
+	if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+		GTEST_SKIP() << "xdotool is not installed";
+	qeltest::XvfbServer server;
+	std::string reason;
+	if (!server.start(reason))
+		GTEST_SKIP() << reason;
+	TempFolder folder;
+	ASSERT_TRUE(folder.ok());
+	const std::string png = folder / "resized.png";
+	// xdotool waits for the window, resizes it, waits for the new size and presses Escape (the
+	// viewer finishes the frame of that event, after the resize);
+	// both programs are bounded in time so that a lost window cannot hang the test.
+	const std::string resize =
+		"timeout 30 xdotool search --sync --name qel-view windowsize --sync %@ 480 160 key --window %@ Escape";
+	const SRun run = runCommand("( " + resize + " >/dev/null 2>&1 & ) ; timeout 30 " + QEL_VIEW
+		+ " --device x11 --driver software --size 320x240 --screenshot " + png);
+	ASSERT_EQ(run.Status, 0) << run.Output;
+	Picture picture(png);
+	ASSERT_TRUE(picture.image());
+	ASSERT_EQ(picture.image()->getDimension(), core::dimension2du(480, 160));
+	// The sphere's silhouette on the right half: as wide as it is tall. The software driver
+	// keeps 16-bit colour, so the background is taken from the picture's corner.
+	const video::SColor background = picture.at(0, 0);
+	qel::s32 left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+	for (s32 y = 0; y < 160; ++y)
+		for (s32 x = 240; x < 480; ++x)
+			if (picture.at(x, y) != background)
+			{
+				left = std::min(left, x), right = std::max(right, x);
+				top = std::min(top, y), bottom = std::max(bottom, y);
+			}
+	ASSERT_GT(right, left);
+	const float ratio = static_cast<float>(right - left + 1) / static_cast<float>(bottom - top + 1);
+	EXPECT_NEAR(ratio, 1.f, 0.1f) << (right - left + 1) << "x" << (bottom - top + 1);
 }

@@ -182,6 +182,9 @@ TEST_F(FormatsFixture, FixturesListAndOpenTheirSources)
 			{ "Textures/", "Textures/sub/" } },
 		{ "ustar.tar", io::ARCHIVE_TAR, tarEntries, {} },
 		{ "gnu.tar", io::ARCHIVE_TAR, tarEntries, {} },
+		{ "posix.tar", io::ARCHIVE_TAR, tarEntries, {} },
+		{ "pax.tar", io::ARCHIVE_TAR, tarEntries, {} }, // pax path and size records
+		{ "v7.tar", io::ARCHIVE_TAR, { tarEntries[0], tarEntries[1], tarEntries[2] }, {} },
 		{ "sample2.wad", io::ARCHIVE_WAD,
 			{ { "/wall.miptex", "Textures/Wall.txt" }, { "/palette.palette", "sounds/beep.bin" },
 				{ "/Odd.05", "readme.txt" }, { "/sixteen_chars_x.qpic", "readme.txt" } }, {} },

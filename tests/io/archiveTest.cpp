@@ -153,6 +153,13 @@ TEST_F(ArchiveFixture, VirtualDirectoryAndListing)
 	ASSERT_TRUE(fs->mountArchive((tree / "second.tarc").c_str(), false, false));
 	EXPECT_EQ(io::LISTING_NATIVE, fs->setListingMode(io::LISTING_VIRTUAL));
 	EXPECT_STREQ("", fs->getCurrentDirectory().c_str());
+	// at the root: the top-level entries
+	io::IFileList* root = fs->createDirectoryListing();
+	std::vector<std::string> names;
+	for (u32 i = 0; i < root->getCount(); ++i)
+		names.push_back(root->getFullName(i).c_str());
+	root->drop();
+	EXPECT_EQ((std::vector<std::string>{ ".", "..", "Textures", "a.txt" }), names); // Textures has no entry of its own
 	EXPECT_TRUE(fs->changeCurrentDirectory("Textures\\sub\\.."));
 	EXPECT_STREQ("Textures/", fs->getCurrentDirectory().c_str());
 	io::IFileList* list = fs->createDirectoryListing();

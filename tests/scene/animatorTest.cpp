@@ -299,6 +299,8 @@ TEST_F(AnimatorTest, RotationAddsTheRateOverElapsedTime)
 		{{0.3f, 0, 0}, {0, 0, 0}, 1000, {30, 0, 0}},
 		{{0, 0.3f, 0.6f}, {0, 0, 0}, 500, {0, 15, 30}},
 		{{0.3f, 0, 0}, {350, 0, 0}, 1000, {20, 0, 0}},      // passing 360 wraps
+		{{0, 0.3f, 0}, {0, 350, 0}, 1000, {0, 20, 0}},      // on every axis
+		{{0, 0, 0.3f}, {0, 0, 350}, 1000, {0, 0, 20}},
 		{{-0.3f, 0, 0}, {-350, 0, 0}, 1000, {-380, 0, 0}}, // negative keeps growing
 	};
 	for (const Case& k : cases)

@@ -145,6 +145,48 @@ TEST_F(SceneTest, ViewMatrixLooksAtTheTargetEvenStraightDown)
 	}
 }
 
+TEST_F(SceneTest, LookingStraightDownTiltsTheUpVectorTowardsX)
+{
+	// Up (0, 1, 0) becomes (0.5, 1, 0): the view's side axis is -Z and its up axis +X, so world
+	// +X is up on the screen and world +Z is to the left.
+	scene::ICameraSceneNode* cam = Smgr->addCameraSceneNode(0, core::vector3df(0, 10, 0), core::vector3df(0, 0, 0));
+	cam->updateAbsolutePosition();
+	cam->render();
+	const struct
+	{
+		core::vector3df world, view;
+	} points[] = {{{1, 0, 0}, {0, 1, 10}}, {{0, 0, 1}, {-1, 0, 10}}};
+	for (const auto& p : points)
+	{
+		core::vector3df v = p.world;
+		cam->getViewMatrix().transformVect(v);
+		EXPECT_TRUE(v.equals(p.view, 1e-4f)) << v.X << " " << v.Y << " " << v.Z;
+	}
+}
+
+TEST_F(SceneTest, ViewMatrixAffectorActsOnWorldPointsBeforeTheView)
+{
+	// View = look-at x affector: a scale by 2 applies to the world point first, then the camera
+	// at z = -10 adds 10 to z (the other order would scale the camera's offset too).
+	scene::ICameraSceneNode* cam = Smgr->addCameraSceneNode(0, core::vector3df(0, 0, -10), core::vector3df(0, 0, 0));
+	core::matrix4 scale;
+	scale.setScale(core::vector3df(2, 2, 2));
+	cam->setViewMatrixAffector(scale);
+	cam->updateAbsolutePosition();
+	cam->render();
+	const struct
+	{
+		core::vector3df world, view;
+	} points[] = {{{0, 0, 0}, {0, 0, 10}}, {{1, 1, 0}, {2, 2, 10}}, {{0, 0, 5}, {0, 0, 20}}};
+	for (const auto& p : points)
+	{
+		core::vector3df v = p.world;
+		cam->getViewMatrix().transformVect(v);
+		EXPECT_TRUE(v.equals(p.view, 1e-4f)) << v.X << " " << v.Y << " " << v.Z;
+	}
+	EXPECT_EQ(cam->getViewMatrixAffector(), scale);
+}
+
 TEST_F(SceneTest, BoundTargetAndRotationTurnTogether)
 {
 	scene::ICameraSceneNode* cam = Smgr->addCameraSceneNode(0, core::vector3df(1, 2, 3), core::vector3df(1, 2, 10));
@@ -209,6 +251,39 @@ TEST_F(CameraControllerTest, FirstPersonPitchStaysWithinTheVerticalLimit)
 	EXPECT_EQ(Cursor.Relative, core::vector2df(0.5f, 0.5f));
 }
 
+TEST_F(CameraControllerTest, FirstPersonStrafesSidewaysAndInvertsTheMouseOnRequest)
+{
+	// Looking along +Z with +Y up, left is -X and right +X: 100 ms at 0.5 units per ms each.
+	const struct
+	{
+		EKEY_CODE key;
+		f32 x;
+	} strafes[] = {{KEY_LEFT, -50.f}, {KEY_RIGHT, 50.f}};
+	for (const auto& c : strafes)
+	{
+		scene::ICameraSceneNode* cam = Smgr->addCameraSceneNodeFPS(0, 100.f, 0.5f);
+		frame(1000);
+		Smgr->postEventFromUser(keyEvent(c.key, true));
+		frame(1100);
+		Smgr->postEventFromUser(keyEvent(c.key, false));
+		frame(1200);
+		EXPECT_TRUE(cam->getPosition().equals(core::vector3df(c.x, 0, 0), 1e-3f))
+			<< c.key << ": " << cam->getPosition().X << " " << cam->getPosition().Z;
+		cam->remove();
+	}
+	// The mouse a tenth above the centre turns the view 10 degrees up, or down when inverted.
+	for (const bool invert : {false, true})
+	{
+		scene::ICameraSceneNode* cam = Smgr->addCameraSceneNodeFPS(0, 100.f, 0.5f, -1, 0, 0, false, 0.f, invert);
+		frame(2000);
+		moveMouse(0.5f, 0.4f);
+		frame(2010);
+		const core::vector3df look = (cam->getTarget() - cam->getAbsolutePosition()).normalize();
+		EXPECT_NEAR(look.Y, (invert ? -1.f : 1.f) * std::sin(10.0 * core::DEGTORAD64), 1e-3) << invert;
+		cam->remove();
+	}
+}
+
 TEST_F(CameraControllerTest, OrbitCameraRotatesAndZoomsAroundItsTarget)
 {
 	scene::ICameraSceneNode* cam = Smgr->addCameraSceneNodeMaya(0, -1500.f, 200.f, 1500.f, -1, 70.f);
@@ -252,6 +327,27 @@ TEST_F(CameraControllerTest, OrbitCameraRotatesAndZoomsAroundItsTarget)
 
 	EXPECT_FALSE(Smgr->postEventFromUser(mouseEvent(MOUSE_WHEEL)));
 	EXPECT_FALSE(Smgr->postEventFromUser(keyEvent(KEY_UP, true)));
+}
+
+TEST_F(CameraControllerTest, OrbitPanMovesTheTargetAndKeepsItAfterTheRelease)
+{
+	scene::ICameraSceneNode* cam = Smgr->addCameraSceneNodeMaya(0, -1500.f, 200.f, 1500.f, -1, 70.f);
+	const core::vector3df start = cam->getTarget();
+	frame(0);
+	// Drag with the right button by a tenth of the screen: 0.1 x 1500 = 150 units sideways.
+	moveMouse(0.5f, 0.5f);
+	Smgr->postEventFromUser(mouseEvent(MOUSE_RIGHT_DOWN));
+	frame(10);
+	moveMouse(0.6f, 0.5f);
+	frame(20);
+	const core::vector3df dragged = cam->getTarget();
+	EXPECT_NEAR(dragged.getDistanceFrom(start), 150.f, 1e-2);
+	EXPECT_NEAR(dragged.Y, start.Y, 1e-3);
+	Smgr->postEventFromUser(mouseEvent(MOUSE_RIGHT_UP));
+	frame(30);
+	frame(40);
+	EXPECT_TRUE(cam->getTarget().equals(dragged, 1e-2f)) << "the pan is kept";
+	EXPECT_NEAR(cam->getPosition().getDistanceFrom(cam->getTarget()), 70.f, 1e-2);
 }
 
 TEST_F(CameraControllerTest, DisabledInputFreezesTheControllers)

@@ -121,6 +121,33 @@ TEST_F(CollisionTest, RayAgainstTrianglesFindsTheNearestHitWithinTheSegment)
 	EXPECT_FALSE(Coll->getRayCollision(line3df(0, 10, 0, 0, -10, 0), 0, p, t, n));
 }
 
+TEST_F(CollisionTest, RayHitsOnlyWithinTheSegmentOfASlantedTriangle)
+{
+	// A triangle through the origin, tilted so that its box (z from -3 to 3) overlaps every
+	// segment below: only the plane hit decides, and z = 0 lies past the end of the short one.
+	scene::SMesh* ramp = meshWith(makeBuffer({{-5, -5, -3}, {5, -5, -3}, {0, 5, 3}}, {0, 1, 2, 0, 2, 1}));
+	scene::ITriangleSelector* sel = Smgr->createTriangleSelector(ramp, 0);
+	ramp->drop();
+	const struct
+	{
+		line3df ray;
+		bool hit;
+	} cases[] = {{line3df(0, 0, -10, 0, 0, -2), false}, {line3df(0, 0, 2, 0, 0, 10), false},
+		{line3df(0, 0, -10, 0, 0, 2), true}, {line3df(0, 0, 10, 0, 0, -1), true}};
+	for (const auto& c : cases)
+	{
+		vector3df point(7, 7, 7);
+		triangle3df tri;
+		scene::ISceneNode* node = 0;
+		EXPECT_EQ(Coll->getRayCollision(c.ray, sel, point, tri, node), c.hit) << c.ray.start.Z << " " << c.ray.end.Z;
+		if (c.hit)
+		{
+			EXPECT_TRUE(point.equals(vector3df(0, 0, 0), 1e-4f));
+		}
+	}
+	sel->drop();
+}
+
 TEST_F(SceneTest, PickingByBoxesTakesTheNearestVisibleNodeThatPassesTheMask)
 {
 	// Cubes of size 2 along +Z: ids 1 at z 10, 2 at z 20, 4 at z 30 (a debug object); an
@@ -247,6 +274,14 @@ TEST_F(SceneTest, ScreenPositionsAndRaysMapBackAndForth)
 	cam->setProjectionMatrix(ortho, true);
 	frame(20);
 	EXPECT_TRUE(coll->getRayFromScreenPosition(core::vector2di(320, 240)).start.equals(vector3df(0, 0, -10)));
+	// Off the centre it starts where the pixel lies on the 64 x 48 view and runs along the view.
+	for (const core::vector2di pixel : {core::vector2di(0, 0), core::vector2di(480, 120), core::vector2di(160, 360)})
+	{
+		const line3df ray = coll->getRayFromScreenPosition(pixel);
+		const vector3df start(-32.f + 64.f * pixel.X / 640.f, 24.f - 48.f * pixel.Y / 480.f, -10.f);
+		EXPECT_TRUE(ray.start.equals(start, 1e-3f)) << pixel.X << ": " << ray.start.X << " " << ray.start.Y;
+		EXPECT_TRUE(ray.getVector().normalize().equals(vector3df(0, 0, 1), 1e-4f));
+	}
 }
 
 TEST_F(CollisionTest, SlidingRestsOnTheFloorAndSlidesAlongTheWall)
@@ -332,6 +367,27 @@ TEST_F(CollisionTest, SlidingWithDegenerateInputStaysFiniteAndLeavesOutputsAlone
 	EXPECT_TRUE(finite(stuck.Result));
 	odd->drop();
 	mesh->drop();
+}
+
+TEST_F(CollisionTest, AnimatorEllipsoidSitsTranslationBelowTheNode)
+{
+	// The ellipsoid's centre is the node's position minus the translation: with (0, 2, 0) the
+	// unit sphere rests on the floor with its centre at 1 and the node 2 above it; with
+	// (0, -2, 0) the node hangs 2 below the centre, under the floor.
+	for (const f32 up : {2.f, -2.f})
+	{
+		scene::ISceneNode* body = Smgr->addEmptySceneNode();
+		body->setPosition(vector3df(0, 10, 0));
+		scene::ISceneNodeAnimator* anim = Smgr->createCollisionResponseAnimator(World, body, vector3df(1, 1, 1),
+			vector3df(0, -10, 0), vector3df(0, up, 0));
+		body->addAnimator(anim);
+		anim->drop();
+		for (u32 t = 0; t <= 3000; t += 100)
+			frame(t);
+		EXPECT_NEAR(body->getPosition().Y, 1.f + up, 0.01f) << up;
+		body->remove();
+		os::Clock::setTime(0);
+	}
 }
 
 TEST_F(CollisionTest, AnimatorDropsTheNodeOntoTheFloorAndJumps)

@@ -394,6 +394,63 @@ TEST_F(ManipulatorTest, ForsythKeepsTheTrianglesAndNumbersVerticesByFirstUse)
 	mesh->drop();
 }
 
+// The drawing order is the method's own, step for step: a scattered 16 x 16 grid comes out in
+// exactly the order first recorded for it (a hash of all 1,536 indices).
+TEST_F(ManipulatorTest, ForsythOrderIsStable)
+{
+	const u32 n = 16;
+	SMeshBuffer* b = new SMeshBuffer;
+	for (u32 y = 0; y <= n; ++y)
+		for (u32 x = 0; x <= n; ++x)
+			b->Vertices.pushBack(S3DVertex((f32)x, (f32)((x * 7 + y * 3) % 5), (f32)y, 0, 1, 0, SColor(0xFFFFFFFF), 0, 0));
+	std::vector<u32> tris;
+	for (u32 y = 0; y < n; ++y)
+		for (u32 x = 0; x < n; ++x)
+		{
+			const u32 c = y * (n + 1) + x;
+			tris.insert(tris.end(), {c, c + n + 1, c + 1, c + 1, c + n + 1, c + n + 2});
+		}
+	u32 seed = 12345;
+	for (u32 i = (u32)tris.size() / 3; i > 1; --i)
+	{
+		seed = seed * 1664525u + 1013904223u;
+		const u32 j = (seed >> 8) % i;
+		for (u32 k = 0; k < 3; ++k)
+			std::swap(tris[(i - 1) * 3 + k], tris[j * 3 + k]);
+	}
+	for (u32 i : tris)
+		b->Indices.pushBack((u16)i);
+	SMesh* mesh = test::meshWith(b);
+	IMesh* optimized = manip->createForsythOptimizedMesh(mesh);
+	ASSERT_NE(optimized, nullptr);
+	const IMeshBuffer* o = optimized->getMeshBuffer(0);
+	ASSERT_EQ(o->getIndexCount(), 1536u);
+	EXPECT_EQ(o->getVertexCount(), 289u);
+	u64 hash = 1469598103934665603ull;
+	for (u32 i = 0; i < o->getIndexCount(); ++i)
+		hash = (hash ^ o->getIndices()[i]) * 1099511628211ull;
+	EXPECT_EQ(hash, 0xfd288e0a62891911ull);
+	optimized->drop();
+	mesh->drop();
+}
+
+// Output vertices are shared by value, exactly: equal values at two indices become one vertex,
+// 0 and -0 count as equal, and values a hair apart stay two.
+TEST_F(ManipulatorTest, ForsythSharesExactlyEqualVertices)
+{
+	SMesh* mesh = test::meshWith(test::makeBuffer(
+		{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-0.f, 0, 0}, {1, 0, 0}, {0, 1.0000001f, 0}}, {0, 1, 2, 3, 4, 5}));
+	IMesh* optimized = manip->createForsythOptimizedMesh(mesh);
+	ASSERT_NE(optimized, nullptr);
+	const IMeshBuffer* o = optimized->getMeshBuffer(0);
+	EXPECT_EQ(o->getVertexCount(), 4u);
+	ASSERT_EQ(o->getIndexCount(), 6u);
+	const u16* ix = o->getIndices();
+	EXPECT_EQ(std::vector<u16>(ix, ix + 6), (std::vector<u16>{0, 1, 2, 0, 1, 3}));
+	optimized->drop();
+	mesh->drop();
+}
+
 TEST_F(ManipulatorTest, ApplyHelpers)
 {
 	SMeshBuffer* b = test::makeBuffer({{0, 0, 0}, {1, 2, 3}}, {});

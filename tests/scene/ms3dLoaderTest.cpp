@@ -202,7 +202,7 @@ TEST_F(Ms3dLoaderTest, CorruptFilesFail)
 		{"key count past the end", patched(rig, Joint0RotationKeys, u16le(65535)), "Corrupted data found."},
 		{"joints parent each other", patched(rig, Joint0Parent, std::string("arm", 4)), "Corrupted data found."},
 		{"joint extras cut", rig.substr(0, rig.size() - 16), "Loading failed. Corrupted data found"},
-		{"empty", "", "Not a valid Milkshape3D Model File"},
+		{"empty", "", "MS3D file is empty"},
 	};
 	for (const SCase& c : cases)
 	{

@@ -567,7 +567,13 @@ TEST_F(OctreeNodeTest, ManagerFactoryAndShadow)
 	scene::IShadowVolumeSceneNode* shadow = node->addShadowVolumeSceneNode();
 	ASSERT_NE(shadow, nullptr);
 	EXPECT_EQ(node->getChildren().size(), 1u);
-	EXPECT_NE(node->addShadowVolumeSceneNode(), shadow);
+	// A second shadow replaces the first: held here, the first cannot share the new one's address.
+	shadow->grab();
+	scene::IShadowVolumeSceneNode* second = node->addShadowVolumeSceneNode();
+	EXPECT_NE(second, shadow);
+	EXPECT_EQ(shadow->getParent(), nullptr);
+	EXPECT_EQ(*node->getChildren().begin(), second);
+	shadow->drop();
 	EXPECT_EQ(node->getChildren().size(), 1u);
 	EXPECT_TRUE(node->removeChild(*node->getChildren().begin()));
 	EXPECT_TRUE(node->getChildren().empty());

@@ -161,7 +161,7 @@ TEST_F(PlyLoaderTest, HeaderRules)
 	};
 	const SCase cases[] = {
 		{"not a PLY file", "plyx\n" + triangle, false, "Not a valid PLY file: memory.ply", LOG_ERROR},
-		{"empty", "", false, "Not a valid PLY file", LOG_ERROR},
+		{"empty", "", false, "PLY file is empty", LOG_ERROR},
 		{"unknown format", header("binary_middle_endian", triangle) + data, false,
 			"Unsupported PLY mesh format: binary_middle_endian", LOG_ERROR},
 		{"other version", "ply\nformat ascii 2.0\n" + triangle + "end_header\n" + data, true,

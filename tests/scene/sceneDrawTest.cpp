@@ -258,6 +258,44 @@ TEST_F(SceneTest, OnlyTheNearestLightsUpToTheDriverLimitAreUsed)
 	EXPECT_EQ(Driver->getDynamicLight(1).Position.Z, 200.f);
 }
 
+TEST_F(SceneTest, LightsAreNearerByHalfTheirBoxExtentSquared)
+{
+	// A light's box has the half side radius^2 / 2. Radius 10 at z = 150: 150^2 - 0.5 x 3 x
+	// 100^2 = 7500, nearer than radius 1 at z = 100 (10000 - 1.5); radius 9 gives 22500 - 9841.5.
+	addCamera();
+	Driver->MaxLights = 1;
+	for (const f32 radius : {10.f, 9.f})
+	{
+		scene::ISceneNode* nearer = Smgr->addLightSceneNode(0, core::vector3df(0, 0, 100), video::SColorf(1, 1, 1), 1.f);
+		scene::ISceneNode* large = Smgr->addLightSceneNode(0, core::vector3df(0, 0, 150), video::SColorf(1, 1, 1), radius);
+		frame();
+		ASSERT_EQ(Driver->getDynamicLightCount(), 1u);
+		EXPECT_EQ(Driver->getDynamicLight(0).Position.Z, radius == 10.f ? 150.f : 100.f) << radius;
+		nearer->remove();
+		large->remove();
+	}
+}
+
+TEST_F(SceneTest, FrustumBoxKeepsANodeWhoseCornersLieOnAPlane)
+{
+	// The camera's near plane is z = 1: a cube reaching exactly to it touches the view and is
+	// drawn; one that stops a hundredth short lies wholly in front of the plane and is culled.
+	addCamera();
+	const struct
+	{
+		f32 farZ;
+		bool drawn;
+	} cases[] = {{1.f, true}, {0.99f, false}, {1.01f, true}};
+	for (const auto& c : cases)
+	{
+		scene::ISceneNode* cube = Smgr->addCubeSceneNode(0.5f, 0, -1, core::vector3df(0, 0, c.farZ - 0.25f));
+		cube->setAutomaticCulling(scene::CullingFrustumBox);
+		frame();
+		EXPECT_EQ(c.drawn, !Driver->Draws.empty()) << c.farZ;
+		cube->remove();
+	}
+}
+
 TEST_F(SceneTest, EachCullingModeDecidesWhetherAnOutsideNodeIsDrawn)
 {
 	addCamera();

@@ -10,6 +10,9 @@
 #include "scene/CSceneLoaderQel.h"
 #include "scene/IAnimatedMesh.h"
 #include "scene/IBillboardSceneNode.h"
+#include "scene/ICameraSceneNode.h"
+#include "scene/IMeshCache.h"
+#include "video/ITexture.h"
 #include "scene/IDummyTransformationSceneNode.h"
 #include "scene/ILightSceneNode.h"
 #include "scene/IMeshSceneNode.h"
@@ -504,6 +507,58 @@ TEST_F(SceneFileTest, TheRootAnimatorsOfAFileReplaceThoseOfTheRoot)
 	// A file without an animator block leaves the root's animators alone.
 	loadText("<qel_scene><node type=\"empty\"/></qel_scene>");
 	EXPECT_EQ(1u, Smgr->getRootSceneNode()->getAnimators().size());
+}
+
+// A scene saved beside its mesh and texture names them relative to itself, so the folder can
+// move: after a rename every node finds its mesh and texture again, the active camera is the
+// one that was active, and a missing texture ("0" in the file) loads silently as none.
+TEST_F(SceneFileTest, SceneFolderMovesWithItsMeshesAndTextures)
+{
+	ASSERT_EQ(0, std::system(("mkdir -p '" + Temp / "a/tex" + "'").c_str()));
+	Temp.file("a/tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+	std::ifstream bmp(std::string(QEL_TEST_DATA) + "/images/bmp24.bmp", std::ios::binary);
+	Temp.file("a/tex/wall.bmp", std::string(std::istreambuf_iterator<char>(bmp), std::istreambuf_iterator<char>()));
+
+	scene::IAnimatedMesh* mesh = Smgr->getMesh((Temp / "a/tri.obj").c_str());
+	ASSERT_TRUE(mesh);
+	scene::IMeshSceneNode* plain = Smgr->addMeshSceneNode(mesh->getMesh(0));
+	plain->setName("plain");
+	plain->setMaterialTexture(0, Driver->getTextureFromPath((Temp / "a/tex/wall.bmp").c_str()));
+	ASSERT_TRUE(plain->getMaterial(0).getTexture(0));
+	Smgr->addOctreeSceneNode(mesh)->setName("octree");
+	Smgr->addWaterSurfaceSceneNode(mesh->getMesh(0))->setName("water");
+	Smgr->addCubeSceneNode()->setName("untextured");
+	scene::ICameraSceneNode* first = Smgr->addCameraSceneNode();
+	first->setName("first");
+	Smgr->addCameraSceneNode()->setName("second"); // made active, then replaced
+	Smgr->setActiveCamera(first);
+	ASSERT_TRUE(Smgr->saveScene((Temp / "a/scene.qel").c_str()));
+
+	std::ifstream saved(Temp / "a/scene.qel", std::ios::binary);
+	const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+	EXPECT_EQ(std::string::npos, text.find(Temp.root)) << "absolute names in the file";
+
+	ASSERT_EQ(0, std::rename((Temp / "a").c_str(), (Temp / "b").c_str()));
+	Smgr->clear();
+	Smgr->getMeshCache()->clear();
+	Driver->removeAllTextures();
+	Log.lines.clear();
+
+	ASSERT_TRUE(Smgr->loadScene((Temp / "b/scene.qel").c_str()));
+	for (const std::string& line : Log.lines)
+		EXPECT_EQ(std::string::npos, line.find("Could not")) << line;
+	for (const char* name : {"plain", "octree", "water"})
+	{
+		scene::ISceneNode* node = Smgr->getSceneNodeFromName(name);
+		ASSERT_TRUE(node) << name;
+		EXPECT_EQ(1u, node->getMaterialCount()) << name << ": no mesh";
+	}
+	video::ITexture* texture = Smgr->getSceneNodeFromName("plain")->getMaterial(0).getTexture(0);
+	ASSERT_TRUE(texture);
+	EXPECT_EQ(Temp / "b/tex/wall.bmp", std::string(texture->getName().getPath().c_str()));
+	EXPECT_FALSE(Smgr->getSceneNodeFromName("untextured")->getMaterial(0).getTexture(0));
+	ASSERT_TRUE(Smgr->getActiveCamera());
+	EXPECT_STREQ("first", Smgr->getActiveCamera()->getName());
 }
 
 } // end namespace test

@@ -207,6 +207,65 @@ TEST_F(SceneTest, OctreeAndPlainSelectorsHitTheSameTriangles)
 	tree->drop();
 }
 
+// The octree's line query hands on only triangles near the line, never one the line touches,
+// in the order the cells are visited (a cell's triangles, then its children 0 to 7), and a full
+// array keeps the first of them.
+TEST_F(SceneTest, OctreeLineQueryKeepsTouchedTrianglesInCellOrder)
+{
+	scene::IMesh* grid = Smgr->addHillPlaneMesh("hills", core::dimension2d<f32>(1, 1), core::dimension2d<u32>(64, 64),
+		0, 3.0f, core::dimension2d<f32>(4, 4))->getMesh(0);
+	scene::COctreeTriangleSelector tree(grid, 0, 16);
+	std::vector<triangle3df> visitOrder;
+	std::vector<const scene::COctreeTriangleSelector::SOctreeCell*> cells{tree.getRoot()};
+	while (!cells.empty())
+	{
+		const scene::COctreeTriangleSelector::SOctreeCell* cell = cells.back();
+		cells.pop_back();
+		visitOrder.insert(visitOrder.end(), cell->Triangles.begin(), cell->Triangles.end());
+		for (u32 k = 8; k-- > 0;)
+			if (cell->Children[k])
+				cells.push_back(cell->Children[k]);
+	}
+	ASSERT_EQ(visitOrder.size(), (size_t)tree.getTriangleCount());
+
+	const core::line3df lines[] = {core::line3df(-20.3f, 30, 5.2f, -20.1f, -30, 5.6f),
+		core::line3df(-31, 4, -31, 31, -4, 30), core::line3df(0.5f, 10, 0.5f, 0.5f, -10, 0.5f),
+		core::line3df(3, 1, 3, 3.2f, 0.8f, 3.1f)};
+	for (const core::line3df& line : lines)
+	{
+		const std::vector<triangle3df> found = query(&tree, (s32)visitOrder.size(), line);
+		// A subsequence of the visiting order...
+		size_t at = 0;
+		for (const triangle3df& t : found)
+		{
+			while (at < visitOrder.size() && !(visitOrder[at] == t))
+				++at;
+			ASSERT_LT(at, visitOrder.size()) << "out of order or unknown";
+			++at;
+		}
+		// ...holding every triangle the segment crosses...
+		const vector3df dir = vector3df(line.getVector()).normalize();
+		for (const triangle3df& t : visitOrder)
+		{
+			vector3df q;
+			if (t.getIntersectionWithLine(line.start, dir, q) && line.isPointBetweenStartAndEnd(q))
+			{
+				EXPECT_NE(std::find(found.begin(), found.end(), t), found.end());
+			}
+		}
+		// ...and not whole cells: a short vertical segment meets a handful of the 8,192.
+		if (line.getVector().X == 0.f)
+		{
+			EXPECT_LT(found.size(), 64u);
+		}
+		// A full array keeps the first ones.
+		if (found.size() > 2)
+		{
+			EXPECT_EQ(query(&tree, 2, line), std::vector<triangle3df>(found.begin(), found.begin() + 2));
+		}
+	}
+}
+
 TEST_F(SceneTest, MetaSelectorChainsMembersWithinTheRoomGiven)
 {
 	scene::SMesh* mesh = threeTriangles();

@@ -61,7 +61,8 @@ const SFacetData Triangle = {{0, 0, 1}, {0, 0, 0, 1, 0, 0, 0, 1, 0}, 0};
 
 TEST_F(StlLoaderTest, FixturesGiveTheCube)
 {
-	for (const char* name : {"stl/cube_ascii.stl", "stl/cube_binary.stl", "stl/cube_solid_header.stl"})
+	for (const char* name :
+		{"stl/cube_ascii.stl", "stl/cube_binary.stl", "stl/cube_solid_header.stl", "stl/cube_two_solids.stl"})
 	{
 		SCOPED_TRACE(name);
 		ASSERT_TRUE(load(fixture(name)));
@@ -154,7 +155,7 @@ TEST_F(StlLoaderTest, HostileFiles)
 		{"truncated binary", cube.substr(0, 84 + 50 * 5 + 20), 5, "ends before the facets"},
 		{"facet count past the file size", pastTheEnd, 12, "ends before the facets"},
 		{"count below the facets present", binaryStl({Triangle, Triangle, Triangle}, 2), 2, ""},
-		{"not-a-number coordinate", binaryStl({Triangle, nan, Triangle}, 3), 2, "not numbers"},
+		{"not-a-number coordinate set to 0", binaryStl({Triangle, nan, Triangle}, 3), 3, "not numbers set to 0"},
 		{"endless word", longWord, 1, ""},
 		{"endless name line", "solid " + std::string(300000, 'n'), 0, ""},
 	};

@@ -64,6 +64,40 @@ TEST_F(WaterSurfaceTest, HeightsFollowTheWaveAtTheFrameTime)
 	}
 }
 
+TEST_F(WaterSurfaceTest, NormalsFollowTheMovedSurface)
+{
+	// After the wave moves the vertices, each normal is the unit normal of one of the moved
+	// triangles at that vertex, not the flat source's (0, 1, 0).
+	Smgr->addWaterSurfaceSceneNode(Source, 2.f, 300.f, 10.f);
+	frame(1234);
+	const video::CRecordingDriver::SDrawCall* draw = 0;
+	for (const auto& d : Driver->Draws)
+		if (d.Kind == video::CRecordingDriver::DrawKind::VertexPrimitiveList)
+			draw = &d;
+	ASSERT_TRUE(draw);
+	ASSERT_FALSE(draw->Indices.empty());
+	std::vector<std::vector<core::vector3df>> around(draw->Vertices.size());
+	for (size_t i = 0; i + 2 < draw->Indices.size(); i += 3)
+	{
+		const u16 a = draw->Indices[i], b = draw->Indices[i + 1], c = draw->Indices[i + 2];
+		const core::vector3df n =
+			core::plane3df(draw->Vertices[a].Pos, draw->Vertices[b].Pos, draw->Vertices[c].Pos).Normal;
+		for (u16 k : {a, b, c})
+			around[k].push_back(n);
+	}
+	u32 tilted = 0;
+	for (size_t v = 0; v < draw->Vertices.size(); ++v)
+	{
+		const core::vector3df& n = draw->Vertices[v].Normal;
+		bool matches = false;
+		for (const core::vector3df& t : around[v])
+			matches = matches || n.equals(t, 1e-3f);
+		EXPECT_TRUE(matches) << v;
+		tilted += !n.equals(core::vector3df(0, 1, 0), 1e-2f);
+	}
+	EXPECT_GT(tilted, 0u);
+}
+
 TEST_F(WaterSurfaceTest, AttributesNameTheSourceMeshAndReadItBack)
 {
 	scene::ISceneNode* water = Smgr->addWaterSurfaceSceneNode(Source, 3.f, 200.f, 7.f);

@@ -159,7 +159,7 @@ TEST(ImageLoader, BmpRules)
 	EXPECT_EQ(SColor(255, stored[24 + 2], stored[24 + 1], stored[24]), image->getPixel(0, 3));
 	image->drop();
 
-	bmp[30] = 3; // bit fields
+	bmp[30] = 4; // embedded JPEG
 	EXPECT_FALSE(formats.load(bmp, "a.bmp"));
 	EXPECT_TRUE(log.contains("Compression mode not supported."));
 	bmp[30] = 0;
@@ -204,15 +204,21 @@ TEST(ImageLoader, TgaPcxPpmRules)
 	EXPECT_FALSE(formats.load(pcx, "p.pcx"));
 	EXPECT_TRUE(log.contains("Unsupported bits per pixel in PCX file.: p.pcx"));
 
-	// PPM: one white-space byte, then FF 00 00; a grey maximum of 65535 is refused; a 10-pixel
-	// binary bitmap row takes two bytes.
+	// PPM: one white-space byte, then FF 00 00; a grey maximum of 65535 takes two bytes per
+	// sample and one of 0 is refused; a 10-pixel binary bitmap row takes two bytes.
 	const std::string ppm = std::string("P6 1 1 255\n") + std::string("\xFF\x00\x00", 3);
 	image = formats.load(std::vector<u8>(ppm.begin(), ppm.end()), "c.ppm");
 	ASSERT_TRUE(image);
 	EXPECT_EQ(0xFFFF0000u, image->getPixel(0, 0).color);
 	image->drop();
-	const std::string deep = "P5\n1 1\n65535\n\x01\x02";
-	EXPECT_FALSE(formats.load(std::vector<u8>(deep.begin(), deep.end()), "d.pgm"));
+	const std::string deep = std::string("P5\n2 1\n65535\n\x80\x00\xFF\xFF", 17);
+	image = formats.load(std::vector<u8>(deep.begin(), deep.end()), "d.pgm");
+	ASSERT_TRUE(image);
+	EXPECT_EQ(0xFF808080u, image->getPixel(0, 0).color);
+	EXPECT_EQ(0xFFFFFFFFu, image->getPixel(1, 0).color);
+	image->drop();
+	const std::string zero = "P5\n1 1\n0\n\x01";
+	EXPECT_FALSE(formats.load(std::vector<u8>(zero.begin(), zero.end()), "z.pgm"));
 	const std::string pbm = std::string("P4\n# c\n10 2\n") + std::string("\x80\x40\x00\x40", 4);
 	image = formats.load(std::vector<u8>(pbm.begin(), pbm.end()), "e.pbm");
 	ASSERT_TRUE(image);
@@ -222,22 +228,22 @@ TEST(ImageLoader, TgaPcxPpmRules)
 	EXPECT_EQ(0xFFFFFFFFu, image->getPixel(0, 1).color);
 	EXPECT_EQ(0xFF000000u, image->getPixel(9, 1).color);
 	image->drop();
-	// Text forms: comments inside tokens, samples kept to 8 bits.
+	// Text forms: comments inside tokens, samples above the maximum clamped to it.
 	const std::string text = "P2\n2 1 255\n1#x\n 300\n";
 	image = formats.load(std::vector<u8>(text.begin(), text.end()), "t.pgm");
 	ASSERT_TRUE(image);
 	EXPECT_EQ(0xFF010101u, image->getPixel(0, 0).color);
-	EXPECT_EQ(0xFF2C2C2Cu, image->getPixel(1, 0).color);
+	EXPECT_EQ(0xFFFFFFFFu, image->getPixel(1, 0).color);
 	image->drop();
 
-	// TGA 8-bit colour-mapped with a 16-bit map; type 9 and depth 15 are refused with messages.
+	// TGA 8-bit colour-mapped with a 16-bit map; type 32 and depth 15 are refused with messages.
 	std::vector<u8> tga = {0, 1, 1, 0, 0, 2, 0, 16, 0, 0, 0, 0, 2, 0, 1, 0, 8, 0x20, 0x1F, 0x80, 0x00, 0x7C, 1, 0};
 	image = formats.load(tga, "m.tga");
 	ASSERT_TRUE(image);
 	EXPECT_EQ(0xFFFF0000u, image->getPixel(0, 0).color);
 	EXPECT_EQ(0xFF0000FFu, image->getPixel(1, 0).color);
 	image->drop();
-	tga[2] = 9;
+	tga[2] = 32;
 	EXPECT_FALSE(formats.load(tga, "m.tga"));
 	EXPECT_TRUE(log.contains("Unsupported TGA file type: m.tga"));
 	tga[2] = 1;
@@ -371,6 +377,10 @@ TEST(ImageLoader, HostileFiles)
 		{"bmp24.bmp", 18, {0xFF, 0xFF, 0xFF, 0x7F}},   // huge width
 		{"bmp24.bmp", 18, {0, 0, 1, 0, 0, 0, 1, 0}},   // 65536 x 65536: the pixel count overflows 32 bits
 		{"bmp8rle.bmp", 22, {0xFF, 0xFF, 0, 0}},       // 65535 rows from a few run bytes
+		{"bmp8rle.bmp", 1098, {}},                     // the run-length stream ends before the last row
+		{"bmp8rle.bmp", 1078, {0, 1}},                 // ... or says end of bitmap at once
+		{"tga8maprle.tga", 800, {}},                   // packets end before the image
+		{"tga8greyrle.tga", 40, {}},
 		{"tga24.tga", 40, {}},
 		{"tga24.tga", 12, {0, 0}},
 		{"tga24rle.tga", 12, {0xFF, 0xFF, 0xFF, 0xFF}},

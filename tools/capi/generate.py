@@ -11,6 +11,11 @@ Reads capi/catalogue.txt (every export name the interface may have) and capi/tab
   qelvanta-c.map            the linker version script (only the table's names are global)
   qelvanta-c.def            the same list as a module-definition file for Windows linkers
   qelvanta-c-exports.txt    the names the library exports, one a line, sorted
+  qelvanta-c-signatures.txt every export with its C result and parameters, one a line:
+                            '<name>|<family or ->|<C result>|<C type> <name>, ...' (hosts and
+                            tests walk it, e.g. the ctypes host takes its prototypes from it)
+  qelvanta-c-calls.h        for tests: every forwarding or hand-written export as a call with
+                            probe arguments (see 'Mapping tests' below)
 
 Table syntax (one directive a line; '#' starts a comment line; ' # text' after an export is its
 documentation in the header):
@@ -18,16 +23,30 @@ documentation in the header):
   include <engine header>             header the wrappers need
   scalar <C type>                     a C type passed unchanged (may be '<name> = <C typedef>')
   opaque <C name> <engine type>       an opaque pointer type outside the families
-  handle <Family> <engine type>       the engine interface behind a family's handle Qel<Family>
+  string <C name> <engine type>       an opaque type for an engine string (path, stringc, stringw):
+                                      a pointer to it crosses as the engine string by reference
+  handle <Family> <engine type> [: <base family> ...]
+                                      the engine interface behind a family's handle Qel<Family>
+                                      (and base families, as on the family line)
   family <Family> <engine type> [: <base family> ...]
-                                      starts a family block; its exports follow
+                                      starts a family block; its exports follow. The bases are
+                                      the families whose interfaces the engine type derives from
+                                      non-virtually; a family's bases are all those named on its
+                                      family and handle lines
   functions                           starts the block of functions outside the families
-  enum <C name> <engine type or ->    an enumeration; lines '<C constant> <value> [<engine constant>]'
+  enum <C name> <engine type>         an enumeration; lines '<C constant> <value> <engine constant>'
+                                      (every value is tied to the engine's by a generated check)
   record <C name> <engine type> <size 64-bit> <size 32-bit>
                                       a plain-C copy of an engine record; a '{' ... '}' block of
                                       C member declarations follows, then 'check' lines listing
                                       '<C member path>[=<engine member path>]' whose offsets agree
+  complete <Family> ...               the families whose every catalogue member must have an
+                                      export (the generator refuses the tables otherwise)
   cheader begin ... cheader end       C text appended to the header verbatim (inline helpers)
+
+A family whose handle name Qel<Family> is also a record's name (Material, SNamedPath,
+SViewFrustum) is a record family: its handle is a pointer to that record. Inside a family the
+exports follow the catalogue's order of its members.
 
 Export lines inside a family or functions block:
 
@@ -44,9 +63,18 @@ Handles. A handle is the object's address as seen through its family's engine in
 result handle is first converted (static_cast) to that interface, so a call returning a derived
 interface hands out the right base subobject. A derived family ('family X ... : Base') gets a C
 helper qelXAsBase that reuses the address; the layout file asserts that each such base is a
-non-virtual base and lists the pairs for a test that requires each base at offset 0. Drop and the
-user-data exports reach the virtual IReferenceCounted base through the family's interface, which
-finds it through the object's dynamic type.
+non-virtual base and lists the pairs (with a real conversion a test applies to real objects) for
+a test that requires each base at the handle's address. It also asserts that no family's engine
+type has a non-virtual base that is another family's type without the table declaring it. Drop
+and the user-data exports reach the virtual IReferenceCounted base through the family's
+interface, which finds it through the object's dynamic type.
+
+Mapping tests. qelvanta-c-calls.h lists every export of kind call or hand as
+{name, family, parameter types, thunk}; the thunk calls the export on a handle with the
+arguments qel::capi::probe::arg<C type>(index), a template the test defines for every C type it
+meets (distinct, asymmetric values per argument index). A recording engine object behind the
+handle then shows which engine operation ran and with which arguments, so a swapped pair or a
+wrong overload fails.
 """
 
 import argparse
@@ -142,13 +170,16 @@ class Tables:
 		self.includes = []
 		self.scalars = {}  # C type -> typedef text or None
 		self.opaque = {}  # C name -> engine type
+		self.strings = set()  # opaque C names that cross as references
 		self.handles = {}  # family -> engine type
+		self.bases = {}  # family -> base families, in order of declaration
 		self.families = {}
 		self.functions = []
 		self.enums = []
 		self.records = []
 		self.cheader = []
 		self.sources = []
+		self.complete = []  # (where, family)
 
 	# --- reading ---------------------------------------------------------------------------
 	def read(self, path):
@@ -179,9 +210,9 @@ class Tables:
 			rest = rest.strip()
 			if indented and isinstance(block, Enum):
 				parts = stripped.split()
-				if len(parts) not in (2, 3):
-					fail(where, "expected '<C constant> <value> [<engine constant>]'")
-				block.values.append((parts[0], parts[1], parts[2] if len(parts) == 3 else None))
+				if len(parts) != 3:
+					fail(where, "expected '<C constant> <value> <engine constant>'")
+				block.values.append((parts[0], parts[1], parts[2]))
 				continue
 			if indented and isinstance(block, Record):
 				if stripped == "{":
@@ -206,16 +237,19 @@ class Tables:
 				self.scalars[name.strip()] = typedef.strip() if eq else None
 				if eq and doc:
 					self.scalars[name.strip()] = f"/** {doc} */\n{typedef.strip()}"
-			elif word == "opaque":
+			elif word in ("opaque", "string"):
 				parts = rest.split()
 				if len(parts) != 2:
-					fail(where, "expected 'opaque <C name> <engine type>'")
+					fail(where, f"expected '{word} <C name> <engine type>'")
 				self.opaque[parts[0]] = parts[1]
+				if word == "string":
+					self.strings.add(parts[0])
 			elif word == "handle":
-				parts = rest.split()
+				head, _, bases = rest.partition(" : ")
+				parts = head.split()
 				if len(parts) != 2:
-					fail(where, "expected 'handle <Family> <engine type>'")
-				self.declare_handle(where, parts[0], parts[1])
+					fail(where, "expected 'handle <Family> <engine type> [: <base> ...]'")
+				self.declare_handle(where, parts[0], parts[1], bases.split())
 			elif word == "family":
 				head, _, bases = rest.partition(" : ")
 				parts = head.split()
@@ -224,14 +258,14 @@ class Tables:
 				name, engine = parts
 				if name in self.families:
 					fail(where, f"family {name} already has a table ({self.families[name].where})")
-				self.declare_handle(where, name, engine)
+				self.declare_handle(where, name, engine, bases.split())
 				block = Family(where, name, engine, bases.split())
 				self.families[name] = block
 			elif word == "functions":
 				block = "functions"
 			elif word == "enum":
 				parts = rest.split()
-				if len(parts) != 2:
+				if len(parts) != 2 or parts[1] == "-":
 					fail(where, "expected 'enum <C name> <engine type>'")
 				block = Enum(where, parts[0], parts[1])
 				block.doc = doc
@@ -243,6 +277,8 @@ class Tables:
 				block = Record(where, parts[0], parts[1], int(parts[2]), int(parts[3]))
 				block.doc = doc
 				self.records.append(block)
+			elif word == "complete":
+				self.complete.extend((where, f) for f in rest.split())
 			elif word == "cheader" and rest == "begin":
 				raw = self.cheader
 			else:
@@ -250,12 +286,20 @@ class Tables:
 		if raw is not None:
 			fail(path, "unterminated '{' block")
 
-	def declare_handle(self, where, family, engine):
+	def declare_handle(self, where, family, engine, bases=()):
 		if family not in self.catalogue.families:
 			fail(where, f"'{family}' is not a family of the catalogue")
 		if self.handles.get(family, engine) != engine:
 			fail(where, f"family {family} declared as {self.handles[family]} and as {engine}")
 		self.handles[family] = engine
+		known = self.bases.setdefault(family, [])
+		for base in bases:
+			if base == family:
+				fail(where, f"family {family} named as its own base")
+			if base not in known:
+				known.append(base)
+		self.base_where = getattr(self, "base_where", {})
+		self.base_where.setdefault(family, where)
 
 	def read_export(self, where, family, text):
 		doc = None
@@ -315,10 +359,27 @@ class Tables:
 					self.conversion(export.where, ctype)
 				if export.result != "void":
 					self.conversion(export.where, export.result)
+		for family, bases in self.bases.items():
+			for base in bases:
+				if base not in self.handles:
+					fail(self.base_where[family], f"base family '{base}' has no handle declaration")
 		for family in self.families.values():
-			for base in family.bases:
-				if base not in self.families and base not in self.handles:
-					fail(family.where, f"base family '{base}' has no handle declaration")
+			order = self.catalogue.families[family.name]
+			last = -1
+			for export in family.exports:
+				if export.member not in order:
+					continue
+				index = order.index(export.member)
+				if index < last:
+					fail(export.where, f"'{export.name}' follows {order[last]} but comes before it in the catalogue")
+				last = index
+		for where, name in self.complete:
+			if name not in self.catalogue.families:
+				fail(where, f"'{name}' is not a family of the catalogue")
+			have = {e.member for e in self.families[name].exports} if name in self.families else set()
+			missing = [m for m in self.catalogue.families[name] if m not in have]
+			if missing:
+				fail(where, f"family {name} is marked complete but lacks {', '.join(missing)}")
 		names = set()
 		for kind in (self.enums, self.records):
 			for item in kind:
@@ -335,12 +396,15 @@ class Tables:
 		base = ctype[6:] if const else ctype
 		if base.endswith("*"):
 			name = base[:-1].strip()
-			engine = self.pointer_target(name)
-			if engine:
-				return ("pointer", engine, const)
+			# A record family's handle is a record: it crosses as the record itself.
 			for record in self.records:
 				if record.cname == name:
 					return ("recordref", record.engine, const)
+			if name in self.strings:
+				return ("recordref", self.opaque[name], const)
+			engine = self.pointer_target(name)
+			if engine:
+				return ("pointer", engine, const)
 		else:
 			for enum in self.enums:
 				if enum.cname == base:
@@ -367,8 +431,6 @@ class Tables:
 		if kind == "recordvalue":
 			return f"qel::capi::bitCopy<{engine}>({expr})"
 		if kind == "enum":
-			if engine == "-":
-				fail(where, f"{ctype} has no engine type to convert to")
 			return f"static_cast<{engine}>({expr})"
 		return f"({expr})"
 
@@ -417,7 +479,12 @@ class Tables:
 			"   Every engine object is reached through an opaque handle; a handle of a derived",
 			"   family converts to its base families with the qel<Derived>As<Base> helpers.",
 			"   Wide texts are the platform's wchar_t (32-bit UTF-32 on Linux, 16-bit on Windows).",
-			"   Booleans are 8-bit (bool of <stdbool.h>). */",
+			"   Booleans are 8-bit (bool of <stdbool.h>).",
+			"   Paths and strings cross as pointers to QelPath, QelStringc and QelStringw records built",
+			"   with getpath, getstringc and getstringw. A pointer an export returns to a text or a",
+			"   record points into the engine object that answered (each export's comment says which",
+			"   when it is not the handle's object) and stays valid until that object changes the",
+			"   value or is destroyed; records returned by value are the host's. */",
 			"#ifndef QELVANTA_C_H_INCLUDED", "#define QELVANTA_C_H_INCLUDED", "",
 			"#include <stdbool.h>", "#include <stddef.h>", "#include <stdint.h>", "#include <string.h>", "#include <wchar.h>",
 			"",
@@ -441,8 +508,10 @@ class Tables:
 			"#define QEL_C_CHECK(name, cond) typedef char qel_check_##name[(cond) ? 1 : -1]",
 			"#define QEL_C_64BIT (UINTPTR_MAX > 0xFFFFFFFFu)",
 			"", "/* Handles: one opaque type per family. */"]
+		records = {r.cname for r in self.records}
 		for family in sorted(self.catalogue.families):
-			out.append(f"typedef struct Qel{family} Qel{family};")
+			if f"Qel{family}" not in records:  # a record family's handle is the record itself
+				out.append(f"typedef struct Qel{family} Qel{family};")
 		for cname in self.opaque:
 			out.append(f"typedef struct {cname} {cname};")
 		out.append("")
@@ -516,16 +585,15 @@ class Tables:
 	def base_pairs(self):
 		"""Every (derived, base) pair, bases found transitively through the tables."""
 		pairs = []
-		for family in sorted(self.families.values(), key=lambda f: f.name):
-			stack, seen = list(family.bases), []
+		for family in sorted(self.bases):
+			stack, seen = list(self.bases[family]), []
 			while stack:
 				base = stack.pop(0)
 				if base in seen:
 					continue
 				seen.append(base)
-				if base in self.families:
-					stack.extend(self.families[base].bases)
-			pairs.extend((family.name, b) for b in seen)
+				stack.extend(self.bases.get(base, []))
+			pairs.extend((family, b) for b in seen)
 		return pairs
 
 	def wrapper(self, export):
@@ -599,26 +667,100 @@ class Tables:
 				if econst:
 					out.append(f"static_assert(static_cast<long long>({cconst}) == "
 						f"static_cast<long long>({econst}), \"{cconst} equals {econst}\");")
-			if enum.engine != "-":
-				out.append(f"static_assert(sizeof({enum.engine}) == 4, \"{enum.engine} is 32-bit\");")
-		for derived, base in self.base_pairs():
+			out.append(f"static_assert(sizeof({enum.engine}) == 4, \"{enum.engine} is 32-bit\");")
+		declared = set(self.base_pairs())
+		for derived, base in sorted(declared):
 			d, b = self.handles[derived], self.handles[base]
 			# A non-virtual base can be reached by static_cast from the base to the derived
 			# type; such a base at offset 0 makes the header's pointer conversion exact.
 			out.append(f"static_assert(qel::capi::isNonVirtualBase<{b}, {d}>(), "
 				f"\"{base} is a non-virtual base of {derived}\");")
+		# Every family deriving (non-virtually) from another family's interface says so in its
+		# table, so that the header offers the conversion and the tests check it.
+		for derived in sorted(self.handles):
+			for base in sorted(self.handles):
+				if derived == base or (derived, base) in declared:
+					continue
+				d, b = self.handles[derived], self.handles[base]
+				if d == b:
+					continue
+				out.append(f"static_assert(!qel::capi::isUndeclaredBase<{b}, {d}>(), "
+					f"\"{derived} derives from {base}: declare it with 'family {derived} ... : {base}'\");")
 		out.append("")
 		out.append("namespace qel::capi")
 		out.append("{")
-		out.append("//! Every (derived, base) handle pair with the offset of the base subobject;")
-		out.append("//! the tests require 0 for each, so the header's conversions are exact.")
+		out.append("//! Every (derived, base) handle pair with the offset of the base subobject and the")
+		out.append("//! conversion itself; the tests require the base at the handle's address, on a")
+		out.append("//! stand-in object for every pair and on real objects where they can make one.")
 		out.append("const BaseOffset baseOffsets[] = {")
 		for derived, base in self.base_pairs():
 			d, b = self.handles[derived], self.handles[base]
-			out.append(f"\t{{\"{derived}\", \"{base}\", &baseOffset<{b}, {d}>}},")
-		out.append("\t{nullptr, nullptr, nullptr}};")
+			out.append(f"\t{{\"{derived}\", \"{base}\", &baseOffset<{b}, {d}>, &toBase<{b}, {d}>}},")
+		out.append("\t{nullptr, nullptr, nullptr, nullptr}};")
 		out.append("} // namespace qel::capi")
 		out.append("")
+		return "\n".join(out)
+
+	def signatures(self):
+		"""One line per export: name|family|result|parameters (the handle included)."""
+		lines = []
+		for export in sorted(self.exports(), key=lambda e: e.name):
+			proto = self.prototype(export)
+			head, _, params = proto.partition("(")
+			result = head[: -len(export.name)].strip()
+			lines.append(f"{export.name}|{export.family.name if export.family else '-'}|{result}|"
+				f"{params[:-1] if params[:-1] != 'void' else ''}")
+		return "".join(line + "\n" for line in lines)
+
+	def kind_letter(self, where, ctype):
+		kind, _, _ = self.conversion(where, ctype)
+		if kind == "enum":
+			return "e"
+		base = ctype[6:] if ctype.startswith("const ") else ctype
+		if base in ("QelPath*", "QelStringc*"):
+			return "s"
+		if base == "QelStringw*":
+			return "w"
+		if kind != "scalar":
+			return "r"
+		return {"bool": "b", "int32_t": "i", "uint32_t": "u", "float": "f", "long": "l", "const char*": "s",
+			"const wchar_t*": "w", "QelEventCallback": "c"}.get(ctype, "r")
+
+	def calls(self):
+		"""The probe calls of the mapping tests (see the module's documentation)."""
+		out = [self.banner("//"),
+			"// Every forwarding and hand-written export as a call with probe arguments, for tests.",
+			"#ifndef QELVANTA_C_CALLS_H_INCLUDED", "#define QELVANTA_C_CALLS_H_INCLUDED",
+			"#include \"qelvanta-c.h\"", "",
+			"namespace qel::capi::probe", "{",
+			"//! The argument a probe call passes at a position; defined by the test.",
+			"template <class T>", "T arg(int index);", "",
+			"struct Call", "{",
+			"\tconst char* name;", "\tconst char* family; //!< null outside the families",
+			"\tconst char* params; //!< the C types after the handle, ', ' between them",
+			"\t//! one letter per parameter: i u f l b (scalars), s w (texts), e (enumeration),",
+			"\t//! r (record, handle or other pointer), c (callback)",
+			"\tconst char* kinds;",
+			"\tvoid (*call)(void* self);", "};", "",
+			"inline const Call calls[] = {"]
+		for export in self.exports():
+			if export.kind not in ("call", "hand"):
+				continue
+			args = [f"arg<{t}>({i})" for i, (t, _) in enumerate(export.params)]
+			if export.family:
+				args.insert(0, f"static_cast<{export.family.handle}*>(self)")
+				unused = ""
+			else:
+				unused = "(void)self; "
+			call = f"{export.name}({', '.join(args)})"
+			if export.result != "void":
+				call = f"(void){call}"
+			types = ", ".join(t for t, _ in export.params)
+			kinds = "".join(self.kind_letter(export.where, t) for t, _ in export.params)
+			family = f"\"{export.family.name}\"" if export.family else "nullptr"
+			out.append(f"\t{{\"{export.name}\", {family}, \"{types}\", \"{kinds}\", "
+				f"[](void* self) {{ {unused}{call}; }}}},")
+		out += ["\t{nullptr, nullptr, nullptr, nullptr, nullptr}};", "} // namespace qel::capi::probe", "#endif", ""]
 		return "\n".join(out)
 
 	def export_names(self):
@@ -661,6 +803,8 @@ def main(argv):
 		write_if_changed(os.path.join(args.out, "qelvanta-c.def"),
 			"; " + " ".join(tables.banner("").split()) + "\nEXPORTS\n" +
 			"".join(f"\t{n}\n" for n in tables.export_names()))
+		write_if_changed(os.path.join(args.out, "qelvanta-c-signatures.txt"), tables.signatures())
+		write_if_changed(os.path.join(args.out, "qelvanta-c-calls.h"), tables.calls())
 		write_if_changed(os.path.join(args.out, "qelvanta-c-exports.txt"),
 			"".join(n + "\n" for n in tables.export_names()))
 	except (TableError, OSError) as e:

@@ -2,6 +2,7 @@
 // window inside its parent, so a length past the end is cut to the parent, a length below the
 // header ends the parent, and nesting deeper than MaxDepth is skipped.
 #include "scene/formats/C3DSMeshFileLoader.h"
+#include "scene/formats/meshFileChecks.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "io/pathFunctions.h"
@@ -211,6 +212,7 @@ public:
 	//! Builds the mesh from the buffers that received faces; the caller owns the result.
 	IAnimatedMesh* finish()
 	{
+		Finite.report("3DS", FileName);
 		SMesh* mesh = new SMesh();
 		IMeshManipulator* manipulator = SceneManager->getMeshManipulator();
 		for (SMeshBuffer* b : Buffers)
@@ -414,6 +416,7 @@ private:
 					v.X = c.real();
 					v.Y = c.real();
 					v.Z = c.real();
+					Finite.fix(v);
 				}
 				break;
 			}
@@ -455,6 +458,7 @@ private:
 				{
 					t.X = c.real();
 					t.Y = c.real();
+					Finite.fix(t);
 				}
 				break;
 			}
@@ -615,6 +619,7 @@ private:
 	ISceneManager* SceneManager;
 	io::IFileSystem* FileSystem;
 	io::path FileName;
+	SFiniteCoordinates Finite;
 	u32 VertexLimit;
 	bool DepthLogged = false;
 	SMaterialRecord Current;
@@ -646,11 +651,14 @@ bool C3DSMeshFileLoader::isALoadableFileExtension(const io::path& filename) cons
 
 IAnimatedMesh* C3DSMeshFileLoader::createMesh(io::IReadFile* file)
 {
-	if (!file)
+	if (!file || isEmptyMeshFile(file, "3DS"))
 		return 0;
 	const long size = file->getSize() - file->getPos();
 	if (size < static_cast<long>(ChunkHeader))
+	{
+		logMeshFileFault(file, "3DS", "too short for a chunk");
 		return 0;
+	}
 	if (static_cast<unsigned long>(size) > 0xFFFFFFFFul)
 		return 0;
 	std::vector<u8> data(static_cast<size_t>(size));
@@ -659,7 +667,15 @@ IAnimatedMesh* C3DSMeshFileLoader::createMesh(io::IReadFile* file)
 	u16 id;
 	SSpan main;
 	if (!all.chunk(id, main) || id != ChunkMain)
+	{
+		logMeshFileFault(file, "3DS", "does not begin with a main chunk");
 		return 0;
+	}
+	// The main chunk holds all others: a file shorter than it was cut short.
+	const u64 declared = static_cast<u64>(data[2]) | static_cast<u64>(data[3]) << 8 | static_cast<u64>(data[4]) << 16 |
+		static_cast<u64>(data[5]) << 24;
+	if (declared > static_cast<u64>(got))
+		logMeshFileFault(file, "3DS", "ends inside its chunks, kept what was read", LOG_WARNING);
 	CReader reader(SceneManager, FileSystem, file->getFileName());
 	reader.readMain(main, 0);
 	return reader.finish();

@@ -2,6 +2,7 @@
 // every record, list and index is checked before use, and any breach fails the load. The file is
 // right-handed: z is negated, corners are taken in reverse, joint matrices are reflected.
 #include "scene/formats/CMS3DMeshFileLoader.h"
+#include "scene/formats/meshFileChecks.h"
 #include "io/IReadFile.h"
 #include "io/pathFunctions.h"
 #include "os/qelLog.h"
@@ -193,6 +194,7 @@ public:
 		}
 		if (!linkParents())
 			return fail(Corrupted);
+		Finite.report("MS3D", FileName);
 		return buildBuffers() || fail(Corrupted);
 	}
 
@@ -216,6 +218,7 @@ private:
 			c.u8v();
 			v.Pos = c.vec();
 			v.Pos.Z = -v.Pos.Z;
+			Finite.fix(v.Pos);
 			v.Bone = c.u8v();
 			c.u8v();
 		}
@@ -240,11 +243,12 @@ private:
 			{
 				v = c.vec();
 				v.Z = -v.Z;
+				Finite.fix(v);
 			}
 			for (f32& s : t.S)
-				s = c.f32v();
+				Finite.fix(s = c.f32v());
 			for (f32& s : t.T)
-				s = c.f32v();
+				Finite.fix(s = c.f32v());
 			c.u8v();
 			t.Group = c.u8v();
 		}
@@ -561,6 +565,7 @@ private:
 	ISceneManager* SceneManager;
 	ISkinnedMesh* Mesh;
 	io::path FileName;
+	SFiniteCoordinates Finite;
 	std::vector<SVertex> Vertices;
 	std::vector<STriangle> Triangles;
 	std::vector<SGroup> Groups;
@@ -581,7 +586,7 @@ bool CMS3DMeshFileLoader::isALoadableFileExtension(const io::path& filename) con
 
 IAnimatedMesh* CMS3DMeshFileLoader::createMesh(io::IReadFile* file)
 {
-	if (!file || !SceneManager)
+	if (!file || !SceneManager || isEmptyMeshFile(file, "MS3D"))
 		return 0;
 	const long size = file->getSize();
 	if (size < 0 || static_cast<unsigned long>(size) > 0x7FFFFFFFul)

@@ -1,6 +1,7 @@
 // Reader of Wavefront OBJ text meshes with their MTL material libraries. OBJ files are
 // right-handed: X of positions and normals is negated and V is stored as 1 - v.
 #include "scene/formats/COBJMeshFileLoader.h"
+#include "scene/formats/meshFileChecks.h"
 #include "scene/ISceneManager.h"
 #include "core/qelNumbers.h"
 #include "io/IAttributes.h"
@@ -312,6 +313,8 @@ private:
 	bool IgnoreMaterialFiles = false;
 	core::stringc TexturePath;
 	io::path Directory;
+	io::path FileName;
+	SFiniteCoordinates Finite;
 
 	std::vector<core::vector3df> Positions;
 	std::vector<core::vector3df> Normals;
@@ -332,8 +335,9 @@ private:
 IAnimatedMesh* CObjReader::read(io::IReadFile* file)
 {
 	SText t;
-	if (!t.read(file))
+	if (isEmptyMeshFile(file, "OBJ") || !t.read(file))
 		return 0;
+	FileName = file->getFileName();
 	Directory = FileSystem->getDirectoryPart(file->getFileName()) + "/";
 
 	c8 word[NameSize];
@@ -353,12 +357,14 @@ IAnimatedMesh* CObjReader::read(io::IReadFile* file)
 				const f32 y = t.nextFloat(p, NumberSize);
 				const f32 z = t.nextFloat(p, NumberSize);
 				(second == 'n' ? Normals : Positions).push_back(core::vector3df(-x, y, z));
+				Finite.fix(second == 'n' ? Normals.back() : Positions.back());
 			}
 			else if (second == 't')
 			{
 				const f32 u = t.nextFloat(p, NumberSize);
 				const f32 v = t.nextFloat(p, NumberSize);
 				TCoords.push_back(core::vector2df(u, 1.f - v));
+				Finite.fix(TCoords.back());
 			}
 			break;
 		}
@@ -779,8 +785,11 @@ IAnimatedMesh* CObjReader::finish()
 	}
 
 	IAnimatedMesh* result = 0;
-	if (mesh->getMeshBufferCount())
+	if (!mesh->getMeshBufferCount())
+		os::log("OBJ file: no faces", FileName, LOG_ERROR);
+	else
 	{
+		Finite.report("OBJ", FileName);
 		mesh->recalculateBoundingBox();
 		SAnimatedMesh* animated = new SAnimatedMesh(mesh, AnimatedMeshOBJ);
 		animated->recalculateBoundingBox();

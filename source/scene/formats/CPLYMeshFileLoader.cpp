@@ -1,6 +1,7 @@
 // Reader of polygon files (PLY). The file's Y and Z axes are exchanged, and each polygon
 // becomes a triangle fan around its first corner with reversed winding.
 #include "scene/formats/CPLYMeshFileLoader.h"
+#include "scene/formats/meshFileChecks.h"
 #include "core/qelByteswap.h"
 #include "core/qelNumbers.h"
 #include "io/IReadFile.h"
@@ -209,7 +210,7 @@ private:
 	std::vector<u32> Indices;
 	std::vector<u32> Face;
 	bool AllNormals = true;
-	bool BadCoordinates = false;
+	SFiniteCoordinates Finite;
 };
 
 bool CPlyReader::readHeader()
@@ -432,15 +433,9 @@ void CPlyReader::readVertex(const SElement& e)
 	if (Binary && Missing)
 		return;
 	// Coordinates that are not finite numbers would spoil every box and normal of the mesh.
-	for (f32* c : {&v.Pos.X, &v.Pos.Y, &v.Pos.Z, &v.TCoords.X, &v.TCoords.Y})
-	{
-		if (!std::isfinite(*c))
-		{
-			*c = 0.f;
-			BadCoordinates = true;
-		}
-	}
-	if (!std::isfinite(v.Normal.X) || !std::isfinite(v.Normal.Y) || !std::isfinite(v.Normal.Z))
+	Finite.fix(v.Pos);
+	Finite.fix(v.TCoords);
+	if (!isFiniteVector(v.Normal))
 	{
 		v.Normal.set(0.f, 1.f, 0.f);
 		normal = false;
@@ -539,8 +534,7 @@ IAnimatedMesh* CPlyReader::read()
 
 IAnimatedMesh* CPlyReader::finish()
 {
-	if (BadCoordinates)
-		os::log("PLY coordinates that are not numbers set to 0", File->getFileName(), LOG_WARNING);
+	Finite.report("PLY", File->getFileName());
 
 	// Triangles that name a vertex the file does not hold are left out.
 	const u32 vertexCount = static_cast<u32>(Vertices.size());
@@ -593,7 +587,7 @@ bool CPLYMeshFileLoader::isALoadableFileExtension(const io::path& filename) cons
 
 IAnimatedMesh* CPLYMeshFileLoader::createMesh(io::IReadFile* file)
 {
-	if (!file)
+	if (!file || isEmptyMeshFile(file, "PLY"))
 		return 0;
 	file->grab();
 	IAnimatedMesh* mesh = CPlyReader(file, SceneManager).read();

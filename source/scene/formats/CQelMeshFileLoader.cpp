@@ -123,14 +123,14 @@ static_assert(sizeof(TrailingReals) / sizeof(TrailingReals[0]) == video::EVT_TAN
 // Smallest text of one vertex: nine one-character tokens and their separators.
 const u32 MinVertexText = 17;
 
-void readVertices(CNumberText& text, u32 count, CDynamicMeshBuffer* buffer)
+void readVertices(CNumberText& text, u32 count, CDynamicMeshBuffer* buffer, SFiniteCoordinates& finite)
 {
 	IVertexBuffer& vertices = buffer->getVertexBuffer();
 	const video::E_VERTEX_TYPE kind = buffer->getVertexType();
 	vertices.reallocate(core::min_(count, text.length() / MinVertexText + 1));
 	for (u32 i = 0; i < count && !text.atEnd(); ++i)
 	{
-		f32 f[14];
+		f32 f[14] = {};
 		u32 argb = 0;
 		bool complete = true;
 		for (u32 k = 0; k < 6 && complete; ++k)
@@ -140,6 +140,8 @@ void readVertices(CNumberText& text, u32 count, CDynamicMeshBuffer* buffer)
 			complete = text.real(f[k]);
 		if (!complete)
 			return;
+		for (f32& c : f)
+			finite.fix(c);
 		vertices.push_back(video::S3DVertex(f[0], f[1], f[2], f[3], f[4], f[5], video::SColor(argb), f[6], f[7]));
 		video::S3DVertex& v = vertices.getLast();
 		if (kind == video::EVT_2TCOORDS)
@@ -181,6 +183,8 @@ bool CQelMeshFileLoader::isALoadableFileExtension(const io::path& filename) cons
 
 IAnimatedMesh* CQelMeshFileLoader::createMesh(io::IReadFile* file)
 {
+	if (isEmptyMeshFile(file, "Mesh XML"))
+		return 0;
 	io::IXMLReader* reader = file && FileSystem ? FileSystem->createXmlReaderForFile(file) : 0;
 	if (!reader)
 		return 0;
@@ -197,18 +201,25 @@ IAnimatedMesh* CQelMeshFileLoader::createMesh(io::IReadFile* file)
 		skipSection(reader);
 	}
 	reader->drop();
+	if (!mesh)
+		logMeshFileFault(file, "Mesh XML", "no mesh element, not a mesh of this engine");
 	return mesh;
 }
 
 IAnimatedMesh* CQelMeshFileLoader::readMesh(io::IXMLReader* reader, const io::path& fileName)
 {
 	SMesh* mesh = new SMesh();
-	if (!reader->isEmptyElement())
+	Finite = SFiniteCoordinates();
+	bool closed = reader->isEmptyElement();
+	if (!closed)
 	{
 		while (reader->readNext())
 		{
 			if (reader->getNodeType() == io::NODE_ELEMENT_END && std::wcscmp(reader->getNodeName(), L"mesh") == 0)
+			{
+				closed = true;
 				break;
+			}
 			if (reader->getNodeType() != io::NODE_ELEMENT)
 				continue;
 			// The stored boxes are not trusted; they are computed again below.
@@ -224,6 +235,9 @@ IAnimatedMesh* CQelMeshFileLoader::readMesh(io::IXMLReader* reader, const io::pa
 				skipSection(reader);
 		}
 	}
+	if (!closed)
+		os::log("Mesh XML file: ends before the mesh element does, kept what was read", fileName, LOG_WARNING);
+	Finite.report("Mesh XML", fileName);
 	mesh->recalculateBoundingBox();
 	SAnimatedMesh* animated = new SAnimatedMesh(mesh);
 	mesh->drop();
@@ -261,7 +275,7 @@ IMeshBuffer* CQelMeshFileLoader::readMeshBuffer(io::IXMLReader* reader, const io
 		{
 			CNumberText text(reader->getNodeData());
 			if (expect == Expect::Vertices)
-				readVertices(text, vertexCount, buffer);
+				readVertices(text, vertexCount, buffer, Finite);
 			else if (expect == Expect::Indices)
 				readIndices(text, indexCount, indices);
 			expect = Expect::Nothing;

@@ -3,6 +3,7 @@
 #define QEL_C_QEL_MESH_FILE_LOADER_H_INCLUDED
 
 #include "scene/IMeshLoader.h"
+#include "scene/formats/meshFileChecks.h"
 #include "io/IXMLReader.h"
 
 namespace qel
@@ -33,6 +34,8 @@ public:
 private:
 	IAnimatedMesh* readMesh(io::IXMLReader* reader, const io::path& fileName);
 	IMeshBuffer* readMeshBuffer(io::IXMLReader* reader, const io::path& fileName);
+	//! Coordinates of the mesh being read that were not finite.
+	SFiniteCoordinates Finite;
 
 	ISceneManager* SceneManager;
 	io::IFileSystem* FileSystem;

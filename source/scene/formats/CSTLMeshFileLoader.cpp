@@ -1,6 +1,7 @@
 // Reader of stereolithography meshes. STL data is right-handed: X is negated and every facet's
 // corners are stored in reverse order.
 #include "scene/formats/CSTLMeshFileLoader.h"
+#include "scene/formats/meshFileChecks.h"
 #include "core/plane3d.h"
 #include "core/qelNumbers.h"
 #include "io/IReadFile.h"
@@ -33,11 +34,6 @@ struct SFacet
 	video::SColor Color = video::SColor(0xFFFFFFFF);
 };
 
-bool isFinite(const core::vector3df& v)
-{
-	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
-}
-
 // Collects facets into buffers of at most 65,535 vertices.
 class CStlBuilder
 {
@@ -46,17 +42,14 @@ public:
 	explicit CStlBuilder(u32 expected = 0) : Mesh(new SMesh()), Expected(expected) { startBuffer(); }
 	~CStlBuilder() { Mesh->drop(); }
 
-	void add(const SFacet& f)
+	void add(SFacet f)
 	{
-		if (!isFinite(f.Corner[0]) || !isFinite(f.Corner[1]) || !isFinite(f.Corner[2]))
-		{
-			++Skipped;
-			return;
-		}
+		for (core::vector3df& corner : f.Corner)
+			Finite.fix(corner);
 		if (Buffer->Vertices.size() + 3 > MaxVerticesPer16BitBuffer)
 			startBuffer();
 		core::vector3df normal = f.Normal;
-		if (!isFinite(normal) || normal.equals(core::vector3df(0.f, 0.f, 0.f)))
+		if (!isFiniteVector(normal) || normal.equals(core::vector3df(0.f, 0.f, 0.f)))
 			normal = core::plane3df(f.Corner[2], f.Corner[1], f.Corner[0]).Normal;
 		const u16 n = static_cast<u16>(Buffer->Vertices.size());
 		for (u32 k = 3; k-- > 0;)
@@ -69,8 +62,7 @@ public:
 	//! The mesh inside an animated mesh of type OBJ (one reference for the caller).
 	IAnimatedMesh* finish(const io::path& name)
 	{
-		if (Skipped)
-			os::log("STL facets with coordinates that are not numbers skipped", name, LOG_WARNING);
+		Finite.report("STL", name);
 		for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
 			Mesh->getMeshBuffer(i)->recalculateBoundingBox();
 		Mesh->recalculateBoundingBox();
@@ -95,7 +87,7 @@ private:
 	SMeshBuffer* Buffer = 0;
 	u32 Expected;
 	u32 Added = 0;
-	u32 Skipped = 0;
+	SFiniteCoordinates Finite;
 };
 
 // Three numbers with X negated.
@@ -118,31 +110,41 @@ bool expect(CMeshReadBuffer& in, const c8* keyword)
 	return !std::strcmp(word, keyword);
 }
 
-// The text form after "solid": facets up to "endsolid" or the end of the file.
+// The text form: one or more solids, each "solid" facets "endsolid", to the end of the file.
 IAnimatedMesh* readText(io::IReadFile* file)
 {
 	CMeshReadBuffer in(file);
 	c8 word[WordSize];
-	in.nextWord(word, WordSize);
-	in.skipLine();
 	CStlBuilder builder;
-	while (in.nextWord(word, WordSize) && std::strcmp(word, "endsolid"))
+	for (bool first = true; in.nextWord(word, WordSize); first = false)
 	{
-		SFacet f;
-		if (std::strcmp(word, "facet") || !expect(in, "normal"))
-			return 0;
-		f.Normal = readVector(in);
-		if (!expect(in, "outer") || !expect(in, "loop"))
-			return 0;
-		for (core::vector3df& corner : f.Corner)
+		if (std::strcmp(word, "solid"))
 		{
-			if (!expect(in, "vertex"))
+			if (first)
 				return 0;
-			corner = readVector(in);
+			os::log("STL text after the last solid ignored", file->getFileName(), LOG_WARNING);
+			break;
 		}
-		if (!expect(in, "endloop") || !expect(in, "endfacet"))
-			return 0;
-		builder.add(f);
+		in.skipLine(); // the solid's name
+		while (in.nextWord(word, WordSize) && std::strcmp(word, "endsolid"))
+		{
+			SFacet f;
+			if (std::strcmp(word, "facet") || !expect(in, "normal"))
+				return 0;
+			f.Normal = readVector(in);
+			if (!expect(in, "outer") || !expect(in, "loop"))
+				return 0;
+			for (core::vector3df& corner : f.Corner)
+			{
+				if (!expect(in, "vertex"))
+					return 0;
+				corner = readVector(in);
+			}
+			if (!expect(in, "endloop") || !expect(in, "endfacet"))
+				return 0;
+			builder.add(f);
+		}
+		in.skipLine(); // the name after "endsolid"
 	}
 	return builder.finish(file->getFileName());
 }
@@ -218,8 +220,13 @@ bool CSTLMeshFileLoader::isALoadableFileExtension(const io::path& filename) cons
 
 IAnimatedMesh* CSTLMeshFileLoader::createMesh(io::IReadFile* file)
 {
-	if (!file || file->getSize() <= 5)
+	if (!file || isEmptyMeshFile(file, "STL"))
 		return 0;
+	if (file->getSize() <= 5)
+	{
+		logMeshFileFault(file, "STL", "too short for a mesh");
+		return 0;
+	}
 	file->seek(0);
 	c8 word[WordSize];
 	{

@@ -1,6 +1,8 @@
-// Reader of the portable any-map family: bitmaps, grey maps and pixel maps, text and binary.
+// Reader of the portable any-map family: bitmaps, grey maps and pixel maps, text and binary, with
+// any maximum sample value up to 16 bits.
 #include "core/qelNumbers.h"
 #include "io/pathFunctions.h"
+#include "os/qelLog.h"
 #include "video/imageformats/CImageFileData.h"
 #include "video/imageformats/qelImageFormats.h"
 
@@ -99,9 +101,15 @@ public:
 		const u32 kind = (type - 1) % 3; // 0 bitmap, 1 grey, 2 colour
 		PnmTokens tokens = {f, 2};
 		const u32 width = tokens.number(), height = tokens.number();
+		// Samples run from 0 to maximum (at most 65535) and are scaled to 0..255; above 255 each
+		// binary sample takes two bytes, most significant first.
 		const u32 maximum = kind ? tokens.number() : 1;
-		if (maximum > 255)
+		if (maximum == 0 || maximum > 65535)
+		{
+			os::log("Unsupported PNM maximum sample value", file->getFileName(), LOG_ERROR);
 			return 0;
+		}
+		const u32 sampleBytes = maximum > 255 ? 2 : 1;
 		if (!isImageSizeAllowed(width, height))
 		{
 			logInvalidImageSize(file);
@@ -118,7 +126,7 @@ public:
 		const u64 samples = pixels * (kind == 2 ? 3 : 1);
 		const u64 rowBytes = ((u64)width + 7) / 8;
 		// Text samples take two bytes each, except bitmap digits, which need no separator.
-		const u64 needed = binary ? (kind == 0 ? rowBytes * height : samples) : samples * (kind == 0 ? 1 : 2);
+		const u64 needed = binary ? (kind == 0 ? rowBytes * height : samples * sampleBytes) : samples * (kind == 0 ? 1 : 2);
 		if (f.remaining(tokens.Pos) < needed)
 		{
 			logTruncatedImage(file);
@@ -143,7 +151,12 @@ public:
 		{
 			u32 s[3];
 			for (u32 k = 0; k < (kind == 2 ? 3u : 1u); ++k)
-				s[k] = binary ? *data++ : tokens.number() & 0xFF;
+			{
+				u32 v = binary ? *data++ : core::min_(tokens.number(), maximum);
+				if (binary && sampleBytes == 2)
+					v = v << 8 | *data++;
+				s[k] = maximum == 255 ? core::min_(v, 255u) : (u32)(((u64)core::min_(v, maximum) * 255 + maximum / 2) / maximum);
+			}
 			out[i] = kind == 1 ? 0xFF000000u + s[0] * 0x010101u : 0xFF000000u | s[0] << 16 | s[1] << 8 | s[2];
 		}
 		return image;

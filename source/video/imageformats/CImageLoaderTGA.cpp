@@ -18,7 +18,8 @@ namespace
 const c8 TgaSignature[18] = "TRUEVISION-XFILE.";
 
 // Run-length packets into out (size bytes, zeroed); stops when out is full or input runs out.
-void decodeTgaRle(const u8* in, u64 inSize, u8* out, u64 size, u32 pixelBytes)
+// Answers the bytes produced; a null out writes nothing, which measures the stream.
+u64 decodeTgaRle(const u8* in, u64 inSize, u8* out, u64 size, u32 pixelBytes)
 {
 	u64 i = 0, o = 0;
 	while (o < size && i < inSize)
@@ -27,7 +28,8 @@ void decodeTgaRle(const u8* in, u64 inSize, u8* out, u64 size, u32 pixelBytes)
 		if (h < 128)
 		{
 			const u64 n = core::min_(core::min_((u64)(h + 1) * pixelBytes, size - o), inSize - i);
-			std::memcpy(out + o, in + i, n);
+			if (out)
+				std::memcpy(out + o, in + i, n);
 			o += n;
 			i += n;
 		}
@@ -38,12 +40,14 @@ void decodeTgaRle(const u8* in, u64 inSize, u8* out, u64 size, u32 pixelBytes)
 			for (u32 k = 0; k < (u32)h - 127 && o < size; ++k)
 			{
 				const u64 n = core::min_<u64>(pixelBytes, size - o);
-				std::memcpy(out + o, in + i, n);
+				if (out)
+					std::memcpy(out + o, in + i, n);
 				o += n;
 			}
 			i += pixelBytes;
 		}
 	}
+	return o;
 }
 
 class CImageLoaderTGA : public IImageLoader
@@ -67,7 +71,8 @@ public:
 		const u32 idLength = f.u8At(0), mapType = f.u8At(1), type = f.u8At(2);
 		const u32 mapLength = f.le16(5), mapBits = f.u8At(7);
 		const u32 width = f.le16(12), height = f.le16(14), bpp = f.u8At(16), descriptor = f.u8At(17);
-		if (type != 1 && type != 2 && type != 3 && type != 10)
+		// Types 1-3 are colour-mapped, true-colour and grey; 9-11 the same run-length encoded.
+		if (type != 1 && type != 2 && type != 3 && type != 9 && type != 10 && type != 11)
 		{
 			os::log("Unsupported TGA file type", file->getFileName(), LOG_ERROR);
 			return 0;
@@ -109,16 +114,18 @@ public:
 		const u64 size = (u64)width * height * pixelBytes;
 		const u8* data = 0;
 		std::unique_ptr<u8[]> decoded;
-		if (type == 10)
+		if (type >= 9)
 		{
-			// A packet of 1 + pixelBytes bytes gives at most 128 pixels.
-			if (size > (f.remaining(pos) + 1) * 128)
+			// A packet of 1 + pixelBytes bytes gives at most 128 pixels, and the packets must
+			// cover the image: both are checked before anything is allocated.
+			const u8* packets = f.data() + core::min_(pos, f.size());
+			if (size > (f.remaining(pos) + 1) * 128 || decodeTgaRle(packets, f.remaining(pos), 0, size, pixelBytes) < size)
 			{
 				logTruncatedImage(file);
 				return 0;
 			}
 			decoded.reset(new u8[size]());
-			decodeTgaRle(f.data() + core::min_(pos, f.size()), f.remaining(pos), decoded.get(), size, pixelBytes);
+			decodeTgaRle(packets, f.remaining(pos), decoded.get(), size, pixelBytes);
 			data = decoded.get();
 		}
 		else
@@ -137,7 +144,7 @@ public:
 		switch (bpp)
 		{
 		case 8:
-			if (type == 3)
+			if (type == 3 || type == 11)
 			{
 				image = new CImage(R8G8B8, core::dimension2du(width, height));
 				CFormatConverter::expand8BitTo24Bit(data, (u8*)image->lock(), w, h, 0, 0, flip);

@@ -123,6 +123,53 @@ def main():
         f.write(bmp_header(W, -H, 24, 0, len(data), b"") + data)
     record("bmp24top.bmp", Image.open(path("bmp24top.bmp")))
 
+    # BMP as ImageMagick writes it by default: a 124-byte header, the palette after it, bit-field
+    # masks for 16 and 32 bits (565, 555, 8888 with alpha).
+    tmp = path("tmp.png")
+    rgb.save(tmp)
+    run(["convert", tmp, "-type", "Palette", path("bmpv5pal.bmp")])
+    for name, img, subtype in (("bmp565.bmp", rgb, "RGB565"), ("bmp555.bmp", rgb, "RGB555"),
+                               ("bmp8888.bmp", src, "ARGB8888")):
+        img.save(tmp)
+        run(["convert", tmp, "-define", "bmp:subtype=" + subtype, path(name)])
+    os.remove(tmp)
+    for name, bpp in (("bmpv5pal.bmp", 8), ("bmp565.bmp", 16), ("bmp555.bmp", 16), ("bmp8888.bmp", 32)):
+        data = open(path(name), "rb").read()
+        assert struct.unpack_from("<IH", data, 14)[0] == 124 and struct.unpack_from("<H", data, 28)[0] == bpp, name
+        # PIL truncates 5- and 6-bit channels where the engine rounds: within one step
+        record(name, Image.open(path(name)), 1 if bpp == 16 else 0)
+    # 1 bit through its palette: ImageMagick with two colours that are not black and white, and
+    # the same for black and white (it writes black first), turned into a white-black palette by
+    # swapping the entries and inverting the bits, an order other writers use.
+    two = Image.new("RGB", (W, H), (250, 3, 100))
+    for y in range(H):
+        for x in range(W):
+            if (x + 2 * y) % 3 == 0:
+                two.putpixel((x, y), (10, 200, 30))
+    tmp = path("tmp.png")
+    for name, img in (("bmp1pal.bmp", two), ("bmp1wb.bmp", bw.convert("RGB"))):
+        img.save(tmp)
+        run(["convert", tmp, "-type", "Palette", "BMP3:" + path(name)])
+        assert open(path(name), "rb").read()[28] == 1, name
+    os.remove(tmp)
+    data = bytearray(open(path("bmp1wb.bmp"), "rb").read())
+    offset = struct.unpack_from("<I", data, 10)[0]
+    assert data[54:62] == b"\0\0\0\0\xff\xff\xff\0"
+    data[54:62] = b"\xff\xff\xff\0\0\0\0\0"
+    for i in range(offset, len(data)):
+        data[i] ^= 0xFF
+    open(path("bmp1wb.bmp"), "wb").write(data)
+    for name in ("bmp1pal.bmp", "bmp1wb.bmp"):
+        record(name, Image.open(path(name)))
+    assert Image.open(path("bmp1wb.bmp")).convert("L").tobytes() == bw.convert("L").tobytes()
+    # 32 bits uncompressed with the fourth byte zero, as most writers store opaque pixels (no
+    # tool here writes it, so struct lays it out); PIL reads it as opaque.
+    row32 = lambda y: b"".join(bytes([b, g, r, 0]) for r, g, b in (rgb.getpixel((x, y)) for x in range(W)))
+    data = b"".join(row32(y) for y in range(H - 1, -1, -1))
+    with open(path("bmp32x.bmp"), "wb") as f:
+        f.write(bmp_header(W, H, 32, 0, len(data), b"") + data)
+    record("bmp32x.bmp", Image.open(path("bmp32x.bmp")))
+
     # TGA: PIL writes grey, colour-mapped, 24 and 32 bits, raw and run-length, both origins.
     pil_fixture("tga8grey.tga", grey, "TGA")
     pil_fixture("tga8map.tga", pal, "TGA")
@@ -130,6 +177,10 @@ def main():
     pil_fixture("tga24rle.tga", rgb, "TGA", compression="tga_rle")
     pil_fixture("tga32rle.tga", src, "TGA", compression="tga_rle", orientation=1)
     pil_fixture("tga32top.tga", src, "TGA", orientation=1)
+    # Run-length colour-mapped (type 9) and grey (type 11).
+    pil_fixture("tga8maprle.tga", pal, "TGA", compression="tga_rle")
+    pil_fixture("tga8greyrle.tga", grey, "TGA", compression="tga_rle")
+    assert [open(path(n), "rb").read()[2] for n in ("tga8maprle.tga", "tga8greyrle.tga")] == [9, 11]
     data = b"".join(row16(y)[:-2] for y in range(H - 1, -1, -1))
     with open(path("tga16.tga"), "wb") as f:
         f.write(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, W, H, 16, 1) + data)
@@ -155,6 +206,14 @@ def main():
         with open(path(name), "wb") as f:
             f.write(run(["pnmtoplainpnm"], raw.getvalue()))
         record(name, decode_pnm(run(["pnmtopnm"], open(path(name), "rb").read())))
+
+    # Maximum sample values other than 255, 16-bit samples among them, by netpbm; netpbm scales
+    # them back to 8 bits for the expected pixels.
+    for name, img, depth in (("ppm_max1000.ppm", rgb, "1000"), ("pgm_max15.pgm", grey, "15"),
+                             ("ppm_16bit.ppm", rgb, "65535"), ("pgm_16bit.pgm", grey, "65535")):
+        with open(path(name), "wb") as f:
+            f.write(run(["pamdepth", depth], ppm_bytes(img)))
+        record(name, decode_pnm(run(["pamdepth", "255", path(name)])))
 
     # PSD: ImageMagick, raw and PackBits, with and without alpha.
     for name, img, comp in (("psd_raw.psd", rgb, "None"), ("psd_rle.psd", rgb, "RLE"),
@@ -187,14 +246,14 @@ def main():
             f.write(run(["cjpeg", "-quality", "90", "-dct", "int"] + args, ppm_bytes(rgb)))
         record(name, decode_pnm(run(["djpeg", "-dct", "int", "-nosmooth", "-pnm", path(name)])))
 
-    # CMYK JPEG (Adobe inverted) by ImageMagick; there is no independent CMYK decoder here, so the
-    # pixels it was made from stand in, within the loss of quality 100.
+    # CMYK JPEG (Adobe inverted) by ImageMagick; PIL's decoder (libjpeg, then red = (255 - C)(255 -
+    # K) / 255 on the stored inverted samples) reports the pixels.
     tmp = path("tmp.png")
     rgb.save(tmp)
     run(["convert", tmp, "-colorspace", "CMYK", "-quality", "100", "-sampling-factor", "1x1", path("jpgcmyk.jpg")])
     os.remove(tmp)
     assert Image.open(path("jpgcmyk.jpg")).mode == "CMYK"
-    record("jpgcmyk.jpg", rgb, 12)
+    record("jpgcmyk.jpg", Image.open(path("jpgcmyk.jpg")), 2)
 
     # PNG: PIL's colour types, ImageMagick's 16-bit and interlaced files.
     pil_fixture("png_rgb.png", rgb, "PNG")

@@ -68,3 +68,10 @@ broken = text_form("broken", -1)
 second = broken.index("endloop", broken.index("endloop") + 1)
 with open("broken_ascii.stl", "w", newline="\n") as f:
     f.write(broken[:second] + "endlop" + broken[second + 7:])
+
+# The cube as two solids in one text file, as CAD exporters write one solid per part.
+halves = text_form("cube", -1).split("\n")
+facet_lines = halves[1:-2]
+first, second = facet_lines[:6 * 7], facet_lines[6 * 7:]
+with open("cube_two_solids.stl", "w", newline="\n") as f:
+    f.write("\n".join(["solid part1"] + first + ["endsolid part1", "solid part2"] + second + ["endsolid part2"]) + "\n")

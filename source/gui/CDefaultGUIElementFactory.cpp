@@ -1,0 +1,71 @@
+// The default element factory. Of the controls it names, this build makes the modal screen;
+// the others are refused with a log line until their controls exist.
+#include "gui/CDefaultGUIElementFactory.h"
+#include "gui/IGUIEnvironment.h"
+#include "os/qelLog.h"
+
+#include <cstring>
+
+namespace qel
+{
+namespace gui
+{
+
+CDefaultGUIElementFactory::CDefaultGUIElementFactory(IGUIEnvironment* env)
+	: Environment(env)
+{
+	setDebugName("CDefaultGUIElementFactory");
+}
+
+IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type, IGUIElement* parent)
+{
+	switch (type)
+	{
+	case EGUIET_MODAL_SCREEN:
+		return Environment->addModalScreen(parent);
+	case EGUIET_ELEMENT:
+	case EGUIET_ROOT:
+		return 0;
+	default:
+		if (type >= 0 && type < EGUIET_COUNT)
+			os::log("GUI control not available in this build", GUIElementTypeNames[type], LOG_INFORMATION);
+		return 0;
+	}
+}
+
+IGUIElement* CDefaultGUIElementFactory::createElementByName(const c8* typeName, IGUIElement* parent)
+{
+	return createElementOfType(getTypeFromName(typeName), parent);
+}
+
+s32 CDefaultGUIElementFactory::getCreatableTypeCount() const
+{
+	return EGUIET_COUNT;
+}
+
+EGUIElementType CDefaultGUIElementFactory::getCreatableType(s32 index) const
+{
+	return (index >= 0 && index < EGUIET_COUNT) ? (EGUIElementType)index : EGUIET_ELEMENT;
+}
+
+const c8* CDefaultGUIElementFactory::getCreatableTypeNameAt(s32 index) const
+{
+	return (index >= 0 && index < EGUIET_COUNT) ? GUIElementTypeNames[index] : 0;
+}
+
+const c8* CDefaultGUIElementFactory::getCreatableTypeName(EGUIElementType type) const
+{
+	return getCreatableTypeNameAt(type);
+}
+
+EGUIElementType CDefaultGUIElementFactory::getTypeFromName(const c8* name) const
+{
+	if (name)
+		for (s32 i = 0; GUIElementTypeNames[i]; ++i)
+			if (std::strcmp(name, GUIElementTypeNames[i]) == 0)
+				return (EGUIElementType)i;
+	return EGUIET_ELEMENT;
+}
+
+} // end namespace gui
+} // end namespace qel

@@ -1,0 +1,126 @@
+// The GUI environment: root of the element tree and owner of the skin, fonts, sprite banks and
+// element factories.
+#ifndef QEL_C_GUI_ENVIRONMENT_H_INCLUDED
+#define QEL_C_GUI_ENVIRONMENT_H_INCLUDED
+
+#include "gui/IGUIElement.h"
+#include "gui/IGUIEnvironment.h"
+#include "core/qelArray.h"
+#include "io/SNamedPath.h"
+
+namespace qel
+{
+namespace gui
+{
+class CGUIToolTip;
+
+class CGUIEnvironment : public IGUIEnvironment, public IGUIElement
+{
+public:
+	CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver, IOSOperator* op);
+	~CGUIEnvironment() override;
+
+	void drawAll() override;
+	bool setFocus(IGUIElement* element) override;
+	IGUIElement* getFocus() const override;
+	IGUIElement* getHovered() const override;
+	bool removeFocus(IGUIElement* element) override;
+	bool hasFocus(const IGUIElement* element) const override;
+	video::IVideoDriver* getVideoDriver() const override;
+	io::IFileSystem* getFileSystem() const override;
+	IOSOperator* getOSOperator() const override;
+	void clear() override;
+	bool postEventFromUser(const SEvent& event) override;
+	void setUserEventReceiver(IEventReceiver* receiver) override;
+	IGUISkin* getSkin() const override;
+	void setSkin(IGUISkin* skin) override;
+	IGUISkin* createSkin(EGuiSkinType type) override;
+	IGUIImageList* createImageList(video::ITexture* texture, core::dimension2di imageSize,
+		bool useAlphaChannel) override;
+	IGUIFont* getFont(const io::path& filename) override;
+	IGUIFont* addFont(const io::path& name, IGUIFont* font) override;
+	void removeFont(IGUIFont* font) override;
+	IGUIFont* getBuiltInFont() const override;
+	IGUISpriteBank* getSpriteBank(const io::path& filename) override;
+	IGUISpriteBank* addEmptySpriteBank(const io::path& name) override;
+	IGUIElement* getRootGUIElement() override;
+	IGUIElement* addModalScreen(IGUIElement* parent) override;
+	IGUIElementFactory* getDefaultGUIElementFactory() const override;
+	void registerGUIElementFactory(IGUIElementFactory* factoryToAdd) override;
+	u32 getRegisteredGUIElementFactoryCount() const override;
+	IGUIElementFactory* getGUIElementFactory(u32 index) const override;
+	IGUIElement* addGUIElement(const c8* elementName, IGUIElement* parent = 0) override;
+	bool saveGUI(const io::path& filename, IGUIElement* start = 0) override;
+	bool saveGUI(io::IWriteFile* file, IGUIElement* start = 0) override;
+	bool loadGUI(const io::path& filename, IGUIElement* parent = 0) override;
+	bool loadGUI(io::IReadFile* file, IGUIElement* parent = 0) override;
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = 0) override;
+	void writeGUIElement(io::IXMLWriter* writer, IGUIElement* node) override;
+	void readGUIElement(io::IXMLReader* reader, IGUIElement* node) override;
+
+	//! Events that climb to the root go to the user receiver (input events and the root's own excepted).
+	bool OnEvent(const SEvent& event) override;
+
+	//! Shows and hides the tool tip, then runs the children's post-render step.
+	void OnPostRender(u32 time) override;
+
+private:
+	struct SFont
+	{
+		io::SNamedPath NamedPath;
+		IGUIFont* Font;
+		bool operator<(const SFont& other) const { return NamedPath < other.NamedPath; }
+		bool operator==(const SFont& other) const
+		{
+			return !(NamedPath < other.NamedPath) && !(other.NamedPath < NamedPath);
+		}
+	};
+
+	struct SSpriteBank
+	{
+		io::SNamedPath NamedPath;
+		IGUISpriteBank* Bank;
+		bool operator<(const SSpriteBank& other) const { return NamedPath < other.NamedPath; }
+		bool operator==(const SSpriteBank& other) const
+		{
+			return !(NamedPath < other.NamedPath) && !(other.NamedPath < NamedPath);
+		}
+	};
+
+	struct SToolTip
+	{
+		CGUIToolTip* Element;
+		u32 LastTime;
+		u32 EnterTime;
+		u32 LaunchTime;
+		u32 RelaunchTime;
+	};
+
+	void loadBuiltInFont();
+	void updateHoveredElement(core::position2di mousePos);
+	//! The tab stop the Tab key moves to.
+	IGUIElement* findNextTabStop(bool reverse, bool group);
+	void removeToolTip();
+	void readElement(io::IXMLReader* reader, IGUIElement* node, u32 depth);
+	void skipElement(io::IXMLReader* reader);
+
+	core::array<IGUIElementFactory*> GUIElementFactoryList;
+	core::array<SFont> Fonts;
+	core::array<SSpriteBank> Banks;
+	video::IVideoDriver* Driver;
+	IGUIElement* Hovered;
+	IGUIElement* HoveredNoSubelement;
+	IGUIElement* Focus;
+	core::position2di LastHoveredMousePos;
+	IGUISkin* CurrentSkin;
+	io::IFileSystem* FileSystem;
+	IEventReceiver* UserReceiver;
+	IOSOperator* Operator;
+	SToolTip ToolTip;
+};
+
+} // end namespace gui
+} // end namespace qel
+
+#endif

@@ -1,0 +1,139 @@
+// Shared pieces of the GUI tests: an environment over the recording driver, an element that
+// records the events it gets, and a factory for plain elements so trees can be saved and loaded.
+#ifndef QEL_GUI_TEST_SUPPORT_H_INCLUDED
+#define QEL_GUI_TEST_SUPPORT_H_INCLUDED
+
+#include "gui/CGUIEnvironment.h"
+#include "gui/IGUIElementFactory.h"
+#include "gui/IGUIFont.h"
+#include "io/IFileSystem.h"
+#include "io/ioTestHelpers.h"
+#include "os/qelClock.h"
+#include "support/CRecordingDriver.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qel
+{
+namespace guitest
+{
+
+//! An element that logs the GUI, key and mouse events it receives and can absorb them.
+class CProbe : public gui::IGUIElement
+{
+public:
+	CProbe(gui::IGUIEnvironment* env, gui::IGUIElement* parent, const core::recti& r, s32 id = -1)
+		: IGUIElement(gui::EGUIET_ELEMENT, env, parent, id, r)
+	{
+	}
+
+	bool OnEvent(const SEvent& event) override
+	{
+		if (event.type == EVENT_GUI)
+			Gui.push_back(event.gui.kind);
+		else
+			Input.push_back(event.type);
+		if (OnAny)
+			OnAny(event);
+		if (event.type == EVENT_GUI && event.gui.kind == gui::GUI_FOCUSED && VetoFocus)
+			return true;
+		if (event.type == EVENT_GUI && event.gui.kind == gui::GUI_FOCUS_LOST && KeepFocus)
+			return true;
+		if (event.type != EVENT_GUI && AbsorbInput)
+			return true;
+		return IGUIElement::OnEvent(event);
+	}
+
+	std::vector<gui::EGUIEventType> Gui;
+	std::vector<EEventType> Input;
+	std::function<void(const SEvent&)> OnAny;
+	bool VetoFocus = false;
+	bool KeepFocus = false;
+	bool AbsorbInput = false;
+};
+
+//! Makes plain elements for the type name "element", so files of them can be read back.
+class CPlainFactory : public gui::IGUIElementFactory
+{
+public:
+	explicit CPlainFactory(gui::IGUIEnvironment* env) : Env(env) {}
+
+	gui::IGUIElement* createElementOfType(gui::EGUIElementType type, gui::IGUIElement* parent) override
+	{
+		if (type != gui::EGUIET_ELEMENT)
+			return 0;
+		gui::IGUIElement* e = new gui::IGUIElement(gui::EGUIET_ELEMENT, Env, parent ? parent : Env->getRootGUIElement(),
+			-1, core::recti(0, 0, 100, 100));
+		e->drop();
+		return e;
+	}
+	gui::IGUIElement* createElementByName(const c8* name, gui::IGUIElement* parent) override
+	{
+		return name && std::strcmp(name, "element") == 0 ? createElementOfType(gui::EGUIET_ELEMENT, parent) : 0;
+	}
+	s32 getCreatableTypeCount() const override { return 1; }
+	gui::EGUIElementType getCreatableType(s32) const override { return gui::EGUIET_ELEMENT; }
+	const c8* getCreatableTypeNameAt(s32 i) const override { return i == 0 ? "element" : 0; }
+	const c8* getCreatableTypeName(gui::EGUIElementType t) const override
+	{
+		return t == gui::EGUIET_ELEMENT ? "element" : 0;
+	}
+
+private:
+	gui::IGUIEnvironment* Env;
+};
+
+//! An environment over a 640 x 480 recording driver, with the virtual clock at 0.
+struct GuiFixture
+{
+	GuiFixture()
+	{
+		os::Clock::setTime(0);
+		fs = io::createFileSystem();
+		driver = video::createRecordingDriver(fs);
+		env = new gui::CGUIEnvironment(fs, driver, 0);
+	}
+	~GuiFixture()
+	{
+		env->drop();
+		driver->drop();
+		fs->drop();
+	}
+
+	gui::IGUIElement* root() { return env->getRootGUIElement(); }
+
+	bool mouse(EMouseEvent kind, s32 x, s32 y)
+	{
+		SEvent e;
+		std::memset(&e, 0, sizeof(e));
+		e.type = EVENT_MOUSE;
+		e.mouse.x = x;
+		e.mouse.y = y;
+		e.mouse.kind = kind;
+		return env->postEventFromUser(e);
+	}
+
+	bool key(EKEY_CODE code, bool shift = false, bool control = false)
+	{
+		SEvent e;
+		std::memset(&e, 0, sizeof(e));
+		e.type = EVENT_KEY;
+		e.key.key = code;
+		e.key.pressedDown = true;
+		e.key.shift = shift;
+		e.key.control = control;
+		return env->postEventFromUser(e);
+	}
+
+	io::IFileSystem* fs;
+	video::CRecordingDriver* driver;
+	gui::CGUIEnvironment* env;
+};
+
+} // end namespace guitest
+} // end namespace qel
+
+#endif

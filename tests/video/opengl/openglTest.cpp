@@ -1,0 +1,826 @@
+// The OpenGL driver on Mesa under a private Xvfb: the extension handler (parsing and the real
+// context), the same scenes through Tavrine and OpenGL, hardware buffers, textures and render
+// targets, the fallbacks with extensions hidden, and refused input.
+#include "device/x11TestSupport.h"
+#include "openglTestSupport.h"
+#include "qelvanta.h"
+#include "io/IAttributes.h"
+#include "os/qelLog.h"
+#include "scene/CMeshBuffer.h"
+#include "scene/ISceneManager.h"
+#include "scene/IMeshSceneNode.h"
+#include "scene/ICameraSceneNode.h"
+#include "video/CImage.h"
+#include "video/opengl/COpenGLDriver.h"
+#include "video/opengl/COpenGLTexture.h"
+#include "video/tavrine/CTavrineVideoDriver.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace qel;
+using namespace qel::video;
+
+namespace
+{
+
+const u32 Width = 160, Height = 120;
+
+// ---- log capture ----
+
+class CapturedLog : public ILogger
+{
+public:
+	CapturedLog() : Previous(os::getLogSink()) { os::setLogSink(this); }
+	~CapturedLog() override { os::setLogSink(Previous); }
+	ELogLevel getLogLevel() const override { return LOG_DEBUG; }
+	void setLogLevel(ELogLevel) override {}
+	void log(const c8* text, ELogLevel) override { Lines += std::string(text) + "\n"; }
+	void log(const c8* text, const c8* hint, ELogLevel) override { Lines += std::string(text) + ": " + hint + "\n"; }
+	void log(const c8* text, const wchar_t*, ELogLevel) override { Lines += std::string(text) + "\n"; }
+	void log(const wchar_t*, const wchar_t*, ELogLevel) override {}
+	void log(const wchar_t*, ELogLevel) override {}
+	bool has(const std::string& part) const { return Lines.find(part) != std::string::npos; }
+
+	std::string Lines;
+
+private:
+	ILogger* Previous;
+};
+
+// ---- fixture: one Xvfb per test process, one OpenGL device per test ----
+
+class OpenGL : public ::testing::Test
+{
+protected:
+	static void SetUpTestSuite()
+	{
+		qeltest::pinMesaLibraries();
+		Server = new qeltest::XvfbServer();
+		if (!Server->start(Reason))
+		{
+			delete Server;
+			Server = nullptr;
+		}
+	}
+	static void TearDownTestSuite()
+	{
+		delete Server;
+		Server = nullptr;
+	}
+
+	void SetUp() override
+	{
+		if (!Server)
+			GTEST_SKIP() << Reason;
+	}
+	void TearDown() override
+	{
+		if (Device)
+		{
+			// nothing the test did may leave an OpenGL error behind
+			if (Driver)
+			{
+				EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+			}
+			Device->drop();
+		}
+		Device = nullptr;
+		Driver = nullptr;
+		D = nullptr;
+	}
+
+	//! An X11 device with the OpenGL driver; false when it cannot be made.
+	bool createDevice(u8 depthBits = 24, bool stencil = true, u8 antiAlias = 0)
+	{
+		SQelvantaCreationParameters params;
+		params.driverType = DRIVER_OPENGL;
+		params.deviceType = DEVICE_X11;
+		params.windowSize.set(Width, Height);
+		params.depthBits = depthBits;
+		params.stencilBuffer = stencil;
+		params.antiAlias = antiAlias;
+		params.logLevel = LOG_WARNING;
+		Device = createDeviceEx(params);
+		if (!Device)
+			return false;
+		Driver = dynamic_cast<COpenGLDriver*>(Device->getVideoDriver());
+		D = Driver;
+		return Driver != nullptr;
+	}
+
+	static qeltest::XvfbServer* Server;
+	static std::string Reason;
+	QelvantaDevice* Device = nullptr;
+	COpenGLDriver* Driver = nullptr;
+	//! The same driver through the interface (whose overloads have their default arguments).
+	IVideoDriver* D = nullptr;
+};
+
+qeltest::XvfbServer* OpenGL::Server = nullptr;
+std::string OpenGL::Reason;
+
+// ---- scene helpers shared by both drivers ----
+
+struct STextures
+{
+	ITexture* Checker = nullptr;
+	ITexture* Disc = nullptr;
+	ITexture* White = nullptr;
+};
+
+STextures makeTextures(IVideoDriver* d)
+{
+	STextures t;
+	CImage checker(A8R8G8B8, core::dimension2du(64, 64));
+	CImage disc(A8R8G8B8, core::dimension2du(32, 32));
+	for (u32 y = 0; y < 64; ++y)
+		for (u32 x = 0; x < 64; ++x)
+			checker.setPixel(x, y, (((x >> 3) + (y >> 3)) & 1) ? 0xFF3070B0 : 0xFFE0C080);
+	for (u32 y = 0; y < 32; ++y)
+		for (u32 x = 0; x < 32; ++x)
+		{
+			const s32 dx = (s32)x - 16, dy = (s32)y - 16;
+			disc.setPixel(x, y, dx * dx + dy * dy < 196 ? 0xFFFF8040 : 0x00000000);
+		}
+	t.Checker = d->addTextureFromImage("checker", &checker, 0);
+	t.Disc = d->addTextureFromImage("disc", &disc, 0);
+	CImage white(A8R8G8B8, core::dimension2du(8, 8));
+	white.fill(0xFFFFFFFF);
+	t.White = d->addTextureFromImage("white", &white, 0);
+	return t;
+}
+
+void identity(IVideoDriver* d)
+{
+	d->setTransform(TransformState::Projection, core::IdentityMatrix);
+	d->setTransform(TransformState::View, core::IdentityMatrix);
+	d->setTransform(TransformState::World, core::IdentityMatrix);
+}
+
+void perspective(IVideoDriver* d, const core::vector3df& eye, const core::vector3df& target)
+{
+	core::matrix4 projection, view;
+	projection.buildProjectionMatrixPerspectiveFovLH(1.0471976f, (f32)Width / Height, 1.f, 500.f);
+	view.buildCameraLookAtMatrixLH(eye, target, core::vector3df(0, 1, 0));
+	d->setTransform(TransformState::Projection, projection);
+	d->setTransform(TransformState::View, view);
+	d->setTransform(TransformState::World, core::IdentityMatrix);
+}
+
+// A quad in normalised device coordinates (identity matrices), corners clockwise from top-left.
+void drawQuad(IVideoDriver* d, f32 x0, f32 y0, f32 x1, f32 y1, f32 z, SColor color, f32 uv = 1.f)
+{
+	const S3DVertex v[4] = {S3DVertex(x0, y0, z, 0, 0, -1, color, 0, 0), S3DVertex(x1, y0, z, 0, 0, -1, color, uv, 0),
+		S3DVertex(x1, y1, z, 0, 0, -1, color, uv, uv), S3DVertex(x0, y1, z, 0, 0, -1, color, 0, uv)};
+	const u16 indices[6] = {0, 1, 2, 0, 2, 3};
+	d->drawVertexPrimitiveList(v, 4, indices, 2, EVT_STANDARD, PrimitiveType::Triangles, IndexType16);
+}
+
+SMaterial unlit(ITexture* texture = nullptr)
+{
+	SMaterial m;
+	m.Lighting = false;
+	m.BackfaceCulling = false;
+	m.setTexture(0, texture);
+	return m;
+}
+
+void sphere(std::vector<S3DVertex>& vertices, std::vector<u16>& indices)
+{
+	const u32 slices = 40, stacks = 20;
+	for (u32 s = 0; s <= stacks; ++s)
+		for (u32 k = 0; k <= slices; ++k)
+		{
+			const f32 theta = 3.14159265f * s / stacks, phi = 6.2831853f * k / slices;
+			const core::vector3df n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+			vertices.push_back(S3DVertex(n * 10.f, n, 0xFFFFFFFF, core::vector2df(0, 0)));
+		}
+	for (u32 s = 0; s < stacks; ++s)
+		for (u32 k = 0; k < slices; ++k)
+		{
+			const u16 a = (u16)(s * (slices + 1) + k), b = (u16)(a + slices + 1);
+			indices.insert(indices.end(), {a, (u16)(a + 1), b, (u16)(a + 1), (u16)(b + 1), b});
+		}
+}
+
+struct SScene
+{
+	const char* Name;
+	//! Channel difference that counts as a differing pixel, and the share of such pixels allowed.
+	u32 Threshold;
+	double AllowedShare;
+	std::function<void(IVideoDriver*, const STextures&)> Draw;
+};
+
+// Where the two drivers differ legitimately: OpenGL samples and rasterises through Mesa's
+// rules, Tavrine through its own 10-bit fixed point; filtering and mip levels differ in detail,
+// so textured 3D scenes get a tolerance; 2D fills and copies are exact.
+const SScene Scenes[] = {
+	{"solid colours", 0, 0.0,
+		[](IVideoDriver* d, const STextures&) {
+			d->draw2DRectangle(SColor(255, 255, 0, 0), core::rect<s32>(0, 0, 80, 60));
+			d->draw2DRectangle(SColor(255, 0, 255, 0), core::rect<s32>(80, 0, 160, 60));
+			d->draw2DRectangle(SColor(255, 0, 0, 255), core::rect<s32>(0, 60, 80, 120));
+		}},
+	{"textured quad", 48, 0.03,
+		[](IVideoDriver* d, const STextures& t) {
+			identity(d);
+			d->setMaterial(unlit(t.Checker));
+			drawQuad(d, -0.8f, 0.8f, 0.8f, -0.8f, 0.5f, 0xFFFFFFFF, 2.f);
+		}},
+	{"depth order", 16, 0.02,
+		[](IVideoDriver* d, const STextures&) {
+			perspective(d, core::vector3df(0, 0, -30), core::vector3df(0, 0, 0));
+			d->setMaterial(unlit());
+			const S3DVertex near[4] = {S3DVertex(-10, 8, -5, 0, 0, -1, 0xFFFF0000, 0, 0),
+				S3DVertex(4, 8, -5, 0, 0, -1, 0xFFFF0000, 0, 0), S3DVertex(4, -6, -5, 0, 0, -1, 0xFFFF0000, 0, 0),
+				S3DVertex(-10, -6, -5, 0, 0, -1, 0xFFFF0000, 0, 0)};
+			const S3DVertex far[4] = {S3DVertex(-4, 6, 5, 0, 0, -1, 0xFF0000FF, 0, 0),
+				S3DVertex(14, 6, 5, 0, 0, -1, 0xFF0000FF, 0, 0), S3DVertex(14, -10, 5, 0, 0, -1, 0xFF0000FF, 0, 0),
+				S3DVertex(-4, -10, 5, 0, 0, -1, 0xFF0000FF, 0, 0)};
+			const u16 indices[6] = {0, 1, 2, 0, 2, 3};
+			d->drawVertexPrimitiveList(near, 4, indices, 2, EVT_STANDARD, PrimitiveType::Triangles, IndexType16);
+			d->drawVertexPrimitiveList(far, 4, indices, 2, EVT_STANDARD, PrimitiveType::Triangles, IndexType16);
+		}},
+	{"checker floor in perspective", 64, 0.15,
+		[](IVideoDriver* d, const STextures& t) {
+			perspective(d, core::vector3df(0, 10, -40), core::vector3df(0, 0, 0));
+			SMaterial m = unlit(t.Checker);
+			m.UseMipMaps = false;
+			d->setMaterial(m);
+			const S3DVertex v[4] = {S3DVertex(-60, 0, 60, 0, 1, 0, 0xFFFFFFFF, 0, 0),
+				S3DVertex(60, 0, 60, 0, 1, 0, 0xFFFFFFFF, 8, 0), S3DVertex(60, 0, -30, 0, 1, 0, 0xFFFFFFFF, 8, 6),
+				S3DVertex(-60, 0, -30, 0, 1, 0, 0xFFFFFFFF, 0, 6)};
+			const u16 indices[6] = {0, 1, 2, 0, 2, 3};
+			d->drawVertexPrimitiveList(v, 4, indices, 2, EVT_STANDARD, PrimitiveType::Triangles, IndexType16);
+		}},
+	{"alpha test and blend", 24, 0.05,
+		[](IVideoDriver* d, const STextures& t) {
+			identity(d);
+			d->setMaterial(unlit());
+			drawQuad(d, -1, 1, 1, -1, 0.9f, 0xFF808080);
+			SMaterial ref = unlit(t.Disc);
+			ref.Type = MaterialType::TransparentAlphaChannelRef;
+			d->setMaterial(ref);
+			drawQuad(d, -0.9f, 0.8f, 0.1f, -0.6f, 0.5f, 0xFFFFFFFF);
+			SMaterial channel = unlit(t.Disc);
+			channel.Type = MaterialType::TransparentAlphaChannel;
+			d->setMaterial(channel);
+			drawQuad(d, 0.0f, 0.8f, 0.9f, -0.2f, 0.4f, 0xFFFFFFFF);
+		}},
+	{"lit sphere", 24, 0.05,
+		[](IVideoDriver* d, const STextures&) {
+			static std::vector<S3DVertex> vertices;
+			static std::vector<u16> indices;
+			if (vertices.empty())
+				sphere(vertices, indices);
+			perspective(d, core::vector3df(0, 0, -30), core::vector3df(0, 0, 0));
+			d->deleteAllDynamicLights();
+			// directional: the drivers attenuate point lights by different laws
+			SLight light;
+			light.Type = LightType::Directional;
+			light.Direction = core::vector3df(1.f, -1.f, 1.f).normalize();
+			light.AmbientColor = SColorf(0.1f, 0.1f, 0.1f);
+			d->addDynamicLight(light);
+			SMaterial m;
+			m.Lighting = true;
+			m.Specular = SColor(255, 0, 0, 0);
+			d->setMaterial(m);
+			d->drawVertexPrimitiveList(vertices.data(), (u32)vertices.size(), indices.data(), (u32)indices.size() / 3,
+				EVT_STANDARD, PrimitiveType::Triangles, IndexType16);
+			d->deleteAllDynamicLights();
+		}},
+	{"2D images and rectangles", 8, 0.02,
+		[](IVideoDriver* d, const STextures& t) {
+			d->draw2DImage(t.Checker, core::vector2d<s32>(8, 8));
+			d->draw2DImageColor(t.Disc, core::vector2d<s32>(90, 20), core::rect<s32>(0, 0, 32, 32), 0,
+				SColor(255, 255, 255, 255), true);
+			d->draw2DRectangle(SColor(128, 255, 255, 255), core::rect<s32>(100, 70, 150, 110));
+			// top to bottom only: the drivers split a four-colour quad differently
+			d->draw2DRectangleGradient(core::rect<s32>(8, 80, 72, 112), SColor(255, 255, 0, 0),
+				SColor(255, 255, 0, 0), SColor(255, 0, 0, 255), SColor(255, 0, 0, 255));
+		}},
+	{"render target drawn back", 0, 0.0,
+		[](IVideoDriver* d, const STextures&) {
+			ITexture* target = d->addRenderTargetTexture(core::dimension2du(64, 64), "rt", A8R8G8B8);
+			ASSERT_NE(target, nullptr);
+			d->setRenderTarget(target, true, true, SColor(255, 200, 0, 0));
+			d->draw2DRectangle(SColor(255, 0, 0, 200), core::rect<s32>(0, 0, 32, 16));
+			d->setRenderTarget(0, false, false, SColor(0));
+			d->draw2DImage(target, core::vector2d<s32>(40, 20));
+			d->removeTexture(target);
+		}},
+};
+
+// One frame of a scene; the frame's picture (one reference).
+IImage* renderScene(IVideoDriver* d, const SScene& scene, const STextures& textures)
+{
+	d->beginScene(true, true, SColor(255, 40, 40, 60), SDriverWindowData(), 0);
+	scene.Draw(d, textures);
+	IImage* shot = d->createScreenShot(Unknown, RenderTargetKind::FrameBuffer);
+	d->endScene();
+	return shot;
+}
+
+// ---- the extension handler without a context ----
+
+TEST(OpenGLExtensionHandler, ParsesVersionStringsAndExtensionLists)
+{
+	struct SCase
+	{
+		const char* Version;
+		const char* Extensions;
+		u16 Expected;
+		bool Fbo, Vbo, Glsl, Npot, AutoMipMaps, PolygonOffset, BlendOperation, MultiTexture;
+	};
+	const SCase cases[] = {
+		{"1.1", "", 101, false, false, false, false, false, true, false, false},
+		{"1.5.0 NVIDIA", "GL_ARB_multitexture GL_ARB_vertex_buffer_object", 105, false, true, false, false, false, true,
+			false, true},
+		{"2.1 Mesa 22.3.6", "GL_EXT_framebuffer_object GL_ARB_texture_non_power_of_two", 201, true, false, true, true, true,
+			true, true, false},
+		{"4.5 (Compatibility Profile) Mesa 22.3.6", "GL_SGIS_generate_mipmap  GL_EXT_blend_minmax ", 405, false, false, true,
+			false, true, true, true, false},
+		// the last name counts, and a longer name is not its prefix
+		{"3.0", "GL_ARB_vertex_buffer_object_extra GL_ARB_framebuffer_object", 300, true, false, true, false, true, true,
+			true, false},
+		{"OpenGL ES 3.2 Mesa", 0, 302, false, false, true, false, false, true, true, false},
+		{"not a version", "GL_ARB_multitexture", 0, false, false, false, false, false, false, false, true},
+		{"1.19", "", 102, false, false, false, false, false, true, false, false},
+	};
+	for (const SCase& c : cases)
+	{
+		SCOPED_TRACE(c.Version);
+		COpenGLExtensionHandler handler;
+		handler.scanStrings(c.Version, c.Extensions);
+		EXPECT_EQ(handler.Version, c.Expected);
+		EXPECT_EQ(handler.queryOpenGLFeature(DriverFeature::FramebufferObject), c.Fbo);
+		EXPECT_EQ(handler.queryOpenGLFeature(DriverFeature::VertexBufferObject), c.Vbo);
+		EXPECT_EQ(handler.queryOpenGLFeature(DriverFeature::ArbGlsl), c.Glsl);
+		EXPECT_EQ(handler.queryOpenGLFeature(DriverFeature::TextureNonPowerOf2), c.Npot);
+		EXPECT_EQ(handler.queryOpenGLFeature(DriverFeature::MipMapAutoUpdate), c.AutoMipMaps);
+		EXPECT_EQ(handler.queryOpenGLFeature(DriverFeature::PolygonOffset), c.PolygonOffset);
+		EXPECT_EQ(handler.queryOpenGLFeature(DriverFeature::BlendOperation), c.BlendOperation);
+		EXPECT_EQ(handler.queryOpenGLFeature(DriverFeature::MultiTexture), c.MultiTexture);
+		// always there, never there
+		EXPECT_TRUE(handler.queryOpenGLFeature(DriverFeature::RenderToTarget));
+		EXPECT_FALSE(handler.queryOpenGLFeature(DriverFeature::HlslShaders));
+		// occlusion queries need counter bits, which only a context reports
+		EXPECT_FALSE(handler.queryOpenGLFeature(DriverFeature::OcclusionQuery));
+	}
+}
+
+// ---- the extension handler against the real context ----
+
+TEST_F(OpenGL, ReportedFeaturesMatchWhatTheContextDoes)
+{
+	ASSERT_TRUE(createDevice());
+	GLint major = 0, minor = 0;
+	glGetIntegerv(GL_MAJOR_VERSION, &major);
+	glGetIntegerv(GL_MINOR_VERSION, &minor);
+	EXPECT_EQ(Driver->Version, (u16)(major * 100 + minor));
+	EXPECT_EQ(D->getDriverAttributes().getAttributeAsInt("Version"), major * 100 + minor);
+	EXPECT_EQ(D->getDriverType(), DRIVER_OPENGL);
+	EXPECT_EQ(std::wstring(D->getName()).rfind(L"OpenGL ", 0), 0u);
+
+	GLint size = 0;
+	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+	EXPECT_EQ(D->getMaxTextureSize(), core::dimension2du((u32)size, (u32)size));
+	GLint lights = 0;
+	glGetIntegerv(GL_MAX_LIGHTS, &lights);
+	EXPECT_EQ(D->getMaximalDynamicLightAmount(), (u32)lights);
+
+	// non-power-of-two sizes stay as they are exactly when the feature is reported
+	CImage odd(A8R8G8B8, core::dimension2du(30, 20));
+	odd.fill(0xFFFFFFFF);
+	ITexture* texture = D->addTextureFromImage("odd", &odd);
+	ASSERT_NE(texture, nullptr);
+	EXPECT_EQ(texture->getSize() == core::dimension2du(30, 20), D->queryFeature(DriverFeature::TextureNonPowerOf2));
+	EXPECT_EQ(texture->getSourceSize(), core::dimension2du(30, 20));
+
+	// a render target is a frame buffer object exactly when the feature is reported
+	ITexture* target = D->addRenderTargetTexture(core::dimension2du(32, 32), "rt", A8R8G8B8);
+	ASSERT_NE(target, nullptr);
+	EXPECT_EQ(static_cast<COpenGLTexture*>(target)->isFrameBufferObject(),
+		D->queryFeature(DriverFeature::FramebufferObject));
+
+	// multitexturing: a second unit exists
+	GLint units = 0;
+	glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+	EXPECT_EQ(D->queryFeature(DriverFeature::MultiTexture), units >= 2);
+
+	// a switched-off feature answers false
+	D->disableFeature(DriverFeature::FramebufferObject);
+	EXPECT_FALSE(D->queryFeature(DriverFeature::FramebufferObject));
+	D->disableFeature(DriverFeature::FramebufferObject, false);
+
+	// occlusion queries count the samples of a visible cube and none of a hidden one
+	ASSERT_TRUE(D->queryFeature(DriverFeature::OcclusionQuery));
+	scene::ISceneManager* smgr = Device->getSceneManager();
+	scene::ICameraSceneNode* camera = smgr->addCameraSceneNode(0, core::vector3df(0, 0, -40), core::vector3df(0, 0, 0));
+	ASSERT_NE(camera, nullptr);
+	scene::IMeshSceneNode* seen = smgr->addCubeSceneNode(10.f);
+	scene::IMeshSceneNode* behind = smgr->addCubeSceneNode(10.f, 0, -1, core::vector3df(0, 0, -80));
+	D->addOcclusionQuery(seen, seen->getMesh());
+	D->addOcclusionQuery(behind, behind->getMesh());
+	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	smgr->drawAll();
+	D->runAllOcclusionQueries(false);
+	D->endScene();
+	D->updateAllOcclusionQueries(true);
+	EXPECT_GT(D->getOcclusionQueryResult(seen), 0u);
+	EXPECT_LT(D->getOcclusionQueryResult(seen), Width * Height);
+	EXPECT_EQ(D->getOcclusionQueryResult(behind), 0u);
+	D->removeAllOcclusionQueries();
+	EXPECT_EQ(D->getOcclusionQueryResult(seen), 0xFFFFFFFFu);
+}
+
+// ---- the same scenes through Tavrine and OpenGL ----
+
+TEST_F(OpenGL, ScenesMatchTheSoftwareRasteriser)
+{
+	ASSERT_TRUE(createDevice());
+	SQelvantaCreationParameters params;
+	params.windowSize.set(Width, Height);
+	params.depthBits = 32;
+	CTavrineVideoDriver* tavrine = new CTavrineVideoDriver(params, 0, 0);
+	const STextures glTextures = makeTextures(Driver);
+	const STextures softTextures = makeTextures(tavrine);
+	for (const SScene& scene : Scenes)
+	{
+		SCOPED_TRACE(scene.Name);
+		IImage* fromGL = renderScene(Driver, scene, glTextures);
+		IImage* fromSoftware = renderScene(tavrine, scene, softTextures);
+		ASSERT_NE(fromGL, nullptr);
+		ASSERT_NE(fromSoftware, nullptr);
+		const qeltest::SImageDifference difference = qeltest::compareImages(fromGL, fromSoftware, scene.Threshold);
+		EXPECT_FALSE(difference.SizeDiffers);
+		EXPECT_LE(difference.ShareOver, scene.AllowedShare) << "largest difference " << difference.MaxDifference;
+		if (std::getenv("QEL_GL_TEST_IMAGES"))
+		{
+			const std::string name = std::string(std::getenv("QEL_GL_TEST_IMAGES")) + "/" + scene.Name;
+			D->writeImageToPath(fromGL, (name + " gl.png").c_str());
+			D->writeImageToPath(fromSoftware, (name + " tavrine.png").c_str());
+		}
+		fromGL->drop();
+		fromSoftware->drop();
+		EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+	}
+	tavrine->drop();
+}
+
+TEST_F(OpenGL, ScreenshotsAreTheRightWayUpAndFollowResize)
+{
+	ASSERT_TRUE(createDevice());
+	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	D->draw2DRectangle(SColor(255, 255, 0, 0), core::rect<s32>(0, 0, 10, 5));
+	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(shot->getDimension(), core::dimension2du(Width, Height));
+	EXPECT_EQ(shot->getPixel(0, 0).color, 0xFFFF0000u);
+	EXPECT_EQ(shot->getPixel(9, 4).color, 0xFFFF0000u);
+	EXPECT_EQ(shot->getPixel(10, 4).color, 0xFF000000u);
+	EXPECT_EQ(shot->getPixel(0, Height - 1).color, 0xFF000000u);
+	shot->drop();
+	// the other formats read the same picture
+	for (ColorFormat format : {R8G8B8, R5G6B5, A1R5G5B5})
+	{
+		IImage* other = D->createScreenShot(format, RenderTargetKind::FrameBuffer);
+		ASSERT_NE(other, nullptr);
+		EXPECT_GE(other->getPixel(0, 0).getRed(), 240u);
+		EXPECT_EQ(other->getPixel(0, Height - 1).getRed(), 0u);
+		other->drop();
+	}
+	EXPECT_EQ(D->createScreenShot(R32F, RenderTargetKind::FrameBuffer), nullptr);
+	EXPECT_EQ(D->createScreenShot(Unknown, RenderTargetKind::RenderTexture), nullptr);
+	D->endScene();
+
+	// after a resize the 2D projection and the screenshot follow the new size
+	D->onResize(core::dimension2du(100, 80));
+	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	D->draw2DRectangle(SColor(255, 0, 255, 0), core::rect<s32>(90, 70, 100, 80));
+	shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(shot->getDimension(), core::dimension2du(100, 80));
+	EXPECT_EQ(shot->getPixel(99, 79).color, 0xFF00FF00u);
+	EXPECT_EQ(shot->getPixel(89, 69).color, 0xFF000000u);
+	shot->drop();
+	D->endScene();
+}
+
+// ---- hardware buffers ----
+
+TEST_F(OpenGL, HardwareBuffersDrawWhatClientArraysDrawAndFollowChanges)
+{
+	ASSERT_TRUE(createDevice());
+	ASSERT_TRUE(D->queryFeature(DriverFeature::VertexBufferObject));
+	// a grid of 32 x 32 cells (1089 vertices, above the link threshold)
+	scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+	const u32 n = 32;
+	for (u32 j = 0; j <= n; ++j)
+		for (u32 i = 0; i <= n; ++i)
+			buffer->Vertices.pushBack(S3DVertex(-1.f + 2.f * i / n, 1.f - 2.f * j / n, 0.5f, 0, 0, -1,
+				SColor(255, i * 7, j * 7, 100), 0, 0));
+	for (u32 j = 0; j < n; ++j)
+		for (u32 i = 0; i < n; ++i)
+		{
+			const u16 a = (u16)(j * (n + 1) + i);
+			for (u16 index : {a, (u16)(a + 1), (u16)(a + n + 1), (u16)(a + 1), (u16)(a + n + 2), (u16)(a + n + 1)})
+				buffer->Indices.pushBack(index);
+		}
+	buffer->setHardwareMappingHint(scene::MappingStatic);
+
+	auto frame = [&](bool hardware) {
+		D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+		identity(Driver);
+		D->setMaterial(unlit());
+		if (hardware)
+			D->drawMeshBuffer(buffer);
+		else
+			D->drawVertexPrimitiveList(buffer->getVertices(), buffer->getVertexCount(), buffer->getIndices(),
+				buffer->getIndexCount() / 3, EVT_STANDARD, PrimitiveType::Triangles, IndexType16);
+		IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+		D->endScene();
+		return shot;
+	};
+	IImage* client = frame(false);
+	IImage* linked = frame(true);
+	EXPECT_EQ(qeltest::compareImages(client, linked, 0).ShareOver, 0.0);
+	EXPECT_GT(client->getPixel(150, 110).getRed(), 150u);
+
+	// a change of the buffer reaches the hardware copy once it is marked dirty
+	for (u32 i = 0; i < buffer->Vertices.size(); ++i)
+		buffer->Vertices[i].Color = SColor(255, 0, 0, 255);
+	buffer->setDirty();
+	IImage* changed = frame(true);
+	EXPECT_EQ(changed->getPixel(80, 60).color, 0xFF0000FFu);
+	D->removeHardwareBuffer(buffer);
+	client->drop();
+	linked->drop();
+	changed->drop();
+	buffer->drop();
+}
+
+// ---- textures ----
+
+TEST_F(OpenGL, TexturesLockThroughTheEngineCopyAndKeepTheirSizeRules)
+{
+	ASSERT_TRUE(createDevice());
+	CImage image(A8R8G8B8, core::dimension2du(4, 4));
+	image.fill(0xFF102030);
+	ITexture* texture = D->addTextureFromImage("small", &image);
+	ASSERT_NE(texture, nullptr);
+	EXPECT_TRUE(texture->hasMipMaps());
+	EXPECT_EQ(texture->getColorFormat(), A8R8G8B8);
+	u32* pixels = static_cast<u32*>(texture->lock());
+	ASSERT_NE(pixels, nullptr);
+	EXPECT_EQ(pixels[0], 0xFF102030u);
+	pixels[0] = 0xFFFF0000; // the top-left texel
+	texture->unlock();
+
+	// what was written shows when the texture is drawn
+	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	D->draw2DImage(texture, core::vector2d<s32>(0, 0));
+	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+	D->endScene();
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(shot->getPixel(0, 0).color, 0xFFFF0000u);
+	EXPECT_EQ(shot->getPixel(1, 0).color, 0xFF102030u);
+	shot->drop();
+
+	// colour formats follow the creation flags
+	D->setTextureCreationFlag(TextureCreationFlag::Always32Bit, false);
+	D->setTextureCreationFlag(TextureCreationFlag::Always16Bit, true);
+	ITexture* sixteen = D->addTextureFromImage("sixteen", &image);
+	ASSERT_NE(sixteen, nullptr);
+	EXPECT_EQ(sixteen->getColorFormat(), A1R5G5B5);
+	D->setTextureCreationFlag(TextureCreationFlag::NoAlphaChannel, true);
+	ITexture* opaque = D->addTextureFromImage("opaque", &image);
+	ASSERT_NE(opaque, nullptr);
+	EXPECT_EQ(opaque->getColorFormat(), R5G6B5);
+	D->setTextureCreationFlag(TextureCreationFlag::NoAlphaChannel, false);
+	D->setTextureCreationFlag(TextureCreationFlag::Always16Bit, false);
+
+	// a render target reads back the right way up
+	ITexture* target = D->addRenderTargetTexture(core::dimension2du(16, 16), "rt", A8R8G8B8);
+	ASSERT_NE(target, nullptr);
+	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	D->setRenderTarget(target, true, true, SColor(255, 0, 0, 255));
+	D->draw2DRectangle(SColor(255, 255, 255, 0), core::rect<s32>(0, 0, 16, 2));
+	D->setRenderTarget(0, false, false, SColor(0));
+	D->endScene();
+	const u32* back = static_cast<const u32*>(target->lock(TextureLockMode::ReadOnly));
+	ASSERT_NE(back, nullptr);
+	EXPECT_EQ(back[0], 0xFFFFFF00u);
+	EXPECT_EQ(back[16 * 15], 0xFF0000FFu);
+	target->unlock();
+}
+
+// ---- the fixed-function set-ups of the material types ----
+
+TEST_F(OpenGL, TransparentMaterialTypesBlendAsTheirNamesSay)
+{
+	ASSERT_TRUE(createDevice());
+	const STextures t = makeTextures(D);
+	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	identity(D);
+	D->setMaterial(unlit());
+	drawQuad(D, -1, 1, 1, -1, 0.9f, 0xFF808080);
+	struct SCase
+	{
+		MaterialType Type;
+		SColor Vertex;
+		f32 Y0;
+	};
+	const SCase cases[] = {{MaterialType::TransparentVertexAlpha, SColor(128, 0, 255, 0), 1.f},
+		{MaterialType::TransparentAddColor, SColor(255, 64, 0, 0), 0.5f},
+		{MaterialType::TransparentAlphaChannelRef, SColor(255, 0, 0, 255), 0.f}};
+	for (const SCase& c : cases)
+	{
+		SMaterial m = unlit(c.Type == MaterialType::TransparentAlphaChannelRef ? t.Disc : t.White);
+		m.Type = c.Type;
+		D->setMaterial(m);
+		drawQuad(D, -1, c.Y0, 1, c.Y0 - 0.5f, 0.5f, c.Vertex);
+	}
+	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+	D->endScene();
+	ASSERT_NE(shot, nullptr);
+	// half the vertex's green over grey; red added to grey; the disc's edge cut, its centre kept
+	const SColor blended = shot->getPixel(80, 10), added = shot->getPixel(80, 40), outside = shot->getPixel(1, 61),
+				 inside = shot->getPixel(80, 75);
+	EXPECT_NEAR((int)blended.getGreen(), 191, 2);
+	EXPECT_NEAR((int)blended.getRed(), 64, 2);
+	EXPECT_NEAR((int)added.getRed(), 128 + 64 - 32, 3);
+	EXPECT_EQ(outside.color, 0xFF808080u);
+	EXPECT_EQ(inside.color, 0xFF000040u); // the disc's colour times the vertex's blue
+	shot->drop();
+}
+
+// ---- refused input ----
+
+TEST_F(OpenGL, BadInputGivesALogLineAndASafeResult)
+{
+	ASSERT_TRUE(createDevice());
+	{
+		// a context cannot be made without a window
+		CapturedLog log;
+		SQelvantaCreationParameters params;
+		params.driverType = DRIVER_OPENGL;
+		EXPECT_EQ(createOpenGLDriverX11(params, 0, 0, 0, 0), nullptr);
+		EXPECT_TRUE(log.has("Cannot create a GL device context")) << log.Lines;
+	}
+	ASSERT_TRUE(Driver->getContext().makeCurrent());
+	{
+		// wider than the implementation allows: scaled down, never below one texel
+		CapturedLog log;
+		CImage wide(A8R8G8B8, core::dimension2du(Driver->MaxTextureSize + 1, 2));
+		wide.fill(0xFFFFFFFF);
+		ITexture* texture = D->addTextureFromImage("wide", &wide);
+		ASSERT_NE(texture, nullptr);
+		EXPECT_LE(texture->getSize().Width, Driver->MaxTextureSize);
+		EXPECT_GE(texture->getSize().Height, 1u);
+		EXPECT_TRUE(log.has("maximal texture size")) << log.Lines;
+		D->removeTexture(texture);
+	}
+	{
+		CapturedLog log;
+		EXPECT_EQ(D->addRenderTargetTexture(core::dimension2du(Driver->MaxTextureSize + 1, 4), "huge", A8R8G8B8),
+			nullptr);
+		EXPECT_EQ(D->addRenderTargetTexture(core::dimension2du(0, 4), "empty", A8R8G8B8), nullptr);
+		EXPECT_TRUE(log.has("render target")) << log.Lines;
+	}
+	{
+		// textures of another driver and render-target kinds that need a texture
+		CapturedLog log;
+		SQelvantaCreationParameters params;
+		params.windowSize.set(8, 8);
+		CTavrineVideoDriver* other = new CTavrineVideoDriver(params, 0, 0);
+		ITexture* foreign = other->addRenderTargetTexture(core::dimension2du(8, 8), "foreign", A8R8G8B8);
+		EXPECT_FALSE(D->setRenderTarget(foreign, true, true, SColor(0)));
+		EXPECT_TRUE(log.has("not owned by this driver")) << log.Lines;
+		SMaterial material;
+		material.setTexture(0, foreign);
+		D->setMaterial(material);
+		D->setMaterial(SMaterial());
+		other->drop();
+		EXPECT_FALSE(D->setRenderTargetBuffer(RenderTargetKind::RenderTexture, true, true, SColor(0)));
+		EXPECT_TRUE(log.has("For render textures call setRenderTarget")) << log.Lines;
+		core::array<IRenderTarget> none;
+		none.pushBack(IRenderTarget((ITexture*)0));
+		EXPECT_FALSE(D->setRenderTargets(none, true, true, SColor(0)));
+		EXPECT_TRUE(log.has("Missing render texture for MRT.")) << log.Lines;
+	}
+	// nothing drawn from nothing, no state touched
+	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	D->drawVertexPrimitiveList(0, 0, 0, 0, EVT_STANDARD, PrimitiveType::Triangles, IndexType16);
+	D->draw2DImage(0, core::vector2d<s32>(0, 0));
+	D->endScene();
+}
+
+TEST_F(OpenGL, BuffersTheVisualLacksAreGivenUpWithALogLine)
+{
+	// more samples and depth than the server offers: the chooser settles for what exists
+	ASSERT_TRUE(createDevice(32, true, 16));
+	const SGLXBufferInfo& info = Driver->getContext().getBufferInfo();
+	EXPECT_GT(info.DepthBits, 0u);
+	EXPECT_EQ(D->queryFeature(DriverFeature::StencilBuffer), info.StencilBits > 0);
+	EXPECT_LE(D->getDriverAttributes().getAttributeAsInt("AntiAlias"), 16);
+	// shadows draw only with a stencil buffer, and leave no error either way
+	core::array<core::vector3df> triangles;
+	triangles.pushBack(core::vector3df(0, 0, 0));
+	triangles.pushBack(core::vector3df(1, 0, 0));
+	triangles.pushBack(core::vector3df(0, 1, 0));
+	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	D->drawStencilShadowVolume(triangles, true, 0);
+	D->drawStencilShadow(true, SColor(128, 0, 0, 0), SColor(128, 0, 0, 0), SColor(128, 0, 0, 0),
+		SColor(128, 0, 0, 0));
+	D->endScene();
+}
+
+// ---- fallbacks with extensions hidden (Mesa reads the overrides once per process) ----
+
+class OpenGLHidden : public OpenGL
+{
+protected:
+	bool createWithOverride(const char* variable, const char* value)
+	{
+		setenv(variable, value, 1);
+		const bool made = createDevice();
+		unsetenv(variable);
+		return made;
+	}
+};
+
+TEST_F(OpenGLHidden, WithoutFramebufferObjectsRenderTargetsAreCopiedFromTheFrameBuffer)
+{
+	ASSERT_TRUE(createWithOverride("MESA_EXTENSION_OVERRIDE", "-GL_ARB_framebuffer_object -GL_EXT_framebuffer_object"));
+	if (Driver->hasExtension(COpenGLExtensionHandler::ARB_framebuffer_object))
+		GTEST_SKIP() << "Mesa read its overrides earlier in this process; run this test in a process of its own";
+	EXPECT_FALSE(D->queryFeature(DriverFeature::FramebufferObject));
+
+	// limited to the window, and to a power of two when one was asked for
+	ITexture* odd = D->addRenderTargetTexture(core::dimension2du(100, 50), "odd", A8R8G8B8);
+	ASSERT_NE(odd, nullptr);
+	EXPECT_EQ(odd->getSize(), core::dimension2du(100, 50));
+	ITexture* big = D->addRenderTargetTexture(core::dimension2du(1024, 1024), "big", A8R8G8B8);
+	ASSERT_NE(big, nullptr);
+	EXPECT_EQ(big->getSize(), core::dimension2du(128, 64));
+	EXPECT_FALSE(static_cast<COpenGLTexture*>(big)->isFrameBufferObject());
+
+	// the scene drawn into the target comes back through the copy
+	const SScene& scene = Scenes[sizeof(Scenes) / sizeof(Scenes[0]) - 1];
+	IImage* shot = renderScene(Driver, scene, STextures());
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(shot->getPixel(40, 20).color, 0xFF0000C8u);
+	EXPECT_EQ(shot->getPixel(71, 35).color, 0xFF0000C8u);
+	EXPECT_EQ(shot->getPixel(72, 20).color, 0xFFC80000u);
+	EXPECT_EQ(shot->getPixel(40, 83).color, 0xFFC80000u);
+	EXPECT_EQ(shot->getPixel(39, 20).color, 0xFF28283Cu);
+	shot->drop();
+}
+
+TEST_F(OpenGLHidden, WithoutVertexBufferObjectsMeshBuffersDrawFromClientArrays)
+{
+	ASSERT_TRUE(createWithOverride("MESA_EXTENSION_OVERRIDE", "-GL_ARB_vertex_buffer_object"));
+	if (Driver->hasExtension(COpenGLExtensionHandler::ARB_vertex_buffer_object))
+		GTEST_SKIP() << "Mesa read its overrides earlier in this process; run this test in a process of its own";
+	EXPECT_FALSE(D->queryFeature(DriverFeature::VertexBufferObject));
+	scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+	for (u32 i = 0; i < 600; ++i)
+		buffer->Vertices.pushBack(S3DVertex(-1.f + (i % 2) * 2.f, 1.f - (i / 2 % 2) * 2.f, 0.5f, 0, 0, -1, 0xFF00FF00, 0, 0));
+	for (u16 index : {0, 1, 3, 0, 3, 2})
+		buffer->Indices.pushBack(index);
+	buffer->setHardwareMappingHint(scene::MappingStatic);
+	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	identity(Driver);
+	D->setMaterial(unlit());
+	D->drawMeshBuffer(buffer);
+	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+	D->endScene();
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(shot->getPixel(80, 60).color, 0xFF00FF00u);
+	shot->drop();
+	buffer->drop();
+}
+
+TEST_F(OpenGLHidden, AnOlderVersionIsReportedAndItsFeaturesFollow)
+{
+	ASSERT_TRUE(createWithOverride("MESA_GL_VERSION_OVERRIDE", "2.1"));
+	if (Driver->Version != 201)
+		GTEST_SKIP() << "Mesa read its overrides earlier in this process; run this test in a process of its own";
+	EXPECT_EQ(D->getDriverAttributes().getAttributeAsInt("Version"), 201);
+	EXPECT_TRUE(D->queryFeature(DriverFeature::ArbGlsl));
+	EXPECT_TRUE(D->queryFeature(DriverFeature::BlendOperation));
+	// the scenes still draw
+	IImage* shot = renderScene(Driver, Scenes[0], STextures());
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(shot->getPixel(0, 0).color, 0xFFFF0000u);
+	shot->drop();
+}
+
+} // end namespace
