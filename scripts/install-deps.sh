@@ -20,7 +20,7 @@ for arg in "$@"; do
   case "$arg" in
     --bench) packages+=(libbenchmark-dev libexpat1-dev libpugixml-dev libstb-dev libassimp-dev
                         libtinyobjloader-dev libmeshoptimizer-dev libzip-dev valgrind) ;;
-    --fixtures) packages+=(imagemagick python3-pil netpbm zip p7zip-full libjpeg-turbo-progs) ;;
+    --fixtures) packages+=(imagemagick python3-pil netpbm zip p7zip-full libjpeg-turbo-progs python3-cryptography) ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
 done
