@@ -611,8 +611,8 @@ struct RuleTextureAlpha : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEqua
 		const u32 r = blend(d.r, (t.r * vr) >> 10);
 		const u32 g = blend(d.g, (t.g * vg) >> 10);
 		const u32 b = blend(d.b, (t.b * vb) >> 10);
-		const u32 storedAlpha = (((alpha * 1024u) >> 8) >> 1) & 0xFFu;
-		*p.Dst = (packFix(r, g, b) & 0x00FFFFFFu) | (storedAlpha << 24);
+		// The texel's alpha is stored as it is, so a texel of alpha 255 leaves 255.
+		*p.Dst = (packFix(r, g, b) & 0x00FFFFFFu) | ((alpha & 0xFFu) << 24);
 		return true;
 	}
 };
