@@ -243,6 +243,25 @@ TEST(TavrineMaterial, StencilShadowMarksSurfacesInsideTheVolume)
 	EXPECT_EQ(f.pixel(22, 16), 0xFFFFFFFFu);
 	EXPECT_EQ(f.Pipeline.getStencilBuffer()->lock()[16 * 32 + 10], 0u);
 
+	// Counted in front of the scene (no caps needed) the same surfaces are marked.
+	f.Pipeline.drawStencilShadowVolume(shadowBox({-6, -2, 5}, {-2, 2, 15}), false);
+	f.Pipeline.drawStencilShadowVolume(shadowBox({2, -2, 12}, {6, 2, 15}), false);
+	stencil = f.Pipeline.getStencilBuffer()->lock();
+	EXPECT_EQ(stencil[16 * 32 + 10], 0xFFFFFFFFu);
+	EXPECT_EQ(stencil[16 * 32 + 22], 0u);
+	EXPECT_EQ(stencil[4 * 32 + 16], 0u);
+	f.Pipeline.drawStencilShadow(SColor(255, 255, 0, 0));
+
+	// The camera inside a closed volume that reaches through the wall: only the count behind the
+	// scene (z-fail) sees the wall in shadow; the count in front misses the cap behind the camera.
+	for (const bool zfail : {false, true})
+	{
+		f.Pipeline.drawStencilShadowVolume(shadowBox({-3, -3, -5}, {3, 3, 15}), zfail);
+		EXPECT_EQ(f.Pipeline.getStencilBuffer()->lock()[16 * 32 + 16], zfail ? 0xFFFFFFFFu : 0u) << zfail;
+		f.Pipeline.drawStencilShadow(SColor(255, 0, 0, 255));
+		EXPECT_EQ(f.pixel(16, 16), zfail ? 0xFF0000FFu : 0xFFFFFFFFu) << zfail;
+	}
+
 	// Without a stencil buffer neither call does anything.
 	TavrineFrame plain(8, 8);
 	plain.Pipeline.drawStencilShadowVolume(shadowBox({-1, -1, -1}, {1, 1, 1}));

@@ -966,9 +966,10 @@ void CTavrineRenderer::draw3DLine(const core::vector3df& start, const core::vect
 	wire->drawLine(&ends[0], &ends[1]);
 }
 
-void CTavrineRenderer::drawStencilShadowVolume(const core::array<core::vector3df>& triangles)
+void CTavrineRenderer::drawStencilShadowVolume(const core::array<core::vector3df>& triangles, bool zfail)
 {
-	ITavrineShader* shader = Shaders[TavrineStencilShadow];
+	const u32 slot = zfail ? TavrineStencilShadow : TavrineStencilShadowZPass;
+	ITavrineShader* shader = Shaders[slot];
 	if (!shader || !StencilBuffer || triangles.size() < 3)
 		return;
 	ITavrineShader* savedShader = CurrentShader;
@@ -981,7 +982,7 @@ void CTavrineRenderer::drawStencilShadowVolume(const core::array<core::vector3df
 	Material.ZBuffer = DepthFunction::LessEqual;
 	TLFlags &= ~(u32)TavrineTLTextureTransform;
 	CurrentShader = shader;
-	CurrentSlot = TavrineStencilShadow;
+	CurrentSlot = slot;
 	shader->setRenderTarget(Surface, ViewPort);
 	for (u32 pass = 1; pass <= 2; ++pass)
 	{

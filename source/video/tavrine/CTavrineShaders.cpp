@@ -636,7 +636,9 @@ struct RuleNormalMap : SRule<AttrT0 | AttrT1 | AttrC | AttrL, DepthGreaterEqual,
 	}
 };
 
-// Slot 23: counts shadow-volume faces in front of the scene's depth into the stencil buffer.
+// Slot 23: counts shadow-volume faces behind the scene's depth into the stencil buffer (the
+// depth-fail count of capped volumes, right even with the camera inside a volume): front faces
+// (pass 1) add one, back faces (pass 2) take one away, so a surface inside a volume ends below 0.
 struct RuleStencilShadow : SRule<0, DepthLess, false>
 {
 	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
@@ -645,6 +647,20 @@ struct RuleStencilShadow : SRule<0, DepthLess, false>
 			++*p.Stencil;
 		else
 			--*p.Stencil;
+		return false;
+	}
+};
+
+// Slot 25: the same count for faces in front of the scene's depth (volumes without caps, the
+// camera outside them): front faces take one away, back faces add one.
+struct RuleStencilShadowZPass : SRule<0, DepthGreaterEqual, false>
+{
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
+	{
+		if (Pass == 1)
+			--*p.Stencil;
+		else
+			++*p.Stencil;
 		return false;
 	}
 };
@@ -761,7 +777,7 @@ private:
 			return false;
 		if ((Rule::Attributes & AttrT1) && !Units[1].Texels)
 			return false;
-		if (Rule::Depth == DepthLess && (!t.Stencil || !t.Depth))
+		if ((Rule::Depth == DepthLess || std::is_same<Rule, RuleStencilShadowZPass>::value) && (!t.Stencil || !t.Depth))
 			return false;
 		return true;
 	}
@@ -959,9 +975,10 @@ const struct
 	{TavrineTextureGouraudAlphaNoZ, &makeShader<CTavrineRuleShader<RuleTextureAlpha<false, true>, RuleTextureAlpha<false, false> >>},
 	{TavrineNormalMap, &makeShader<CTavrineRuleShader<RuleNormalMap>>},
 	{TavrineStencilShadow, &makeShader<CTavrineRuleShader<RuleStencilShadow>>},
+	{TavrineStencilShadowZPass, &makeShader<CTavrineRuleShader<RuleStencilShadowZPass>>},
 	{TavrineTextureBlend, &makeShader<CTRTextureBlend>},
 };
-static_assert(sizeof(ShaderClasses) / sizeof(ShaderClasses[0]) == 20, "one class per used slot");
+static_assert(sizeof(ShaderClasses) / sizeof(ShaderClasses[0]) == 21, "one class per used slot");
 } // end namespace
 
 ITavrineShader* createTavrineShader(u32 slot, IDepthBuffer* depth, IStencilBuffer* stencil)

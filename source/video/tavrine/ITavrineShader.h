@@ -40,6 +40,8 @@ enum ETavrineShaderSlot : u32
 	TavrineNormalMap = 22,
 	TavrineStencilShadow = 23,
 	TavrineTextureBlend = 24,
+	//! Shadow volumes counted in front of the scene (volumes without caps).
+	TavrineStencilShadowZPass = 25,
 	TavrineShaderSlotCount = 27
 };
 
