@@ -2,6 +2,7 @@
 // an XML font description, even as a font image; the font then measures and draws a text.
 #include "gui/CGUIEnvironment.h"
 #include "gui/CGUIFont.h"
+#include "gui/IGUISpriteBank.h"
 #include "io/CFileSystem.h"
 #include "io/IReadFile.h"
 #include "video/CNullDriver.h"
@@ -24,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		xml ? "fuzz.xml" : "fuzz.bmp", false);
 	if (!file)
 		return 0;
-	// Each input gets a bank of its own name, so no glyphs carry over between inputs.
-	static u32 counter = 0;
-	const io::path name = io::path("fuzzfont") + io::path(++counter);
-	gui::CGUIFont* font = new gui::CGUIFont(env, name);
+	// The bank is emptied first, so no glyphs carry over between inputs.
+	if (gui::IGUISpriteBank* bank = env->getSpriteBank("fuzzfont"))
+		bank->clear();
+	gui::CGUIFont* font = new gui::CGUIFont(env, "fuzzfont");
 	bool loaded = false;
 	if (xml)
 	{
@@ -50,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		font->draw(text, core::recti(1, 2, 60, 40), video::SColor(255, 255, 255, 255), true, true, &clip);
 	}
 	font->drop();
+	driver->removeAllTextures();
 	return 0;
 }

@@ -140,6 +140,9 @@ TEST_F(GuiFiles, HostileFilesLeaveTheTreeAsItWas)
 		{"unknown element", "<qel_gui><blob/></qel_gui>", true, "Found unknown element in qelvanta GUI file: blob"},
 		{"deep nesting", deep, true, 0},
 		{"huge counts", many, true, "Could not create GUI element of unknown type: noSuchType"},
+		// A modal screen inside a modal screen: each one's visibility asks the other.
+		{"nested modal screens", "<qel_gui><element type=\"modalScreen\"><element type=\"modalScreen\"/></element>"
+			"</qel_gui>", true, 0},
 	};
 	for (const Case& c : cases)
 	{
@@ -151,7 +154,7 @@ TEST_F(GuiFiles, HostileFilesLeaveTheTreeAsItWas)
 		}
 		EXPECT_NE(root()->getElementFromId(-1), nullptr) << c.name;
 	}
-	EXPECT_EQ(countBelow(root()), before + 1);  // the truncated file's modal screen
+	EXPECT_EQ(countBelow(root()), before + 3);  // the modal screens of two files
 
 	// Absurd sizes in attributes are held to bounds, and an unknown element's children go to the root.
 	test::CapturingLogger log;
