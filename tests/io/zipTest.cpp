@@ -375,6 +375,8 @@ const SHostile Hostile[] = {
 		[](std::string& b) { setBoth(b, "readme.txt", 22, 100u << 20); }, "Declared size too large in readme.txt", true },
 	{ "wrong CRC", "basic.zip", "readme.txt",
 		[](std::string& b) { setBoth(b, "readme.txt", 14, 0x12345678); }, "Checksum error in readme.txt", true },
+	{ "stored entry with a damaged byte", "basic.zip", "data.bin",
+		[](std::string& b) { b[dataOf(b, "data.bin") + 2999] ^= 1; }, "Checksum error in data.bin", true },
 	{ "corrupt deflate data", "basic.zip", "readme.txt",
 		[](std::string& b) { b[dataOf(b, "readme.txt") + 400] ^= 0x55; }, "readme.txt", true },
 	{ "unsupported method", "basic.zip", "readme.txt",
