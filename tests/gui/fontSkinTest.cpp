@@ -371,7 +371,9 @@ TEST(GuiBuiltInFont, DrawsItsGlyphsOnTavrine)
 	IGUIEnvironment* env = createGUIEnvironment(fs, driver, 0);
 	IGUIFont* font = env->getBuiltInFont();
 	ASSERT_NE(font, nullptr);
-	EXPECT_EQ(font->getDimension(L"Hi"), core::dimension2du(14, 7));
+	// Letters are 6 x 7 pixels (their cells are 8 x 8, the rest is markers and gap).
+	const u32 w = 6;
+	EXPECT_EQ(font->getDimension(L"Hi"), core::dimension2du(2 * w, 7));
 	EXPECT_EQ(static_cast<IGUIFontBitmap*>(font)->getSpriteBank(), env->getSkin()->getSpriteBank());
 
 	driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
@@ -384,12 +386,12 @@ TEST(GuiBuiltInFont, DrawsItsGlyphsOnTavrine)
 		for (u32 x = 0; x < 32; ++x)
 		{
 			bool expected = false;
-			if (y >= 3 && y < 10 && x >= 2 && x < 16)
+			if (y >= 3 && y < 10 && x >= 2 && x < 2 + 2 * w)
 			{
-				const wchar_t c = x < 9 ? L'H' : L'i';
-				const core::position2di at = cell(c) + core::position2di((x - 2) % 7, y - 3);
+				const wchar_t c = x < 2 + w ? L'H' : L'i';
+				const core::position2di at = cell(c) + core::position2di((s32)((x - 2) % w), (s32)y - 3);
 				// The cell's corner was the upper-left marker: transparent.
-				expected = ((x - 2) % 7 || y != 3) && ink((u32)at.X, (u32)at.Y);
+				expected = ((x - 2) % w || y != 3) && ink((u32)at.X, (u32)at.Y);
 			}
 			const bool lit = (shot->getPixel(x, y).color & 0x00FFFFFF) != 0;
 			inkPixels += expected;
