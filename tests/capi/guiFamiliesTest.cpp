@@ -607,7 +607,7 @@ TEST_F(GuiFamilies, SkinAndFontArgumentsArriveInOrder)
 	EXPECT_EQ(GUIFontBitmapGetSpriteNoFromChar(bitmap, &a), (uint32_t)(L'A' - 32));
 	EXPECT_EQ(GUIFontBitmapGetKerningWidth(bitmap, &a, &a), 0);
 	EXPECT_NE(GUIFontBitmapGetSpriteBank(bitmap), nullptr);
-	EXPECT_EQ(GUIFontGetDimension(qelGUIFontBitmapAsGUIFont(bitmap), L"AB\nC").Width, 14u);
+	EXPECT_EQ(GUIFontGetDimension(qelGUIFontBitmapAsGUIFont(bitmap), L"AB\nC").Width, 12u);  // 6 per letter
 	EXPECT_EQ(GUIFontGetDimension(qelGUIFontBitmapAsGUIFont(bitmap), L"AB\nC").Height, 14u);
 	EXPECT_EQ(GUIFontGetCharacterFromPos(qelGUIFontBitmapAsGUIFont(bitmap), L"ABC", 8), 1);
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace qel;
@@ -282,6 +283,63 @@ TEST(GuiSkin, PanesAreRectanglesInTableColours)
 	texture->drop();
 }
 
+TEST(GuiSkin, PaneRectanglesByKind)
+{
+	guitest::GuiFixture f;
+	const core::recti r(10, 20, 110, 60);
+	struct Case
+	{
+		const char* name;
+		EGuiSkinType type;
+		std::function<void(IGUISkin&)> draw;
+		u32 count;
+		core::recti first, last;
+	};
+	const Case cases[] = {
+		{"standard", EGST_WINDOWS_METALLIC, [&](IGUISkin& s) { s.draw3DButtonPaneStandard(0, r); }, 4,
+			{10, 20, 110, 60}, {11, 21, 108, 58}},
+		// The Tavrine kind draws its buttons as a raised sunken pane, one pixel larger.
+		{"standard", EGST_TAVRINE, [&](IGUISkin& s) { s.draw3DButtonPaneStandard(0, r); }, 9, {9, 19, 111, 61},
+			{11, 59, 109, 60}},
+		{"pressed", EGST_WINDOWS_CLASSIC, [&](IGUISkin& s) { s.draw3DButtonPanePressed(0, r); }, 4,
+			{10, 20, 110, 60}, {12, 22, 109, 59}},
+		{"flat sunken", EGST_WINDOWS_CLASSIC, [&](IGUISkin& s) { s.draw3DSunkenPane(0, 0, true, true, r); }, 5,
+			{10, 20, 110, 60}, {11, 59, 109, 60}},
+		{"window", EGST_WINDOWS_CLASSIC,
+			[&](IGUISkin& s) { s.draw3DWindowBackground(0, true, video::SColor(255, 1, 2, 3), r); }, 8,
+			{10, 20, 110, 21}, {12, 22, 108, 39}},
+		{"menu", EGST_WINDOWS_CLASSIC, [&](IGUISkin& s) { s.draw3DMenuPane(0, r); }, 7, {10, 20, 110, 21},
+			{11, 21, 108, 58}},
+		{"menu", EGST_TAVRINE, [&](IGUISkin& s) { s.draw3DMenuPane(0, r); }, 9, {9, 16, 111, 61}, {11, 59, 109, 60}},
+		{"tool bar", EGST_TAVRINE, [&](IGUISkin& s) { s.draw3DToolBar(0, r); }, 2, {10, 59, 110, 60},
+			{10, 20, 110, 60}},
+		{"tab above", EGST_WINDOWS_CLASSIC, [&](IGUISkin& s) { s.draw3DTabButton(0, true, r); }, 5,
+			{11, 20, 108, 21}, {109, 22, 110, 60}},
+		{"tab below", EGST_WINDOWS_CLASSIC,
+			[&](IGUISkin& s) { s.draw3DTabButton(0, false, r, 0, EGUIA_LOWERRIGHT); }, 5, {11, 59, 108, 60},
+			{109, 19, 110, 58}},
+		{"tab body", EGST_WINDOWS_CLASSIC, [&](IGUISkin& s) { s.draw3DTabBody(0, true, true, r); }, 4,
+			{10, 52, 11, 60}, {11, 52, 109, 59}},
+		{"tab body below", EGST_WINDOWS_CLASSIC,
+			[&](IGUISkin& s) { s.draw3DTabBody(0, true, true, r, 0, 8, EGUIA_LOWERRIGHT); }, 4, {10, 20, 11, 50},
+			{11, 19, 109, 50}},
+	};
+	for (const Case& c : cases)
+	{
+		CGUISkin skin(c.type, f.driver);
+		f.driver->clearLog();
+		c.draw(skin);
+		ASSERT_EQ(f.driver->Draws.size(), c.count) << c.name << " " << c.type;
+		EXPECT_EQ(f.driver->Draws.front().Rect, c.first) << c.name << " " << c.type;
+		EXPECT_EQ(f.driver->Draws.back().Rect, c.last) << c.name << " " << c.type;
+	}
+	// Without a driver only the client area is answered.
+	CGUISkin headless(EGST_WINDOWS_CLASSIC, 0);
+	core::recti client;
+	EXPECT_EQ(headless.draw3DWindowBackground(0, true, 0, r, 0, &client), r);
+	EXPECT_EQ(client, r);
+}
+
 TEST(GuiSpriteBank, AnimatedFramesAndImageLists)
 {
 	guitest::GuiFixture f;
@@ -371,7 +429,9 @@ TEST(GuiBuiltInFont, DrawsItsGlyphsOnTavrine)
 	IGUIEnvironment* env = createGUIEnvironment(fs, driver, 0);
 	IGUIFont* font = env->getBuiltInFont();
 	ASSERT_NE(font, nullptr);
-	EXPECT_EQ(font->getDimension(L"Hi"), core::dimension2du(14, 7));
+	// Letters are 6 x 7 pixels (their cells are 8 x 8, the rest is markers and gap).
+	const u32 w = 6;
+	EXPECT_EQ(font->getDimension(L"Hi"), core::dimension2du(2 * w, 7));
 	EXPECT_EQ(static_cast<IGUIFontBitmap*>(font)->getSpriteBank(), env->getSkin()->getSpriteBank());
 
 	driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
@@ -384,12 +444,12 @@ TEST(GuiBuiltInFont, DrawsItsGlyphsOnTavrine)
 		for (u32 x = 0; x < 32; ++x)
 		{
 			bool expected = false;
-			if (y >= 3 && y < 10 && x >= 2 && x < 16)
+			if (y >= 3 && y < 10 && x >= 2 && x < 2 + 2 * w)
 			{
-				const wchar_t c = x < 9 ? L'H' : L'i';
-				const core::position2di at = cell(c) + core::position2di((x - 2) % 7, y - 3);
+				const wchar_t c = x < 2 + w ? L'H' : L'i';
+				const core::position2di at = cell(c) + core::position2di((s32)((x - 2) % w), (s32)y - 3);
 				// The cell's corner was the upper-left marker: transparent.
-				expected = ((x - 2) % 7 || y != 3) && ink((u32)at.X, (u32)at.Y);
+				expected = ((x - 2) % w || y != 3) && ink((u32)at.X, (u32)at.Y);
 			}
 			const bool lit = (shot->getPixel(x, y).color & 0x00FFFFFF) != 0;
 			inkPixels += expected;
