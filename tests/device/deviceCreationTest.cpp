@@ -159,9 +159,12 @@ TEST(DeviceCreation, VersionMismatchWarnsAndStillCreates)
 
 TEST(DeviceCreation, CreateDeviceFillsTheSevenFields)
 {
-	// With a driver that is missing the device is discarded; the receiver still saw creation.
+	// With a driver that no device can make the device is discarded; the receiver still saw
+	// creation. (A driver type outside the known ones, so a display or GL stack changes nothing.)
 	RecordingReceiver receiver;
-	EXPECT_EQ(createDevice(video::DRIVER_OPENGL, core::dimension2du(320, 200), 32, false, true, true, &receiver), nullptr);
+	EXPECT_EQ(createDevice(static_cast<video::EDriverType>(9), core::dimension2du(320, 200), 32, false, true, true,
+				  &receiver),
+		nullptr);
 	EXPECT_TRUE(contains(receiver.logs, "Qelvanta Engine version 1.8.6"));
 
 	// Each of the seven fields lands in its own place, the others keep the defaults; in each of
