@@ -306,6 +306,13 @@ class PythonWriter:
 				out.append(f"\t{member} = {value}")
 			out.append("")
 			out.append("")
+		out.append("# Every enumeration constant by its C name: (class, member).")
+		out.append("ENUM_CONSTANTS = {")
+		for enum in t.enums:
+			for (cconst, _, _), (member, _) in zip(enum.values, enum_members(enum)):
+				out.append(f"\t\"{cconst}\": ({py_name(enum.cname)}, \"{member}\"),")
+		out.append("}")
+		out.append("")
 		checks = []
 		for record in t.ordered_records():
 			cls = py_name(record.cname)
@@ -326,6 +333,7 @@ class PythonWriter:
 			if family:
 				out.append("")
 				out.append(f"\tdef _self(self):")
+				out.append(f"\t\t\"\"\"The record's address: the handle of its family's exports.\"\"\"")
 				out.append(f"\t\treturn ctypes.byref(self)")
 				for export in t.families[family].exports:
 					lines = self.method(export, True)
@@ -412,5 +420,6 @@ class PythonWriter:
 		text = "\n".join(out)
 		text = re.sub(r"^EXPORTS = \{.*?^\}", "EXPORTS: dict", text, flags=re.S | re.M)
 		text = re.sub(r"^RECORD_CHECKS = \{.*?^\}", "RECORD_CHECKS: dict", text, flags=re.S | re.M)
-		text = re.sub(r"(?m)^    _fields_ = .*$", "", text)
+		text = re.sub(r"^ENUM_CONSTANTS = \{.*?^\}", "ENUM_CONSTANTS: dict", text, flags=re.S | re.M)
+		text = re.sub(r"(?m)^    _fields_ = .*$", "    _fields_: list", text)
 		return text.replace("_64 = ctypes.sizeof(ctypes.c_void_p) == 8", "_64: bool")
