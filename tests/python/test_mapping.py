@@ -7,22 +7,19 @@ import ctypes
 import os
 import re
 import subprocess
+import sys
 
 import pytest
 
 import qelvanta as q
 from qelvanta import _capi, _runtime
 
+sys.path.insert(0, os.path.join(os.environ.get("QEL_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", "..")),
+	"tools", "capi"))
+from pythonPackage import snake  # noqa: E402  the generator's spelling of member names
+
 FAMILIES = sorted({family for family, *_ in q.EXPORTS.values() if family})
 SELF = 0xABC0
-
-
-def snake(name):
-	s = re.sub(r"(\d)D(?=[A-Z_]|$)", r"\1d", name)
-	s = re.sub(r"([a-z0-9])([A-Z])", r"\1_\2", s)
-	s = re.sub(r"([A-Z]+)([A-Z][a-z])", r"\1_\2", s)
-	s = re.sub(r"_+", "_", s).lower()
-	return s + "_" if s in ("yield", "import", "class", "print") else s
 
 
 class Recorder:

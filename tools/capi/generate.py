@@ -582,11 +582,11 @@ class Tables:
 			return "The host pointer attached to the object (shared by all its handles)."
 		if export.kind == "hand":
 			return f"{export.member} of {export.family.engine if export.family else 'the library'} (written by hand)."
-		m = re.match(r"^\s*(?:\*\s*)?self\s*(?:->|\.)\s*(\w+)\s*\(", export.call)
+		m = re.search(r"(?:->|\.)\s*(\w+)\s*\(", export.call)
 		if m and export.family:
 			return f"Calls {export.family.engine}::{m.group(1)}."
-		m = re.match(r"^\s*(?:\*\s*)?(?:self\s*->\s*)?([\w:]+)\s*\(", export.call)
-		if m:
+		m = re.match(r"^\s*([\w:]+)\s*\(", export.call)
+		if m and m.group(1) != "sizeof":
 			return f"Calls {m.group(1)}."
 		return f"Returns {export.call.strip()}."
 

@@ -367,6 +367,10 @@ class PythonWriter:
 			drop_name = f"\"{drop.name}\"" if drop else "None"
 			out.append(f"\t_drop_name = {drop_name}")
 			if family:
+				names = [snake(e.member) for e in family.exports]
+				twice = sorted({n for n in names if names.count(n) > 1})
+				if twice:
+					raise ValueError(f"{family.where}: members of {fam} share the Python names {', '.join(twice)}")
 				for export in family.exports:
 					lines = self.method(export, True)
 					if lines:
