@@ -24,7 +24,8 @@ def create_device(driver_type, window_size, bits=32, fullscreen=False, stencil_b
 		callback=None):
 	"""Creates a device with default parameters but these; window_size is (width, height).
 	callback(event) -> bool receives every event the device routes to the host (log lines
-	included); it stays alive while the library holds it. Returns None when the device cannot be
+	included; the event is valid during the call only); it stays alive while the library holds
+	it, and an exception in it is printed. Returns None when the device cannot be
 	made. 'with create_device(...) as device:' drops the device at the end of the block."""
 	return _create_device(driver_type, window_size, bits, fullscreen, stencil_buffer, vsync, callback)
 

@@ -135,8 +135,8 @@ def enum_out(cls, value):
 
 # --- handles ----------------------------------------------------------------------------------
 class Handle:
-	"""An engine object seen through one family. Handles compare equal when they are the same
-	address of the same family; 'with' releases the reference the host holds (drop())."""
+	"""An engine object seen through one family. Handles of one object compare equal whatever
+	their family; 'with' releases the reference the host holds (drop())."""
 
 	__slots__ = ("_address",)
 	_c_name = "void"
@@ -185,10 +185,12 @@ class Handle:
 		return False
 
 	def __eq__(self, other):
-		return isinstance(other, Handle) and other._address == self._address and other._c_name == self._c_name
+		# One address is one object whatever family it is seen through (a derived family's base
+		# sits at the handle's address).
+		return isinstance(other, Handle) and other._address is not None and other._address == self._address
 
 	def __hash__(self):
-		return hash((self._c_name, self._address))
+		return hash(self._address)
 
 	def __repr__(self):
 		where = f"0x{self._address:x}" if self._address else "dropped"
@@ -305,7 +307,8 @@ def set_event_type(event):
 
 def callback_in(function):
 	"""A Python callable taking an Event and returning True to absorb it, kept alive while the
-	library may call it (one callback for the whole library, as in C)."""
+	library may call it (one callback for the whole library, as in C). The Event is the engine's
+	record, valid during the call: Event.from_buffer_copy(event) keeps a copy."""
 	if function is None:
 		thunk = None
 	elif isinstance(function, EventCallback):

@@ -1,7 +1,7 @@
 """The package on the engine itself: meshes, headless frames and their pixels, picking, scene
 files, events and log lines through a Python callback, and releasing objects."""
 
-import ctypes
+import gc
 import os
 import subprocess
 import sys
@@ -62,6 +62,13 @@ def test_a_headless_frame_shows_the_lit_cube_on_the_background(driver):
 					at = y * shot.get_pitch() + x * bpp
 					assert int.from_bytes(pixels[at:at + 4], "little") == shot.get_pixel(x, y)
 			assert shot.tobytes() == bytes(pixels)
+			try:
+				import numpy
+			except ImportError:
+				return
+			array = shot.to_numpy()
+			assert array.shape == (height, width, bpp) and array.dtype == numpy.uint8
+			assert bytes(array[30, 40]) == bytes(pixels[30 * shot.get_pitch() + 40 * bpp:][:bpp])
 
 
 def test_a_ray_through_the_cube_picks_its_triangles():
@@ -78,7 +85,8 @@ def test_a_ray_through_the_cube_picks_its_triangles():
 			for point in (t.pointA, t.pointB, t.pointC):
 				assert max(abs(point.X), abs(point.Y), abs(point.Z)) == pytest.approx(5.0)
 		assert len(selector.triangles()) == selector.get_triangle_count() == 12
-		assert selector.get_scene_node_for_triangle(0) == cube.as_(q.SceneNode)
+		owner = selector.get_scene_node_for_triangle(0)
+		assert type(owner) is q.SceneNode and owner == cube and owner.as_(q.MeshSceneNode).get_mesh() == cube.get_mesh()
 		assert selector.drop() is False  # the node still holds it
 
 
@@ -123,7 +131,11 @@ def test_events_and_log_lines_reach_the_python_callback():
 		logger.log("a line from Python", q.LogLevel.ERROR)
 		assert (q.EventType.USER, None, (1, -2)) in seen and (q.EventType.USER, None, (3, -2)) in seen
 		assert (q.EventType.LOG, "a line from Python", None) in seen
-		# An exception in the callback is reported and the event is not absorbed.
+		# The package keeps a callback alive while the library holds it; an exception in it is
+		# reported and the event is not absorbed.
+		device.set_event_receiver(lambda e: e.u.user.data1 == 3)
+		gc.collect()
+		assert device.post_event_from_user(user) is True
 		device.set_event_receiver(lambda e: 1 / 0)
 		assert device.post_event_from_user(user) is False
 		device.set_event_receiver(None)
