@@ -125,3 +125,28 @@ class CreationParametersMixin:
 				raise AttributeError(f"CreationParameters has no member {name}")
 			setattr(p, name, c.Dimension2du(*value) if name == "windowSize" and isinstance(value, tuple) else value)
 		return p
+
+
+class SceneManagerMixin:
+	def scene_nodes_of_type(self, node_type, start=None):
+		"""Every node of a kind below start (the root when None), in search order."""
+		c = _capi()
+		room = 64
+		while True:
+			array = (ctypes.c_void_p * room)()
+			count = ctypes.c_uint32(room)
+			self.get_scene_nodes_from_type(node_type, array, ctypes.byref(count), start)
+			if count.value < room:
+				return [c.SceneNode(array[i]) for i in range(count.value)]
+			room *= 4  # the array was full: there may be more
+
+
+class ParticleEmitterMixin:
+	def emit(self, now, time_since_last_call):
+		"""The particles due after time_since_last_call ms, as copies."""
+		c = _capi()
+		out = ctypes.c_void_p()
+		count = self.emitt(now, time_since_last_call, ctypes.byref(out))
+		if not out.value or count <= 0:
+			return []
+		return [c.Particle.from_buffer_copy(p) for p in (c.Particle * count).from_address(out.value)]

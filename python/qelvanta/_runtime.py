@@ -96,6 +96,13 @@ def check_size(cls, size64, size32):
 			f"{expected} in the library")
 
 
+def required(v, name):
+	"""Refuses None where the engine takes a record or string by reference."""
+	if v is None:
+		raise TypeError(f"{name} may not be None")
+	return v
+
+
 def record_value(cls, v):
 	return v if isinstance(v, cls) else cls(*v)
 

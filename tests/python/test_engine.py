@@ -90,6 +90,26 @@ def test_a_ray_through_the_cube_picks_its_triangles():
 		assert selector.drop() is False  # the node still holds it
 
 
+def test_arrays_given_as_pointer_and_count_become_lists():
+	with console_device(q.DriverType.NULL) as device:
+		scene = device.get_scene_manager()
+		cubes = [scene.add_cube_scene_node(1.0, None, i, (i, 0, 0), (0, 0, 0), (1, 1, 1)) for i in range(70)]
+		scene.add_sphere_scene_node(1.0, 8, None, -1, (0, 0, 0), (0, 0, 0), (1, 1, 1))
+		found = scene.scene_nodes_of_type(q.SceneNodeType.CUBE)
+		assert found == cubes  # more than the first array holds, in search order
+		assert scene.scene_nodes_of_type(q.SceneNodeType.CUBE, cubes[0]) == [cubes[0]]  # start itself counts
+		system = scene.add_particle_system_scene_node(False, None, -1, (0, 0, 0), (0, 0, 0), (1, 1, 1))
+		emitter = system.create_point_emitter((0, 0.5, 0), 100, 100, 0xFF102030, 0xFF102030, 1000, 1000, 0,
+			(2, 3), (2, 3))
+		with emitter:
+			particles = emitter.emit(1000, 100)
+			assert len(particles) == 1  # a point emitter gives one particle a call
+			later = emitter.emit(1500, 100)  # the copies outlive the emitter's next call
+			assert later and later[0].startTime == 1500
+			assert all(p.startColor == 0xFF102030 and (p.size.Width, p.size.Height) == (2, 3) for p in particles)
+			assert all(p.startTime == 1000 and p.endTime == 2000 for p in particles)
+
+
 def test_a_saved_scene_holds_the_named_node(folder):
 	target = os.path.join(folder, "saved.qel")
 	with console_device(q.DriverType.NULL) as device:
@@ -155,11 +175,18 @@ def test_drop_and_with_release_the_host_reference():
 	assert device.drop() is False
 
 
-def test_arguments_of_the_wrong_family_are_refused():
+def test_arguments_the_engine_cannot_take_are_refused_before_the_call():
 	with console_device(q.DriverType.NULL) as device:
 		scene = device.get_scene_manager()
 		with pytest.raises(TypeError, match="SceneNode"):
-			scene.add_cube_scene_node(1.0, device, -1, None, None, None)
+			scene.add_cube_scene_node(1.0, device, -1, (0, 0, 0), (0, 0, 0), (1, 1, 1))
+		# A record the engine takes by reference may not be None; one it tests may.
+		with pytest.raises(TypeError, match="scale may not be None"):
+			scene.add_cube_scene_node(1.0, None, -1, (0, 0, 0), (0, 0, 0), None)
+		with pytest.raises(TypeError, match="filename may not be None"):
+			scene.get_mesh_from_path(None)
+		driver = device.get_video_driver()
+		assert driver.begin_scene(True, True, 0, None, None) and driver.end_scene()
 
 
 def test_a_missing_library_names_every_place_tried(folder):

@@ -230,7 +230,9 @@ class PythonWriter:
 			return []  # Handle.drop() and the context manager reach every family's Drop
 		args = params[1:] if bound else params
 		names = [self.arg_name(n) for _, n in args]
+		required = [self.required(export, t, n) for t, n in args]
 		hints = [f"{a}: {self.param(export.where, t).hint}" for (t, _), a in zip(args, names)]
+		hints = [h.replace(" | None", "") if r else h for h, r in zip(hints, required)]
 		rp = self.param(export.where, result)
 		name = snake(export.member) if bound else snake(export.name)
 		head = ", ".join((["self"] if bound else []) + hints)
@@ -241,14 +243,22 @@ class PythonWriter:
 		call_args = []
 		if bound:
 			call_args.append("self._self()")
-		for (t, _), a in zip(args, names):
-			call_args.append(self.param(export.where, t).convert.format(v=a))
+		for (t, _), a, r in zip(args, names, required):
+			value = f"_rt.required({a}, \"{a}\")" if r else a
+			call_args.append(self.param(export.where, t).convert.format(v=value))
 		call = f"_lib.{export.name}({', '.join(call_args)})"
 		if result == "void":
 			lines.append(f"{ind}{call}")
 		else:
 			lines.append(f"{ind}return {rp.result.format(r=call)}")
 		return lines
+
+	def required(self, export, ctype, name):
+		"""Whether None must be refused: a record or string the engine takes by reference, which
+		the generated wrapper dereferences unless its call tests the host's pointer ('@name')."""
+		if export.kind != "call" or self.t.conversion(export.where, ctype.replace("struct ", ""))[0] != "recordref":
+			return False
+		return f"@{name}" not in export.call
 
 	@staticmethod
 	def arg_name(name):
