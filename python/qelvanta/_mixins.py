@@ -3,6 +3,10 @@ generated class '<Name>' (the generator reads this file for the names). They use
 family's own exports."""
 
 import ctypes
+from typing import TYPE_CHECKING
+
+if TYPE_CHECKING:  # the generated classes, for the annotations
+	from ._capi import MeshBuffer, Particle, SceneNode, Triangle3df  # noqa: F401
 
 
 def _capi():
@@ -12,7 +16,7 @@ def _capi():
 
 class EventMixin:
 	@property
-	def log_text(self):
+	def log_text(self) -> "str | None":
 		"""The text of a log event (type LOG), decoded; None for other events."""
 		c = _capi()
 		if self.type != c.EventType.LOG or not self.u.log.text:
@@ -22,12 +26,12 @@ class EventMixin:
 
 class ImageMixin:
 	@property
-	def size(self):
+	def size(self) -> "tuple[int, int]":
 		"""(width, height) in pixels."""
 		d = self.get_dimension()
 		return (d.Width, d.Height)
 
-	def pixels(self):
+	def pixels(self) -> memoryview:
 		"""The pixel memory as a writable memoryview of bytes (get_pitch() bytes a row); valid while
 		the image lives."""
 		size = self.get_image_data_size_in_bytes()
@@ -36,7 +40,7 @@ class ImageMixin:
 			return memoryview(b"")
 		return memoryview((ctypes.c_ubyte * size).from_address(address)).cast("B")
 
-	def tobytes(self):
+	def tobytes(self) -> bytes:
 		"""A copy of the pixel memory."""
 		return self.pixels().tobytes()
 
@@ -50,10 +54,10 @@ class ImageMixin:
 
 
 class MeshMixin:
-	def __len__(self):
+	def __len__(self) -> int:
 		return self.get_mesh_buffer_count()
 
-	def buffers(self):
+	def buffers(self) -> "list[MeshBuffer]":
 		"""The mesh buffers in order."""
 		return [self.get_mesh_buffer_by_index(i) for i in range(self.get_mesh_buffer_count())]
 
@@ -72,7 +76,7 @@ class MeshBufferMixin:
 		address = self.get_vertices()
 		return (kind * count).from_address(address) if address and count else (kind * 0)()
 
-	def indices(self):
+	def indices(self) -> memoryview:
 		"""The indices as a memoryview of 16-bit or 32-bit integers sharing the buffer's memory."""
 		c = _capi()
 		count = self.get_index_count()
@@ -85,7 +89,7 @@ class MeshBufferMixin:
 
 
 class TriangleSelectorMixin:
-	def triangles(self, line=None, box=None, transform=None):
+	def triangles(self, line=None, box=None, transform=None) -> "list[Triangle3df]":
 		"""The selector's triangles (those near a line or a box when one is given) as a list of
 		Triangle3df records."""
 		c = _capi()
@@ -128,7 +132,7 @@ class CreationParametersMixin:
 
 
 class SceneManagerMixin:
-	def scene_nodes_of_type(self, node_type, start=None):
+	def scene_nodes_of_type(self, node_type, start=None) -> "list[SceneNode]":
 		"""Every node of a kind below start (the root when None), in search order."""
 		c = _capi()
 		room = 64
@@ -142,7 +146,7 @@ class SceneManagerMixin:
 
 
 class ParticleEmitterMixin:
-	def emit(self, now, time_since_last_call):
+	def emit(self, now: int, time_since_last_call: int) -> "list[Particle]":
 		"""The particles due after time_since_last_call ms, as copies."""
 		c = _capi()
 		out = ctypes.c_void_p()
