@@ -9,19 +9,22 @@ from setuptools import Distribution, setup
 from setuptools.command.build_py import build_py
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LIBRARY = "libqelvanta-c-64.so"
+LIBRARIES = ("libqelvanta-c-64.so", "qelvanta-c-64.dll", "qelvanta-c-32.dll", "libqelvanta-c-64.dylib")
 GENERATED = ("_capi.py", "_capi.pyi")
 
 
 def build_folder():
 	folder = os.environ.get("QEL_BUILD_DIR") or os.path.join(HERE, "..", "build", "release")
 	folder = os.path.abspath(folder)
-	missing = [p for p in [os.path.join(folder, "capi", LIBRARY)] +
-		[os.path.join(folder, "python", "qelvanta", g) for g in GENERATED] if not os.path.exists(p)]
+	libraries = [os.path.join(folder, "capi", name) for name in LIBRARIES]
+	found = [p for p in libraries if os.path.exists(p)]
+	missing = [p for p in [os.path.join(folder, "python", "qelvanta", g) for g in GENERATED] if not os.path.exists(p)]
+	if not found:
+		missing.append(" or ".join(libraries))
 	if missing:
 		raise SystemExit("qelvanta: build the engine first (cmake --build " + folder + "), or point QEL_BUILD_DIR "
 			"at a build folder; missing:\n  " + "\n  ".join(missing))
-	return folder
+	return folder, found[0]
 
 
 class BuildWithEngine(build_py):
@@ -29,12 +32,12 @@ class BuildWithEngine(build_py):
 
 	def run(self):
 		super().run()
-		folder = build_folder()
+		folder, library = build_folder()
 		target = os.path.join(self.build_lib, "qelvanta")
 		os.makedirs(target, exist_ok=True)
 		for name in GENERATED:
 			shutil.copyfile(os.path.join(folder, "python", "qelvanta", name), os.path.join(target, name))
-		shutil.copyfile(os.path.join(folder, "capi", LIBRARY), os.path.join(target, LIBRARY))
+		shutil.copyfile(library, os.path.join(target, os.path.basename(library)))
 
 
 class BinaryDistribution(Distribution):
