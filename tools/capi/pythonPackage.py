@@ -405,6 +405,13 @@ class PythonWriter:
 				f"{[c for c, _ in params]!r}, {rp.argtype}, [{argtypes}]),")
 		out.append("}")
 		out.append("")
+		public = [py_name(e.cname) for e in t.enums] + [py_name(r.cname) for r in t.records]
+		public += [self.handle_classes[c] for c in self.family_order()] + [snake(e.name) for e in t.functions]
+		public += ["EXPORTS", "RECORD_CHECKS", "ENUM_CONSTANTS", "EventCallback"]
+		out.append("__all__ = [")
+		out.extend(f"\t\"{name}\"," for name in public)
+		out.append("]")
+		out.append("")
 		out.append("_lib = _rt.bind(EXPORTS)")
 		out.append("")
 		return "\n".join(out).replace("\t", "    ")
@@ -428,7 +435,10 @@ class PythonWriter:
 				out.append(line)
 				skip, skip_indent, body_done = True, indent, False
 				continue
-			if stripped.startswith(("_rt.check_size", "_lib = ", "EventCallback = ")):
+			if stripped.startswith(("_rt.check_size", "_lib = ")):
+				continue
+			if stripped.startswith("EventCallback = "):
+				out.append("EventCallback: type")
 				continue
 			out.append(line)
 		text = "\n".join(out)
