@@ -17,6 +17,7 @@ packages=(
   clang libclang-rt-14-dev
   g++-multilib
   libxml2-utils locales python3-pil
+  python3-pytest python3-setuptools python3-pip python3-wheel
 )
 for arg in "$@"; do
   case "$arg" in
