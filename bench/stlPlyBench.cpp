@@ -1,9 +1,13 @@
-// Reading STL and PLY files from memory: the engine's readers against assimp's importers (no
-// post-processing) on the same bytes. A 224 x 224 grid: 100352 triangles over 50625 vertices.
+// Reading STL and PLY files: the engine's readers against assimp's importers (no post-processing)
+// on the same bytes. A 224 x 224 grid from memory: 100352 triangles over 50625 vertices. And a
+// scan-like STL of 188,000 facets (a bumpy sphere, unit normals, a header that starts with
+// "solid" as many exporters write it) in binary and text, read from files on disk the way a user
+// loads them: through the scene manager's getMesh, and through assimp's ReadFile.
 #include "device/qelServices.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "scene/IAnimatedMesh.h"
+#include "scene/IMeshCache.h"
 #include "scene/ISceneManager.h"
 #include "scene/formats/CPLYMeshFileLoader.h"
 #include "scene/formats/CSTLMeshFileLoader.h"
@@ -12,7 +16,10 @@
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -196,6 +203,151 @@ void BM_AssimpPLYText(benchmark::State& state)
 	readWithAssimp(state, bytes, "ply");
 }
 
+// 188,000 facets over a bumpy sphere: 470 rings of 200 quads, corners in no shared order.
+struct SScanFacet
+{
+	f32 Normal[3];
+	f32 Corner[3][3];
+};
+
+const std::vector<SScanFacet>& scanFacets()
+{
+	static const std::vector<SScanFacet> facets = [] {
+		std::vector<SScanFacet> out;
+		const u32 rings = 470, segments = 200;
+		auto point = [](u32 r, u32 s, f32* p) {
+			const f32 theta = 3.14159265f * (f32)r / 470.f, phi = 6.2831853f * (f32)s / 200.f;
+			const f32 radius = 50.f + 0.8f * std::sin(theta * 37.f) * std::cos(phi * 23.f);
+			p[0] = radius * std::sin(theta) * std::cos(phi);
+			p[1] = radius * std::cos(theta);
+			p[2] = radius * std::sin(theta) * std::sin(phi);
+		};
+		for (u32 r = 0; r < rings; ++r)
+			for (u32 s = 0; s < segments; ++s)
+				for (u32 half = 0; half < 2; ++half)
+				{
+					// Quad (r, s) .. (r + 1, s + 1) as two triangles.
+					SScanFacet f;
+					point(r, s, f.Corner[0]);
+					point(r + 1, s + half, f.Corner[1]);
+					point(r + 1 - half, s + 1, f.Corner[2]);
+					const f32 a[3] = {f.Corner[1][0] - f.Corner[0][0], f.Corner[1][1] - f.Corner[0][1],
+						f.Corner[1][2] - f.Corner[0][2]};
+					const f32 b[3] = {f.Corner[2][0] - f.Corner[0][0], f.Corner[2][1] - f.Corner[0][1],
+						f.Corner[2][2] - f.Corner[0][2]};
+					f32 n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+					const f32 len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+					for (u32 k = 0; k < 3; ++k)
+						f.Normal[k] = len > 0 ? n[k] / len : 0.f;
+					out.push_back(f);
+				}
+		return out;
+	}();
+	return facets;
+}
+
+// The scan written once into a folder of the benchmark's own, removed at exit.
+struct SScanFiles
+{
+	SScanFiles()
+	{
+		const char* tmp = std::getenv("TMPDIR");
+		std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qel-stlbench-XXXXXX";
+		if (!mkdtemp(&pattern[0]))
+			return;
+		Folder = pattern;
+		const std::vector<SScanFacet>& facets = scanFacets();
+		std::string binary = "solid scan exported by a scanner";
+		binary.resize(80, ' ');
+		put(binary, u32(facets.size()));
+		std::string text = "solid scan\n";
+		char line[160];
+		for (const SScanFacet& f : facets)
+		{
+			for (f32 v : f.Normal)
+				put(binary, v);
+			for (const auto& c : f.Corner)
+				for (f32 v : c)
+					put(binary, v);
+			put(binary, u16(0));
+			std::snprintf(line, sizeof(line), "  facet normal %e %e %e\n    outer loop\n", f.Normal[0], f.Normal[1],
+				f.Normal[2]);
+			text += line;
+			for (const auto& c : f.Corner)
+			{
+				std::snprintf(line, sizeof(line), "      vertex %e %e %e\n", c[0], c[1], c[2]);
+				text += line;
+			}
+			text += "    endloop\n  endfacet\n";
+		}
+		text += "endsolid scan\n";
+		std::ofstream(Binary = Folder + "/scan-binary.stl", std::ios::binary) << binary;
+		std::ofstream(Text = Folder + "/scan-text.stl", std::ios::binary) << text;
+	}
+	~SScanFiles()
+	{
+		if (!Folder.empty())
+			std::filesystem::remove_all(Folder);
+	}
+	std::string Folder, Binary, Text;
+};
+
+const SScanFiles& scanFiles()
+{
+	static const SScanFiles files;
+	return files;
+}
+
+void loadScanWithEngine(benchmark::State& state, const std::string& name)
+{
+	SWorld world;
+	for (auto _ : state)
+	{
+		scene::IAnimatedMesh* mesh = world.SceneManager->getMesh(name.c_str());
+		if (!mesh)
+		{
+			state.SkipWithError("the engine refused the file");
+			break;
+		}
+		benchmark::DoNotOptimize(mesh);
+		world.SceneManager->getMeshCache()->removeMesh(mesh);
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(name)));
+}
+
+void loadScanWithAssimp(benchmark::State& state, const std::string& name)
+{
+	for (auto _ : state)
+	{
+		Assimp::Importer importer;
+		const aiScene* scene = importer.ReadFile(name, 0);
+		if (!scene)
+			state.SkipWithError("assimp refused the file");
+		benchmark::DoNotOptimize(scene);
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(name)));
+}
+
+void BM_QelScanSTLBinaryFromDisk(benchmark::State& state)
+{
+	loadScanWithEngine(state, scanFiles().Binary);
+}
+
+void BM_AssimpScanSTLBinaryFromDisk(benchmark::State& state)
+{
+	loadScanWithAssimp(state, scanFiles().Binary);
+}
+
+void BM_QelScanSTLTextFromDisk(benchmark::State& state)
+{
+	loadScanWithEngine(state, scanFiles().Text);
+}
+
+void BM_AssimpScanSTLTextFromDisk(benchmark::State& state)
+{
+	loadScanWithAssimp(state, scanFiles().Text);
+}
+
 } // namespace
 
 BENCHMARK(BM_QelSTLBinary)->Unit(benchmark::kMillisecond);
@@ -204,5 +356,10 @@ BENCHMARK(BM_QelPLYBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpPLYBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QelPLYText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpPLYText)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_QelScanSTLBinaryFromDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpScanSTLBinaryFromDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QelScanSTLTextFromDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpScanSTLTextFromDisk)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

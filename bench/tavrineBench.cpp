@@ -1,10 +1,15 @@
 // Frames per second of the software rasteriser at 640 x 480 on fixed scenes, against clearing
-// the same frame (the least a frame can cost). With "--callgrind <scene> <frames>" it renders
-// that many frames of one scene and exits, so that callgrind can count the instructions of
-// renderFrame alone.
+// the same frame (the least a frame can cost) and against the OpenGL driver drawing the same
+// scenes through Mesa (on the display DISPLAY names; which Mesa driver and how many threads come
+// from Mesa's own variables). With "--callgrind <scene> <frames>" it renders that many frames of
+// one scene and exits, so that callgrind can count the instructions of renderFrame alone.
 #include <benchmark/benchmark.h>
 #include "video/tavrine/CTavrineVideoDriver.h"
 #include "video/CImage.h"
+#include "QelvantaDevice.h"
+#include "qelvanta.h"
+
+#include <GL/gl.h>
 
 #include <charconv>
 #include <cmath>
@@ -19,16 +24,29 @@ namespace
 
 const u32 Width = 640, Height = 480;
 
-// One driver with the scenes' geometry and textures.
+// One driver with the scenes' geometry and textures: Tavrine, or OpenGL on an X11 device.
 struct SBenchScenes
 {
-	SBenchScenes()
+	explicit SBenchScenes(bool opengl)
 	{
 		SQelvantaCreationParameters params;
 		params.windowSize.set(Width, Height);
-		params.depthBits = 32;
+		params.depthBits = opengl ? 24 : 32;
 		params.stencilBuffer = false;
-		Driver = new CTavrineVideoDriver(params, 0, 0);
+		params.vsync = false;
+		if (opengl)
+		{
+			params.driverType = DRIVER_OPENGL;
+			params.deviceType = DEVICE_X11;
+			params.logLevel = LOG_ERROR;
+			Device = createDeviceEx(params);
+			Driver = Device ? Device->getVideoDriver() : 0;
+			if (!Driver)
+				return;
+			Driver->grab();
+		}
+		else
+			Driver = new CTavrineVideoDriver(params, 0, 0);
 
 		CImage checker(A8R8G8B8, core::dimension2du(256, 256));
 		CImage disc(A8R8G8B8, core::dimension2du(64, 64));
@@ -106,7 +124,10 @@ struct SBenchScenes
 	}
 	~SBenchScenes()
 	{
-		Driver->drop();
+		if (Driver)
+			Driver->drop();
+		if (Device)
+			Device->drop();
 	}
 
 	void perspective(const core::vector3df& eye, const core::vector3df& target)
@@ -173,10 +194,17 @@ struct SBenchScenes
 			break;
 		}
 		}
+		if (Device)
+		{
+			// the drawing itself, as for Tavrine (whose frame has no presenter): no swap
+			glFinish();
+			return;
+		}
 		Driver->endScene();
 	}
 
-	CTavrineVideoDriver* Driver;
+	QelvantaDevice* Device = 0;
+	IVideoDriver* Driver = 0;
 	ITexture* Checker;
 	ITexture* Disc;
 	std::vector<S3DVertex> Fill, Terrain, Quads, Sphere;
@@ -186,7 +214,13 @@ struct SBenchScenes
 
 SBenchScenes& scenes()
 {
-	static SBenchScenes s;
+	static SBenchScenes s(false);
+	return s;
+}
+
+SBenchScenes& glScenes()
+{
+	static SBenchScenes s(true);
 	return s;
 }
 
@@ -198,7 +232,23 @@ void Frame_Tavrine(benchmark::State& state)
 		s.renderFrame(scene);
 	state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(Frame_Tavrine)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Frame_Tavrine)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: the OpenGL driver on Mesa, frames of the same scenes ended by glFinish.
+void Frame_OpenGL(benchmark::State& state)
+{
+	SBenchScenes& s = glScenes();
+	if (!s.Driver)
+	{
+		state.SkipWithError("no OpenGL device (is DISPLAY set?)");
+		return;
+	}
+	const u32 scene = (u32)state.range(0);
+	for (auto _ : state)
+		s.renderFrame(scene);
+	state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(Frame_OpenGL)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer: clearing the 640 x 480 frame, which every frame above also does.
 void Frame_ClearOnly(benchmark::State& state)

@@ -1,9 +1,11 @@
-// XML reading throughput: the engine's 8-bit and wide pull readers against pugixml on the same
-// generated document (elements with attributes, text, comments and entities), from memory.
+// XML reading throughput: the engine's 8-bit and wide pull readers against pugixml (a tree) and
+// expat (a streaming parser, the closer kind of work) on the same generated document (elements with
+// attributes, text, comments and entities), from memory.
 #include "io/CMemoryFile.h"
 #include "io/CXMLReader.h"
 
 #include <benchmark/benchmark.h>
+#include <expat.h>
 #include <pugixml.hpp>
 #include <string>
 
@@ -90,8 +92,41 @@ void BM_Pugixml(benchmark::State& state)
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
 }
 
+// Expat calls back for every element, text run and comment, entities decoded: the count is the
+// elements and their attributes, plus each callback of text, end tags and comments.
+void BM_Expat(benchmark::State& state)
+{
+	const std::string& doc = document();
+	size_t nodes = 0;
+	for (auto _ : state)
+	{
+		nodes = 0;
+		XML_Parser parser = XML_ParserCreate(nullptr);
+		XML_SetUserData(parser, &nodes);
+		XML_SetElementHandler(
+			parser,
+			[](void* data, const XML_Char*, const XML_Char** attributes) {
+				size_t& n = *static_cast<size_t*>(data);
+				++n;
+				for (const XML_Char** a = attributes; *a; a += 2)
+					++n;
+			},
+			[](void* data, const XML_Char*) { ++*static_cast<size_t*>(data); });
+		XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char*, int) { ++*static_cast<size_t*>(data); });
+		XML_SetCommentHandler(parser, [](void* data, const XML_Char*) { ++*static_cast<size_t*>(data); });
+		const bool ok = XML_Parse(parser, doc.data(), static_cast<int>(doc.size()), 1) == XML_STATUS_OK;
+		XML_ParserFree(parser);
+		if (!ok)
+			state.SkipWithError("expat refused the document");
+		benchmark::DoNotOptimize(nodes);
+	}
+	state.counters["nodes"] = static_cast<double>(nodes);
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+}
+
 } // end anonymous namespace
 
+BENCHMARK(BM_Expat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pugixml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineReaderUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineReaderWide)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
-// ZIP reading against libzip: listing every entry and extracting every entry of an archive that
-// the benchmark writes with libzip (1,000 text entries of 2 to 16 KB), deflated and stored.
+// ZIP reading against libzip: listing every entry and extracting every entry of archives made two
+// ways, deflated and stored: one written with libzip (1,000 text entries of 2 to 16 KB), and one
+// made by the zip command from a tree of 4,000 files of 0 bytes to 64 KB in nested folders, as a
+// game's asset archive would be.
 #include "io/CMemoryFile.h"
 #include "io/CZipReader.h"
 
@@ -7,6 +9,8 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -20,9 +24,20 @@ namespace
 
 constexpr int EntryCount = 1000;
 
+// A new folder of the benchmark's own under $TMPDIR (or /tmp); empty when none can be made.
+std::string privateFolder()
+{
+	const char* tmp = std::getenv("TMPDIR");
+	std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qel-zipbench-XXXXXX";
+	return mkdtemp(&pattern[0]) ? pattern : std::string();
+}
+
 std::vector<char> makeArchive(zip_int32_t method)
 {
-	const std::string name = "/tmp/qel-zipbench-" + std::to_string(method) + ".zip";
+	const std::string folder = privateFolder();
+	if (folder.empty())
+		return {};
+	const std::string name = folder + "/libzip.zip";
 	zip_t* za = zip_open(name.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
 	std::mt19937 rnd(11);
 	const char* words[] = { "vertex", "index", "buffer", "texture", "matrix", "light", "node", "mesh", "frame" };
@@ -40,15 +55,62 @@ std::vector<char> makeArchive(zip_int32_t method)
 	zip_close(za);
 	std::ifstream in(name, std::ios::binary);
 	std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	std::remove(name.c_str());
+	std::filesystem::remove_all(folder);
 	return bytes;
 }
 
+// A tree of files in a private folder, packed by the zip command (level 6, or -0 to store).
+std::vector<char> makeTreeArchive(bool deflate)
+{
+	const std::string folder = privateFolder();
+	if (folder.empty())
+		return {};
+	const std::filesystem::path root(folder);
+	std::mt19937 rnd(23);
+	for (int i = 0; i < 4000; ++i)
+	{
+		const std::filesystem::path dir = root / "tree" / ("level" + std::to_string(i % 7)) /
+			("group" + std::to_string(i % 31)) / ("set" + std::to_string(i % 5));
+		std::filesystem::create_directories(dir);
+		const size_t size = (i % 10 == 0) ? 0 : rnd() % 65536;
+		std::string data(size, '\0');
+		// Half text-like (compresses well), half noise (barely compresses).
+		for (size_t k = 0; k < size; ++k)
+			data[k] = (i & 1) ? static_cast<char>(rnd()) : static_cast<char>('a' + (k * 7 + i) % 26);
+		std::ofstream(dir / ("asset" + std::to_string(i) + ((i & 1) ? ".bin" : ".txt")), std::ios::binary) << data;
+	}
+	const std::string zipName = (root / "tree.zip").string();
+	const std::string command = "cd '" + root.string() + "' && zip -q -r " + (deflate ? "-6 " : "-0 ") + "'" +
+		zipName + "' tree";
+	std::vector<char> bytes;
+	if (std::system(command.c_str()) == 0)
+	{
+		std::ifstream in(zipName, std::ios::binary);
+		bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+	std::filesystem::remove_all(root);
+	return bytes;
+}
+
+// Archives by argument: libzip's deflated (8) or stored (0), the zip command's deflated (108) or
+// stored (100).
 const std::vector<char>& archive(zip_int32_t method)
 {
 	static const std::vector<char> deflated = makeArchive(ZIP_CM_DEFLATE);
 	static const std::vector<char> stored = makeArchive(ZIP_CM_STORE);
-	return method == ZIP_CM_DEFLATE ? deflated : stored;
+	static const std::vector<char> treeDeflated = makeTreeArchive(true);
+	static const std::vector<char> treeStored = makeTreeArchive(false);
+	switch (method)
+	{
+	case ZIP_CM_DEFLATE:
+		return deflated;
+	case 100 + ZIP_CM_DEFLATE:
+		return treeDeflated;
+	case 100 + ZIP_CM_STORE:
+		return treeStored;
+	default:
+		return stored;
+	}
 }
 
 io::IFileArchive* openEngine(const std::vector<char>& bytes)
@@ -73,6 +135,11 @@ void engineList(benchmark::State& state)
 	for (auto _ : state)
 	{
 		io::IFileArchive* a = openEngine(bytes);
+		if (!a)
+		{
+			state.SkipWithError("no archive");
+			break;
+		}
 		const io::IFileList* list = a->getFileList();
 		u64 sum = 0;
 		for (u32 i = 0; i < list->getCount(); ++i)
@@ -108,10 +175,17 @@ void engineExtract(benchmark::State& state)
 	for (auto _ : state)
 	{
 		io::IFileArchive* a = openEngine(bytes);
+		if (!a)
+		{
+			state.SkipWithError("no archive");
+			break;
+		}
 		u64 total = 0;
 		for (u32 i = 0; i < a->getFileList()->getCount(); ++i)
 		{
 			io::IReadFile* f = a->openFileAt(i);
+			if (!f)
+				continue; // folder entries of the zip command's archives
 			total += static_cast<u64>(f->read(out.data(), static_cast<u32>(out.size())));
 			f->drop();
 		}
@@ -133,6 +207,8 @@ void libzipExtract(benchmark::State& state)
 		for (zip_int64_t i = 0; i < count; ++i)
 		{
 			zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
+			if (!f)
+				continue;
 			zip_int64_t n;
 			while ((n = zip_fread(f, out.data(), out.size())) > 0)
 				total += static_cast<u64>(n);
@@ -146,9 +222,17 @@ void libzipExtract(benchmark::State& state)
 
 } // end anonymous namespace
 
-BENCHMARK(engineList)->ArgName("method")->Arg(ZIP_CM_DEFLATE)->Arg(ZIP_CM_STORE)->Unit(benchmark::kMicrosecond);
-BENCHMARK(libzipList)->ArgName("method")->Arg(ZIP_CM_DEFLATE)->Arg(ZIP_CM_STORE)->Unit(benchmark::kMicrosecond);
-BENCHMARK(engineExtract)->ArgName("method")->Arg(ZIP_CM_DEFLATE)->Arg(ZIP_CM_STORE)->Unit(benchmark::kMicrosecond);
-BENCHMARK(libzipExtract)->ArgName("method")->Arg(ZIP_CM_DEFLATE)->Arg(ZIP_CM_STORE)->Unit(benchmark::kMicrosecond);
+void archives(benchmark::internal::Benchmark* b)
+{
+	b->ArgName("archive");
+	for (int a : {ZIP_CM_DEFLATE, ZIP_CM_STORE, 100 + ZIP_CM_DEFLATE, 100 + ZIP_CM_STORE})
+		b->Arg(a);
+	b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(engineList)->Apply(archives);
+BENCHMARK(libzipList)->Apply(archives);
+BENCHMARK(engineExtract)->Apply(archives);
+BENCHMARK(libzipExtract)->Apply(archives);
 
 BENCHMARK_MAIN();

@@ -13,17 +13,18 @@ packages=(
   libgtest-dev libgmock-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libbz2-dev liblzma-dev nettle-dev
   libx11-dev libxrandr-dev libxxf86vm-dev libxcursor-dev libxtst-dev libgl-dev libglx-dev
-  libgl1-mesa-dri xvfb xauth xdotool x11-utils
+  libgl1-mesa-dri libglx-mesa0 xvfb xauth xdotool x11-utils
   clang libclang-rt-14-dev
   g++-multilib
   libxml2-utils locales python3-pil
+  python3-pytest python3-setuptools python3-pip python3-wheel
 )
 for arg in "$@"; do
   case "$arg" in
     --bench) packages+=(libbenchmark-dev libexpat1-dev libpugixml-dev libstb-dev libassimp-dev
-                        libtinyobjloader-dev libmeshoptimizer-dev libzip-dev valgrind) ;;
+                        libtinyobjloader-dev libmeshoptimizer-dev libzip-dev valgrind zip) ;;
     --font) packages+=(python3-pil fonts-dejavu-core) ;;
-    --fixtures) packages+=(imagemagick python3-pil netpbm zip p7zip-full libjpeg-turbo-progs
+    --fixtures) packages+=(imagemagick python3-pil netpbm zip p7zip-full libjpeg-turbo-progs python3-cryptography
                            assimp-utils) ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac

@@ -479,10 +479,15 @@ void CQelDeviceX11::createDriver()
 		VideoDriver = video::createTavrineDriver(CreationParams, FileSystem, presenter);
 		break;
 	case video::DRIVER_OPENGL:
-		VideoDriver = video::createOpenGLDriverX11(CreationParams, FileSystem, XDisplay, XWindow, VisualChooser);
+	{
+		// a host's window has its own size
+		SQelvantaCreationParameters params = CreationParams;
+		params.windowSize = WindowSize;
+		VideoDriver = video::createOpenGLDriverX11(params, FileSystem, XDisplay, XWindow, VisualChooser);
 		if (!VideoDriver)
 			os::log("Could not create OpenGL driver.", LOG_ERROR);
 		break;
+	}
 	default:
 		os::log("Unable to create video driver of unknown type.", LOG_ERROR);
 		break;

@@ -1,7 +1,7 @@
 /* A C99 host of the mesh families: the codes and records of the header, and an MD2 file loaded
    through a headless device and read through the AnimatedMeshMD2, AnimatedMesh, Mesh and
-   MeshBuffer exports, its frame copied and scaled by the manipulator, and the vertex and index
-   lists of a native mesh file's buffer. The two files are the arguments. */
+   MeshBuffer exports, its frame copied and scaled by the manipulator, the vertex and index lists
+   of a native mesh file's buffer, the mesh cache and a writer. The two files are the arguments. */
 #include "qelvanta-c.h"
 
 #include <stddef.h>
@@ -133,6 +133,22 @@ static void testNativeBuffers(QelSceneManager* manager, const char* file)
 	IndexBufferSetValue(indices, 0, 2);
 	CHECK(MeshBufferGetIndicesConst(qelDynamicMeshBufferAsMeshBuffer(buffer))[0] == 2);
 	CHECK(IndexBufferGetLast(indices) == 2);
+
+	/* The cache holds the mesh under the path it was loaded by. */
+	{
+		QelMeshCache* cache = SceneManagerGetMeshCache(manager);
+		const int32_t index = MeshCacheGetMeshIndex(cache, qelAnimatedMeshAsMesh(mesh));
+		CHECK(MeshCacheGetMeshCount(cache) == 2);
+		CHECK(MeshCacheIsMeshLoaded(cache, (const QelPath*)&filePath));
+		CHECK(MeshCacheGetMeshByName(cache, (const QelPath*)&filePath) == mesh);
+		CHECK(index >= 0 && MeshCacheGetMeshByIndex(cache, (uint32_t)index) == mesh);
+	}
+	/* Writers report the type code they were made for ("stl", first character lowest). */
+	{
+		QelMeshWriter* writer = SceneManagerCreateMeshWriter(manager, 0x006C7473u);
+		CHECK(writer != NULL && MeshWriterGetType(writer) == 0x006C7473u);
+		CHECK(MeshWriterDrop(&writer) && writer == NULL);
+	}
 }
 
 static void testLoadedMD2(const char* file, const char* nativeFile)

@@ -20,6 +20,18 @@ inline bool isLineEnd(s32 c)
 	return c == '\n' || c == '\r';
 }
 
+// Bytes that end a word: blanks and line ends, looked up in one table.
+struct SSeparators
+{
+	SSeparators()
+	{
+		for (u32 c = 0; c < 256; ++c)
+			Is[c] = isBlank((s32)c) || isLineEnd((s32)c);
+	}
+	bool Is[256];
+};
+const SSeparators separators;
+
 } // namespace
 
 CMeshReadBuffer::CMeshReadBuffer(io::IReadFile* file, u32 capacity) : File(file), Data(capacity ? capacity : 1)
@@ -106,39 +118,55 @@ bool CMeshReadBuffer::skip(u64 count)
 
 void CMeshReadBuffer::takeWord(c8* out, u32 size)
 {
+	// Scans the window directly and refills only at its end: text formats spend most of their
+	// time here.
 	u32 n = 0;
-	for (s32 c = peek(); c >= 0 && !isBlank(c) && !isLineEnd(c); c = peek())
+	for (;;)
 	{
-		if (n + 1 < size)
-			out[n++] = static_cast<c8>(c);
-		++Pos;
+		const c8* start = Data.data() + Pos;
+		const c8* end = Data.data() + Size;
+		const c8* p = start;
+		while (p < end && !separators.Is[static_cast<u8>(*p)])
+			++p;
+		const u32 length = static_cast<u32>(p - start);
+		const u32 room = size > n + 1 ? size - n - 1 : 0;
+		const u32 copied = length < room ? length : room;
+		std::memcpy(out + n, start, copied);
+		n += copied;
+		Pos += length;
+		if (p < end || !fill())
+			break;
 	}
 	if (size)
 		out[n] = 0;
 }
 
+bool CMeshReadBuffer::skipSpace(bool lineEnds)
+{
+	for (;;)
+	{
+		while (Pos < Size && (isBlank(static_cast<u8>(Data[Pos])) || (lineEnds && isLineEnd(static_cast<u8>(Data[Pos])))))
+			++Pos;
+		if (Pos < Size)
+			return true;
+		if (!fill())
+			return false;
+	}
+}
+
 bool CMeshReadBuffer::nextWord(c8* out, u32 size)
 {
-	s32 c = peek();
-	while (isBlank(c) || isLineEnd(c))
-	{
-		++Pos;
-		c = peek();
-	}
+	const bool more = skipSpace(true);
 	takeWord(out, size);
-	return c >= 0;
+	return more;
 }
 
 bool CMeshReadBuffer::nextWordInLine(c8* out, u32 size)
 {
-	s32 c = peek();
-	while (isBlank(c))
-	{
-		++Pos;
-		c = peek();
-	}
+	const bool more = skipSpace(false);
+	const bool lineEnd = more && isLineEnd(static_cast<u8>(Data[Pos]));
 	takeWord(out, size);
-	return c >= 0 && !isLineEnd(c);
+	return more && !lineEnd;
 }
 
 void CMeshReadBuffer::skipLine()

@@ -52,6 +52,8 @@ private:
 	bool fill();
 	//! Copies the word at the read position into out.
 	void takeWord(c8* out, u32 size);
+	//! Consumes blanks (and line ends too when asked); false at the end of the file.
+	bool skipSpace(bool lineEnds);
 
 	io::IReadFile* File;
 	std::vector<c8> Data;

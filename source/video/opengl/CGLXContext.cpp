@@ -83,37 +83,40 @@ bool CGLXVisualChooser::chooseVisual(Display* display, int screen, const SQelvan
 	}
 
 	SRequest request = {params.bits, params.depthBits, params.stencilBuffer, params.doubleBuffer,
-		params.stereoBuffer, params.antiAlias > 32 ? 32 : params.antiAlias};
-	GLXFBConfig config = 0;
-	// Fewer samples first, then the same fallbacks as without multisampling.
-	for (; request.Samples > 1 && !config; --request.Samples)
-		config = chooseConfig(display, screen, request);
-	if (!config)
-	{
+		params.stereoBuffer, 0};
+	const int samples = params.antiAlias > 32 ? 32 : params.antiAlias;
+	// Each set of buffers with as many samples as can be had, down to none.
+	auto choose = [&]() -> GLXFBConfig {
+		for (request.Samples = samples; request.Samples > 1; --request.Samples)
+			if (GLXFBConfig found = chooseConfig(display, screen, request))
+				return found;
 		request.Samples = 0;
-		config = chooseConfig(display, screen, request);
+		return chooseConfig(display, screen, request);
+	};
+	GLXFBConfig config = choose();
+	// Depth sizes are minimums here: smaller depth buffers are tried before the stencil buffer
+	// is given up.
+	if (!config && request.DepthBits > 24)
+	{
+		request.DepthBits = 24;
+		config = choose();
+	}
+	if (!config && request.ColorBits != 16 && request.DepthBits > 16)
+	{
+		request.DepthBits = 16;
+		config = choose();
 	}
 	if (!config && request.Stencil)
 	{
 		os::log("Cannot create a GL device with stencil buffer, disabling stencil shadows.", LOG_WARNING);
 		request.Stencil = false;
 		StencilKept = false;
-		config = chooseConfig(display, screen, request);
-	}
-	if (!config && request.DepthBits != 24)
-	{
-		request.DepthBits = 24;
-		config = chooseConfig(display, screen, request);
-	}
-	if (!config && request.ColorBits != 16)
-	{
-		request.DepthBits = 16;
-		config = chooseConfig(display, screen, request);
+		config = choose();
 	}
 	if (!config && request.DoubleBuffer)
 	{
 		request.DoubleBuffer = false;
-		config = chooseConfig(display, screen, request);
+		config = choose();
 	}
 	if (!config)
 	{

@@ -2227,14 +2227,14 @@ IImage* COpenGLDriver::createScreenShot(ColorFormat format, RenderTargetKind tar
 		image->drop();
 		return 0;
 	}
-	// what was drawn this frame is in the back buffer until the swap
-	GLenum buffer = GL_BACK;
+	// The frame buffer's picture is read from the back buffer: it holds the frame being drawn
+	// and, after a copying swap, the frame shown last. Front-buffer reads of a window give
+	// nothing on servers without a real front buffer.
+	GLenum buffer = Params.doubleBuffer ? GL_BACK : GL_FRONT;
 	if (kind == 3)
 		buffer = GL_FRONT_LEFT;
 	else if (kind == 4)
 		buffer = GL_FRONT_RIGHT;
-	else if (kind == 0)
-		buffer = Params.doubleBuffer ? GL_BACK : GL_FRONT;
 	else if (kind >= 6)
 		buffer = GL_AUX0 + (GLenum)(kind - 6);
 	if (RenderTargetTexture && static_cast<COpenGLTexture*>(RenderTargetTexture)->isFrameBufferObject())

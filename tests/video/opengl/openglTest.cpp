@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+// The X headers come last: their macros clash with engine names.
+#include <X11/Xlib.h>
+
 using namespace qel;
 using namespace qel::video;
 
@@ -322,8 +325,8 @@ IImage* renderScene(IVideoDriver* d, const SScene& scene, const STextures& textu
 {
 	d->beginScene(true, true, SColor(255, 40, 40, 60), SDriverWindowData(), 0);
 	scene.Draw(d, textures);
-	IImage* shot = d->createScreenShot(Unknown, RenderTargetKind::FrameBuffer);
 	d->endScene();
+	IImage* shot = d->createScreenShot(Unknown, RenderTargetKind::FrameBuffer);
 	return shot;
 }
 
@@ -479,6 +482,8 @@ TEST_F(OpenGL, ScreenshotsAreTheRightWayUpAndFollowResize)
 	ASSERT_TRUE(createDevice());
 	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
 	D->draw2DRectangle(SColor(255, 255, 0, 0), core::rect<s32>(0, 0, 10, 5));
+	D->endScene();
+	// the frame shown last
 	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(shot->getDimension(), core::dimension2du(Width, Height));
@@ -498,19 +503,54 @@ TEST_F(OpenGL, ScreenshotsAreTheRightWayUpAndFollowResize)
 	}
 	EXPECT_EQ(D->createScreenShot(R32F, RenderTargetKind::FrameBuffer), nullptr);
 	EXPECT_EQ(D->createScreenShot(Unknown, RenderTargetKind::RenderTexture), nullptr);
-	D->endScene();
 
 	// after a resize the 2D projection and the screenshot follow the new size
 	D->onResize(core::dimension2du(100, 80));
 	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
 	D->draw2DRectangle(SColor(255, 0, 255, 0), core::rect<s32>(90, 70, 100, 80));
+	D->endScene();
 	shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(shot->getDimension(), core::dimension2du(100, 80));
 	EXPECT_EQ(shot->getPixel(99, 79).color, 0xFF00FF00u);
 	EXPECT_EQ(shot->getPixel(89, 69).color, 0xFF000000u);
 	shot->drop();
+}
+
+TEST_F(OpenGL, AHostWindowGetsAContextOfItsOwnVisual)
+{
+	Display* host = XOpenDisplay(0);
+	ASSERT_NE(host, nullptr);
+	const Window window = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 64, 48, 0, 0, 0);
+	XMapWindow(host, window);
+	XSync(host, False);
+	SQelvantaCreationParameters params;
+	params.driverType = DRIVER_OPENGL;
+	params.deviceType = DEVICE_X11;
+	params.windowId = reinterpret_cast<void*>(window);
+	params.logLevel = LOG_WARNING;
+	Device = createDeviceEx(params);
+	ASSERT_NE(Device, nullptr);
+	Driver = dynamic_cast<COpenGLDriver*>(Device->getVideoDriver());
+	D = Driver;
+	ASSERT_NE(Driver, nullptr);
+	EXPECT_EQ(D->getExposedVideoData().Window, reinterpret_cast<void*>(window));
+	EXPECT_EQ(D->getScreenSize(), core::dimension2du(64, 48));
+	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	D->draw2DRectangle(SColor(255, 0, 255, 0), core::rect<s32>(0, 0, 64, 24));
 	D->endScene();
+	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(shot->getPixel(10, 10).color, 0xFF00FF00u);
+	EXPECT_EQ(shot->getPixel(10, 40).color, 0xFF000000u);
+	shot->drop();
+	EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+	Device->drop();
+	Device = nullptr;
+	Driver = nullptr;
+	D = nullptr;
+	XDestroyWindow(host, window);
+	XCloseDisplay(host);
 }
 
 // ---- hardware buffers ----
@@ -544,8 +584,8 @@ TEST_F(OpenGL, HardwareBuffersDrawWhatClientArraysDrawAndFollowChanges)
 		else
 			D->drawVertexPrimitiveList(buffer->getVertices(), buffer->getVertexCount(), buffer->getIndices(),
 				buffer->getIndexCount() / 3, EVT_STANDARD, PrimitiveType::Triangles, IndexType16);
-		IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 		D->endScene();
+		IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 		return shot;
 	};
 	IImage* client = frame(false);
@@ -586,8 +626,8 @@ TEST_F(OpenGL, TexturesLockThroughTheEngineCopyAndKeepTheirSizeRules)
 	// what was written shows when the texture is drawn
 	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
 	D->draw2DImage(texture, core::vector2d<s32>(0, 0));
-	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 	D->endScene();
+	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(shot->getPixel(0, 0).color, 0xFFFF0000u);
 	EXPECT_EQ(shot->getPixel(1, 0).color, 0xFF102030u);
@@ -647,8 +687,8 @@ TEST_F(OpenGL, TransparentMaterialTypesBlendAsTheirNamesSay)
 		D->setMaterial(m);
 		drawQuad(D, -1, c.Y0, 1, c.Y0 - 0.5f, 0.5f, c.Vertex);
 	}
-	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 	D->endScene();
+	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
 	ASSERT_NE(shot, nullptr);
 	// half the vertex's green over grey; red added to grey; the disc's edge cut, its centre kept
 	const SColor blended = shot->getPixel(80, 10), added = shot->getPixel(80, 40), outside = shot->getPixel(1, 61),
@@ -659,6 +699,148 @@ TEST_F(OpenGL, TransparentMaterialTypesBlendAsTheirNamesSay)
 	EXPECT_EQ(outside.color, 0xFF808080u);
 	EXPECT_EQ(inside.color, 0xFF000040u); // the disc's colour times the vertex's blue
 	shot->drop();
+}
+
+TEST_F(OpenGL, LightmapTypesCombineTheSecondTextureThroughItsOwnCoordinates)
+{
+	ASSERT_TRUE(createDevice());
+	ASSERT_TRUE(D->queryFeature(DriverFeature::MultiTexture));
+	CImage red(A8R8G8B8, core::dimension2du(4, 4)), grey(A8R8G8B8, core::dimension2du(4, 4));
+	red.fill(0xFFFF0000);
+	grey.fill(0xFF808080);
+	ITexture* base = D->addTextureFromImage("base", &red);
+	ITexture* light = D->addTextureFromImage("light", &grey);
+	ASSERT_TRUE(base && light);
+	struct SCase
+	{
+		MaterialType Type;
+		u32 Expected;
+	};
+	const SCase cases[] = {{MaterialType::Lightmap, 0xFF800000}, {MaterialType::LightmapM2, 0xFFFF0000},
+		{MaterialType::LightmapAdd, 0xFFFF8080}};
+	for (const SCase& c : cases)
+	{
+		SCOPED_TRACE((int)c.Type);
+		D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+		identity(D);
+		SMaterial m = unlit(base);
+		m.setTexture(1, light);
+		m.Type = c.Type;
+		D->setMaterial(m);
+		const S3DVertex2TCoords v[4] = {S3DVertex2TCoords(-1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0, 0, 0),
+			S3DVertex2TCoords(1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 1, 0, 1, 0),
+			S3DVertex2TCoords(1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 1, 1, 1, 1),
+			S3DVertex2TCoords(-1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 1, 0, 1)};
+		const u16 indices[6] = {0, 1, 2, 0, 2, 3};
+		D->drawVertexPrimitiveList(v, 4, indices, 2, EVT_2TCOORDS, PrimitiveType::Triangles, IndexType16);
+		D->endScene();
+		IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+		ASSERT_NE(shot, nullptr);
+		const SColor got = shot->getPixel(80, 60), want(c.Expected);
+		EXPECT_NEAR((int)got.getRed(), (int)want.getRed(), 2);
+		EXPECT_NEAR((int)got.getGreen(), (int)want.getGreen(), 2);
+		EXPECT_NEAR((int)got.getBlue(), (int)want.getBlue(), 2);
+		shot->drop();
+	}
+	D->setMaterial(SMaterial());
+}
+
+TEST_F(OpenGL, MipMapsAreSuppliedOrMadeAndSampledByDistance)
+{
+	ASSERT_TRUE(createDevice());
+	CImage image(A8R8G8B8, core::dimension2du(4, 4));
+	image.fill(0xFFFF0000);
+	// levels 1 (2 x 2 green) and 2 (1 x 1 blue), packed one after the other
+	u32 levels[5] = {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF0000FF};
+	ITexture* supplied = D->addTextureFromImage("supplied", &image, levels);
+	ITexture* made = D->addTextureFromImage("made", &image);
+	ASSERT_TRUE(supplied && made);
+	EXPECT_TRUE(supplied->hasMipMaps());
+	auto drawTiny = [&](ITexture* texture) {
+		D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+		identity(D);
+		SMaterial m = unlit(texture);
+		m.setFlag(MaterialFlag::BilinearFilter, false);
+		D->setMaterial(m);
+		// one pixel on screen: the smallest level
+		const f32 w = 2.f / Width, h = 2.f / Height;
+		drawQuad(D, -w, h, 0, 0, 0.5f, 0xFFFFFFFF);
+		D->endScene();
+		IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+		const u32 color = shot ? shot->getPixel(79, 59).color : 0;
+		if (shot)
+			shot->drop();
+		return color;
+	};
+	EXPECT_EQ(drawTiny(supplied), 0xFF0000FFu);
+	EXPECT_EQ(drawTiny(made), 0xFFFF0000u);
+	D->setMaterial(SMaterial());
+}
+
+TEST_F(OpenGL, ClipPlanesCutInWorldSpaceAndFreedLightsGoToWaitingOnes)
+{
+	ASSERT_TRUE(createDevice());
+	const u32 planes = (u32)D->getDriverAttributes().getAttributeAsInt("MaxUserClipPlanes");
+	ASSERT_GT(planes, 0u);
+	EXPECT_FALSE(D->setClipPlane(planes, core::plane3df(0, 0, 0, 1, 0, 0), true));
+	// keeps x <= 0 of the world, whatever the view does
+	ASSERT_TRUE(D->setClipPlane(0, core::plane3df(core::vector3df(0, 0, 0), core::vector3df(-1, 0, 0)), true));
+	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	identity(D);
+	D->setMaterial(unlit());
+	drawQuad(D, -1, 1, 1, -1, 0.5f, 0xFFFFFFFF);
+	D->endScene();
+	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(shot->getPixel(40, 60).color, 0xFFFFFFFFu);
+	EXPECT_EQ(shot->getPixel(120, 60).color, 0xFF000000u);
+	shot->drop();
+	D->enableClipPlane(0, false);
+
+	// one more light than the hardware has: it waits until another is turned off
+	const u32 hardware = D->getMaximalDynamicLightAmount();
+	for (u32 i = 0; i <= hardware; ++i)
+		D->addDynamicLight(SLight());
+	auto enabled = [&]() {
+		u32 n = 0;
+		for (u32 i = 0; i < hardware; ++i)
+			n += glIsEnabled(GL_LIGHT0 + i) ? 1 : 0;
+		return n;
+	};
+	EXPECT_EQ(enabled(), hardware);
+	D->turnLightOn(0, false);
+	EXPECT_EQ(enabled(), hardware);
+	D->turnLightOn(1, false);
+	D->turnLightOn(-1, true);
+	EXPECT_EQ(enabled(), hardware - 1);
+	D->deleteAllDynamicLights();
+	EXPECT_EQ(enabled(), 0u);
+	EXPECT_EQ(D->getDynamicLightCount(), 0u);
+}
+
+TEST_F(OpenGL, TransparentTypesWriteDepthOnlyWhenAllowed)
+{
+	ASSERT_TRUE(createDevice());
+	for (bool allow : {false, true})
+	{
+		SCOPED_TRACE(allow);
+		D->setAllowZWriteOnTransparent(allow);
+		D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+		identity(D);
+		SMaterial add = unlit();
+		add.Type = MaterialType::TransparentAddColor;
+		add.ZWriteEnable = true;
+		D->setMaterial(add);
+		drawQuad(D, -1, 1, 1, -1, 0.2f, SColor(255, 64, 0, 0));
+		// behind the additive quad: hidden only if that quad wrote depth
+		D->setMaterial(unlit());
+		drawQuad(D, -1, 1, 1, -1, 0.6f, SColor(255, 0, 0, 255));
+		D->endScene();
+		IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+		ASSERT_NE(shot, nullptr);
+		EXPECT_EQ(shot->getPixel(80, 60).getBlue(), allow ? 0u : 255u);
+		shot->drop();
+	}
 }
 
 // ---- refused input ----
@@ -729,6 +911,8 @@ TEST_F(OpenGL, BuffersTheVisualLacksAreGivenUpWithALogLine)
 	const SGLXBufferInfo& info = Driver->getContext().getBufferInfo();
 	EXPECT_GT(info.DepthBits, 0u);
 	EXPECT_EQ(D->queryFeature(DriverFeature::StencilBuffer), info.StencilBits > 0);
+	// a smaller depth buffer is tried before the stencil buffer is given up
+	EXPECT_TRUE(D->queryFeature(DriverFeature::StencilBuffer));
 	EXPECT_LE(D->getDriverAttributes().getAttributeAsInt("AntiAlias"), 16);
 	// shadows draw only with a stencil buffer, and leave no error either way
 	core::array<core::vector3df> triangles;
@@ -743,6 +927,32 @@ TEST_F(OpenGL, BuffersTheVisualLacksAreGivenUpWithALogLine)
 }
 
 // ---- fallbacks with extensions hidden (Mesa reads the overrides once per process) ----
+
+// A full-screen quad of one colour in a buffer above the hardware-buffer threshold (600 vertices).
+scene::SMeshBuffer* fullScreenBuffer(SColor color)
+{
+	scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+	for (u32 i = 0; i < 600; ++i)
+		buffer->Vertices.pushBack(S3DVertex(-1.f + (i % 2) * 2.f, 1.f - (i / 2 % 2) * 2.f, 0.5f, 0, 0, -1, color, 0, 0));
+	for (u16 index : {0, 1, 3, 0, 3, 2})
+		buffer->Indices.pushBack(index);
+	return buffer;
+}
+
+// The centre pixel of one frame that draws the buffer.
+u32 drawBufferFrame(IVideoDriver* d, scene::IMeshBuffer* buffer)
+{
+	d->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	identity(d);
+	d->setMaterial(unlit());
+	d->drawMeshBuffer(buffer);
+	d->endScene();
+	IImage* shot = d->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+	const u32 color = shot ? shot->getPixel(80, 60).color : 0;
+	if (shot)
+		shot->drop();
+	return color;
+}
 
 class OpenGLHidden : public OpenGL
 {
@@ -790,21 +1000,9 @@ TEST_F(OpenGLHidden, WithoutVertexBufferObjectsMeshBuffersDrawFromClientArrays)
 	if (Driver->hasExtension(COpenGLExtensionHandler::ARB_vertex_buffer_object))
 		GTEST_SKIP() << "Mesa read its overrides earlier in this process; run this test in a process of its own";
 	EXPECT_FALSE(D->queryFeature(DriverFeature::VertexBufferObject));
-	scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
-	for (u32 i = 0; i < 600; ++i)
-		buffer->Vertices.pushBack(S3DVertex(-1.f + (i % 2) * 2.f, 1.f - (i / 2 % 2) * 2.f, 0.5f, 0, 0, -1, 0xFF00FF00, 0, 0));
-	for (u16 index : {0, 1, 3, 0, 3, 2})
-		buffer->Indices.pushBack(index);
+	scene::SMeshBuffer* buffer = fullScreenBuffer(0xFF00FF00);
 	buffer->setHardwareMappingHint(scene::MappingStatic);
-	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
-	identity(Driver);
-	D->setMaterial(unlit());
-	D->drawMeshBuffer(buffer);
-	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
-	D->endScene();
-	ASSERT_NE(shot, nullptr);
-	EXPECT_EQ(shot->getPixel(80, 60).color, 0xFF00FF00u);
-	shot->drop();
+	EXPECT_EQ(drawBufferFrame(D, buffer), 0xFF00FF00u);
 	buffer->drop();
 }
 
@@ -821,6 +1019,21 @@ TEST_F(OpenGLHidden, AnOlderVersionIsReportedAndItsFeaturesFollow)
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(shot->getPixel(0, 0).color, 0xFFFF0000u);
 	shot->drop();
+}
+
+TEST_F(OpenGLHidden, WithoutBgraVertexArraysColoursAreConvertedForArraysAndBuffers)
+{
+	ASSERT_TRUE(createWithOverride("MESA_EXTENSION_OVERRIDE", "-GL_ARB_vertex_array_bgra -GL_EXT_vertex_array_bgra"));
+	if (Driver->hasExtension(COpenGLExtensionHandler::ARB_vertex_array_bgra))
+		GTEST_SKIP() << "Mesa read its overrides earlier in this process, or cannot hide the extension";
+	scene::SMeshBuffer* buffer = fullScreenBuffer(0xFFFF0000);
+	for (bool hardware : {false, true})
+	{
+		SCOPED_TRACE(hardware);
+		buffer->setHardwareMappingHint(hardware ? scene::MappingStatic : scene::MappingNever);
+		EXPECT_EQ(drawBufferFrame(D, buffer), 0xFFFF0000u);
+	}
+	buffer->drop();
 }
 
 } // end namespace

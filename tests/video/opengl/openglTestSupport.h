@@ -11,7 +11,8 @@ namespace qeltest
 {
 
 //! Mesa's driver libraries stay loaded until the process ends, so that leak reports of the
-//! library itself name it (and are suppressed by name) instead of an unloaded module.
+//! library itself name it (and are suppressed by name) instead of an unloaded module; and
+//! llvmpipe renders without worker threads (unless LP_NUM_THREADS says otherwise).
 void pinMesaLibraries();
 
 //! Largest channel difference and the share of pixels whose difference exceeds a threshold.
