@@ -28,6 +28,7 @@ namespace gui
 {
 class ICursorControl;
 class IGUIEnvironment;
+class IGUIFont;
 }
 namespace video
 {
@@ -62,6 +63,8 @@ class ISceneUserDataSerializer;
 class ISkinnedMesh;
 class IVolumeLightSceneNode;
 class ITerrainSceneNode;
+class ITextSceneNode;
+class IBillboardTextSceneNode;
 class IMeshBuffer;
 namespace quake3
 {
@@ -258,6 +261,19 @@ public:
 	virtual IMeshSceneNode* addQuake3SceneNode(const IMeshBuffer* meshBuffer, const quake3::IShader* shader,
 		ISceneNode* parent = 0, s32 id = -1) = 0;
 	// ---- end of terrain and Quake 3 shader nodes ----
+
+	// ---- Text nodes ----
+	//! Adds a text drawn with font at the node's screen position; null without a font.
+	virtual ITextSceneNode* addTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+		video::SColor color = video::SColor(100, 255, 255, 255), ISceneNode* parent = 0,
+		const core::vector3df& position = core::vector3df(0, 0, 0), s32 id = -1) = 0;
+	//! Adds a camera-facing text of glyph quads; without a font the GUI's built-in font, and null
+	//! when there is none.
+	virtual IBillboardTextSceneNode* addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+		ISceneNode* parent = 0, const core::dimension2d<f32>& size = core::dimension2d<f32>(10.0f, 10.0f),
+		const core::vector3df& position = core::vector3df(0, 0, 0), s32 id = -1,
+		video::SColor colorTop = 0xFFFFFFFF, video::SColor colorBottom = 0xFFFFFFFF) = 0;
+	// ---- end of text nodes ----
 
 	//! Named built-in meshes: from the cache when the name is known, else built and cached.
 	virtual IAnimatedMesh* addHillPlaneMesh(const io::path& name, const core::dimension2d<f32>& tileSize,

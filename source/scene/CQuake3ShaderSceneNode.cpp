@@ -28,6 +28,15 @@ f32 fract(f32 v)
 	return v - std::floor(v);
 }
 
+//! floor(255 v) held to 0..255; values that are not numbers give 0.
+u32 toByte(f32 v)
+{
+	const f32 scaled = std::floor(255.f * v);
+	if (!(scaled > 0))
+		return 0;
+	return scaled >= 255 ? 255u : (u32)scaled;
+}
+
 //! Variable names the stage update reads.
 enum Keyword : s32
 {
@@ -419,8 +428,9 @@ void CQuake3ShaderSceneNode::updateStage(u32 j, core::matrix4& tex)
 	SQ3Texture& stage = Stages[j];
 	if (stage.FramesPerSecond != 0.f && !stage.Textures.empty())
 	{
+		// A rate read from a script may be huge or not a number: such stages stay on frame 0.
 		const f64 frame = std::floor((f64)stage.FramesPerSecond * (f64)TimeSeconds);
-		stage.CurrentIndex = frame > 0 ? (u32)std::fmod(frame, (f64)stage.Textures.size()) : 0;
+		stage.CurrentIndex = frame > 0 && std::isfinite(frame) ? (u32)std::fmod(frame, (f64)stage.Textures.size()) : 0;
 	}
 
 	SStageFunction f;
@@ -716,12 +726,18 @@ void CQuake3ShaderSceneNode::generateColour(const SStageFunction& f)
 	{
 	case ColourSource::Wave:
 	{
-		const s32 v = core::clamp((s32)std::floor(255.f * f.evaluate(TimeSeconds)), 0, 255);
-		colour.set(255, (u32)v, (u32)v, (u32)v);
+		const u32 v = toByte(f.evaluate(TimeSeconds));
+		colour.set(255, v, v, v);
 		break;
 	}
 	case ColourSource::Identity: colour.set(255, 255, 255, 255); break;
-	case ColourSource::Const: colour = video::SColorf(f.X, f.Y, f.Z, 1.f).toSColor(); break;
+	case ColourSource::Const:
+	{
+		// Script numbers may be anything; a channel outside 0..1 (or not a number) is held to it.
+		auto unit = [](f32 v) { return v > 0 ? (v < 1 ? v : 1.f) : 0.f; };
+		colour = video::SColorf(unit(f.X), unit(f.Y), unit(f.Z), 1.f).toSColor();
+		break;
+	}
 	case ColourSource::IdentityLighting: colour.set(255, 127, 127, 127); break;
 	case ColourSource::Vertex:
 		for (u32 i = 0; i < count; ++i)
@@ -740,7 +756,7 @@ void CQuake3ShaderSceneNode::generateAlpha(const SStageFunction& f)
 	switch (f.Alpha)
 	{
 	case ColourSource::Wave:
-		alpha = (u32)core::clamp((s32)std::floor(255.f * f.evaluate(TimeSeconds)), 0, 255);
+		alpha = toByte(f.evaluate(TimeSeconds));
 		break;
 	case ColourSource::Identity: alpha = 255; break;
 	case ColourSource::Const:

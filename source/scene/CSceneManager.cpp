@@ -45,6 +45,7 @@
 #include "scene/CSphereSceneNode.h"
 #include "scene/CTerrainSceneNode.h"
 #include "scene/CTerrainTriangleSelector.h"
+#include "scene/CTextSceneNode.h"
 #include "scene/CVolumeLightSceneNode.h"
 #include "scene/CWaterSurfaceSceneNode.h"
 #include "scene/ILightManager.h"
@@ -576,6 +577,36 @@ IMeshSceneNode* CSceneManager::addQuake3SceneNode(const IMeshBuffer* meshBuffer,
 	if (!parent)
 		parent = this;
 	CQuake3ShaderSceneNode* node = new CQuake3ShaderSceneNode(parent, this, id, FileSystem, meshBuffer, shader);
+	node->drop();
+	return node;
+}
+
+// --- text nodes ---
+
+ITextSceneNode* CSceneManager::addTextSceneNode(gui::IGUIFont* font, const wchar_t* text, video::SColor color,
+	ISceneNode* parent, const core::vector3df& position, s32 id)
+{
+	if (!font)
+		return 0;
+	if (!parent)
+		parent = this;
+	ITextSceneNode* node = new CTextSceneNode(parent, this, id, font, getSceneCollisionManager(), position, text, color);
+	node->drop();
+	return node;
+}
+
+IBillboardTextSceneNode* CSceneManager::addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+	ISceneNode* parent, const core::dimension2d<f32>& size, const core::vector3df& position, s32 id,
+	video::SColor colorTop, video::SColor colorBottom)
+{
+	if (!font && GUIEnvironment)
+		font = GUIEnvironment->getBuiltInFont();
+	if (!font)
+		return 0;
+	if (!parent)
+		parent = this;
+	IBillboardTextSceneNode* node =
+		new CBillboardTextSceneNode(parent, this, id, font, text, position, size, colorTop, colorBottom);
 	node->drop();
 	return node;
 }

@@ -120,6 +120,13 @@ public:
 		s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) override;
 	IMeshSceneNode* addQuake3SceneNode(const IMeshBuffer* meshBuffer, const quake3::IShader* shader,
 		ISceneNode* parent = 0, s32 id = -1) override;
+	ITextSceneNode* addTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+		video::SColor color = video::SColor(100, 255, 255, 255), ISceneNode* parent = 0,
+		const core::vector3df& position = core::vector3df(0, 0, 0), s32 id = -1) override;
+	IBillboardTextSceneNode* addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+		ISceneNode* parent = 0, const core::dimension2d<f32>& size = core::dimension2d<f32>(10.0f, 10.0f),
+		const core::vector3df& position = core::vector3df(0, 0, 0), s32 id = -1,
+		video::SColor colorTop = 0xFFFFFFFF, video::SColor colorBottom = 0xFFFFFFFF) override;
 
 	// Named built-in meshes
 	IAnimatedMesh* addHillPlaneMesh(const io::path& name, const core::dimension2d<f32>& tileSize,

@@ -148,6 +148,18 @@ public:
 	{
 		return rec(line("addQuake3SceneNode", meshBuffer, shader, parent, id)), nullptr;
 	}
+	ITextSceneNode* addTextSceneNode(gui::IGUIFont* font, const wchar_t* text, video::SColor color, ISceneNode* parent,
+		const core::vector3df& position, s32 id) override
+	{
+		return rec(line("addTextSceneNode", font, text, color, parent, position, id)), nullptr;
+	}
+	IBillboardTextSceneNode* addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text, ISceneNode* parent,
+		const core::dimension2d<f32>& size, const core::vector3df& position, s32 id, video::SColor colorTop,
+		video::SColor colorBottom) override
+	{
+		return rec(line("addBillboardTextSceneNode", font, text, parent, size, position, id, colorTop, colorBottom)),
+			   nullptr;
+	}
 	ITriangleSelector* createTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD) override
 	{
 		return rec(line("createTerrainTriangleSelector", node, LOD)), nullptr;
@@ -388,6 +400,8 @@ TEST(CapiMapping, SceneManager)
 			{"SceneManagerAddQuake3SceneNode", {"addQuake3SceneNode"}},
 			{"SceneManagerAddEmptySceneNode", {"addEmptySceneNode"}},
 			{"SceneManagerAddDummyTransformationSceneNode", {"addDummyTransformationSceneNode"}},
+			{"SceneManagerAddTextSceneNode", {"addTextSceneNode"}},
+			{"SceneManagerAddBillboardTextSceneNode", {"addBillboardTextSceneNode"}},
 			{"SceneManagerAddHillPlaneMesh", {"addHillPlaneMesh"}},
 			{"SceneManagerAddTerrainMesh", {"addTerrainMesh"}},
 			{"SceneManagerAddArrowMesh", {"addArrowMesh"}},

@@ -12,6 +12,9 @@
 #include "scene/IMesh.h"
 #include "scene/IQ3Shader.h"
 #include "scene/ITerrainSceneNode.h"
+#include "scene/ITextSceneNode.h"
+#include "gui/IGUIFont.h"
+#include <string>
 
 #include <cfloat>
 #include <cstring>
@@ -258,6 +261,98 @@ TEST_F(TerrainFamiliesTest, Quake3Adder)
 	EXPECT_EQ(nullptr, SceneManagerAddQuake3SceneNode(scene(), buffer, nullptr, parent, 24));
 	SceneManagerClear(scene());
 	mesh->drop();
+}
+
+} // namespace
+
+namespace
+{
+using namespace qel;
+
+//! A font that records what it is asked to draw.
+class RecordingFont : public gui::IGUIFont
+{
+public:
+	void draw(const core::stringw& text, const core::rect<s32>&, video::SColor color, bool, bool,
+		const core::rect<s32>*) override
+	{
+		Text = text.c_str();
+		Color = color.color;
+	}
+	core::dimension2du getDimension(const wchar_t*) const override { return core::dimension2du(0, 0); }
+	s32 getCharacterFromPos(const wchar_t*, s32) const override { return -1; }
+	void setKerningWidth(s32) override {}
+	void setKerningHeight(s32) override {}
+	s32 getKerningWidth(const wchar_t*, const wchar_t*) const override { return 0; }
+	s32 getKerningHeight() const override { return 0; }
+	void setInvisibleCharacters(const wchar_t*) override {}
+
+	std::wstring Text;
+	u32 Color = 0;
+};
+
+TEST_F(NullSceneTest, TextFamilies)
+{
+	QelSceneManager* scene = DeviceGetSceneManager(Device);
+	const QelVector3df eye{0, 0, 0}, ahead{0, 0, 100};
+	SceneManagerAddCameraSceneNode(scene, nullptr, &eye, &ahead, -1, true);
+	QelSceneNode* parent = SceneManagerAddEmptySceneNode(scene, nullptr, 2);
+
+	RecordingFont* font = new RecordingFont();
+	const QelVector3df position{1, 2, 30};
+	QelTextSceneNode* text = SceneManagerAddTextSceneNode(scene, reinterpret_cast<QelGUIFont*>(
+		static_cast<gui::IGUIFont*>(font)), L"first", 0xFF112233, parent, &position, 31);
+	ASSERT_NE(nullptr, text);
+	QelSceneNode* node = qelTextSceneNodeAsSceneNode(text);
+	EXPECT_EQ(31, SceneNodeGetID(node));
+	EXPECT_EQ(parent, SceneNodeGetParent(node));
+	EXPECT_EQ(3.f - 1, SceneNodeGetPosition(node)->Y);
+	EXPECT_EQ(QEL_SCENE_NODE_TEXT, SceneNodeGetType(node));
+	SceneManagerDrawAll(scene);
+	EXPECT_EQ(L"first", font->Text);
+	EXPECT_EQ(0xFF112233u, font->Color);
+	TextSceneNodeSetText(text, L"second");
+	TextSceneNodeSetTextColor(text, 0xFF445566);
+	SceneManagerDrawAll(scene);
+	EXPECT_EQ(L"second", font->Text);
+	EXPECT_EQ(0xFF445566u, font->Color);
+	EXPECT_EQ(nullptr, SceneManagerAddTextSceneNode(scene, nullptr, L"x", 0, parent, &position, 1));
+
+	// The billboard text falls back on the GUI's built-in bitmap font.
+	const QelDimension2df size{20, 5};
+	QelBillboardTextSceneNode* board = SceneManagerAddBillboardTextSceneNode(scene, nullptr, L"AB", parent, &size,
+		&position, 32, 0xFF0000FF, 0xFFFF0000);
+	ASSERT_NE(nullptr, board);
+	QelSceneNode* boardNode = qelBillboardSceneNodeAsSceneNode(qelBillboardTextSceneNodeAsBillboardSceneNode(board));
+	EXPECT_EQ(32, SceneNodeGetID(boardNode));
+	EXPECT_EQ(parent, SceneNodeGetParent(boardNode));
+	EXPECT_EQ(30.f, SceneNodeGetPosition(boardNode)->Z);
+	EXPECT_EQ(20.f, BillboardTextSceneNodeGetSize(board)->Width);
+	EXPECT_EQ(5.f, BillboardTextSceneNodeGetSize(board)->Height);
+	uint32_t top = 0, bottom = 0;
+	BillboardTextSceneNodeGetColor(board, &top, &bottom);
+	EXPECT_EQ(0xFF0000FFu, top);
+	EXPECT_EQ(0xFFFF0000u, bottom);
+	BillboardTextSceneNodeSetColor2(board, 0xFF00FF00, 0xFF123456);
+	BillboardTextSceneNodeGetColor(board, &top, &bottom);
+	EXPECT_EQ(0xFF00FF00u, top);
+	EXPECT_EQ(0xFF123456u, bottom);
+	const QelDimension2df wider{40, 6};
+	BillboardTextSceneNodeSetSize(board, &wider);
+	EXPECT_EQ(40.f, BillboardTextSceneNodeGetSize(board)->Width);
+	// The glyphs span the text's width once a frame has placed them; no text, no extent.
+	SceneManagerDrawAll(scene);
+	const QelAabbox3df* box = SceneNodeGetBoundingBox(boardNode);
+	EXPECT_NEAR(40.f, box->MaxEdge.X - box->MinEdge.X, 1e-3);
+	BillboardTextSceneNodeSetText(board, L"");
+	BillboardTextSceneNodeSetTextColor(board, 0xFF000000);
+	SceneManagerDrawAll(scene);
+	box = SceneNodeGetBoundingBox(boardNode);
+	EXPECT_EQ(box->MinEdge.X, box->MaxEdge.X);
+	BillboardTextSceneNodeSetColor(board, 0xFF777777);
+	BillboardTextSceneNodeGetColor(board, &top, &bottom);
+	EXPECT_EQ(0xFF00FF00u, top); // the overall colour paints the glyphs, not the stored pair
+	font->drop();
 }
 
 } // namespace
