@@ -26,6 +26,7 @@
 #include "scene/COctreeSceneNode.h"
 #include "scene/COctreeTriangleSelector.h"
 #include "scene/CParticleSystemSceneNode.h"
+#include "scene/CQuake3ShaderSceneNode.h"
 #include "scene/CSceneCollisionManager.h"
 #include "scene/CSceneLoaderQel.h"
 #include "scene/CSceneWriter.h"
@@ -42,6 +43,9 @@
 #include "scene/CSkyBoxSceneNode.h"
 #include "scene/CSkyDomeSceneNode.h"
 #include "scene/CSphereSceneNode.h"
+#include "scene/CTerrainSceneNode.h"
+#include "scene/CTerrainTriangleSelector.h"
+#include "scene/CTextSceneNode.h"
 #include "scene/CVolumeLightSceneNode.h"
 #include "scene/CWaterSurfaceSceneNode.h"
 #include "scene/ILightManager.h"
@@ -513,6 +517,102 @@ IParticleSystemSceneNode* CSceneManager::addParticleSystemSceneNode(bool withDef
 		parent = this;
 	IParticleSystemSceneNode* node =
 		new CParticleSystemSceneNode(withDefaultEmitter, parent, this, id, position, rotation, scale);
+	node->drop();
+	return node;
+}
+
+// --- terrain and Quake 3 shader nodes ---
+
+ITerrainSceneNode* CSceneManager::addTerrainSceneNode(const io::path& heightMapFileName, ISceneNode* parent, s32 id,
+	const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale,
+	video::SColor vertexColor, s32 maxLOD, s32 patchSize, s32 smoothFactor, bool addAlsoIfHeightmapEmpty)
+{
+	io::IReadFile* file = FileSystem ? FileSystem->openReadFile(heightMapFileName) : 0;
+	if (!file && !addAlsoIfHeightmapEmpty)
+	{
+		os::log("Could not load terrain, because file could not be opened.", heightMapFileName, LOG_ERROR);
+		return 0;
+	}
+	ITerrainSceneNode* terrain = addTerrainSceneNode(file, parent, id, position, rotation, scale, vertexColor, maxLOD,
+		patchSize, smoothFactor, addAlsoIfHeightmapEmpty);
+	if (file)
+		file->drop();
+	return terrain;
+}
+
+ITerrainSceneNode* CSceneManager::addTerrainSceneNode(io::IReadFile* heightMapFile, ISceneNode* parent, s32 id,
+	const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale,
+	video::SColor vertexColor, s32 maxLOD, s32 patchSize, s32 smoothFactor, bool addAlsoIfHeightmapEmpty)
+{
+	if (!heightMapFile && !addAlsoIfHeightmapEmpty)
+	{
+		os::log("Could not load terrain, because file could not be opened.", LOG_ERROR);
+		return 0;
+	}
+	// Only the five patch sizes split a grid evenly into power-of-two levels.
+	switch (patchSize)
+	{
+	case TerrainPatch9:
+	case TerrainPatch17:
+	case TerrainPatch33:
+	case TerrainPatch65:
+	case TerrainPatch129:
+		break;
+	default:
+		patchSize = TerrainPatch17;
+	}
+	if (!parent)
+		parent = this;
+	CTerrainSceneNode* node = new CTerrainSceneNode(parent, this, FileSystem, id, maxLOD,
+		(ETerrainPatchSize)patchSize, position, rotation, scale);
+	if (!node->loadHeightMap(heightMapFile, vertexColor, smoothFactor) && !addAlsoIfHeightmapEmpty)
+	{
+		node->remove();
+		node->drop();
+		return 0;
+	}
+	node->drop();
+	return node;
+}
+
+IMeshSceneNode* CSceneManager::addQuake3SceneNode(const IMeshBuffer* meshBuffer, const quake3::IShader* shader,
+	ISceneNode* parent, s32 id)
+{
+	if (!shader)
+		return 0;
+	if (!parent)
+		parent = this;
+	CQuake3ShaderSceneNode* node = new CQuake3ShaderSceneNode(parent, this, id, FileSystem, meshBuffer, shader);
+	node->drop();
+	return node;
+}
+
+// --- text nodes ---
+
+ITextSceneNode* CSceneManager::addTextSceneNode(gui::IGUIFont* font, const wchar_t* text, video::SColor color,
+	ISceneNode* parent, const core::vector3df& position, s32 id)
+{
+	if (!font)
+		return 0;
+	if (!parent)
+		parent = this;
+	ITextSceneNode* node = new CTextSceneNode(parent, this, id, font, getSceneCollisionManager(), position, text, color);
+	node->drop();
+	return node;
+}
+
+IBillboardTextSceneNode* CSceneManager::addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+	ISceneNode* parent, const core::dimension2d<f32>& size, const core::vector3df& position, s32 id,
+	video::SColor colorTop, video::SColor colorBottom)
+{
+	if (!font && GUIEnvironment)
+		font = GUIEnvironment->getBuiltInFont();
+	if (!font)
+		return 0;
+	if (!parent)
+		parent = this;
+	IBillboardTextSceneNode* node =
+		new CBillboardTextSceneNode(parent, this, id, font, text, position, size, colorTop, colorBottom);
 	node->drop();
 	return node;
 }
@@ -1252,6 +1352,11 @@ ITriangleSelector* CSceneManager::createOctreeTriangleSelector(IMesh* mesh, ISce
 IMetaTriangleSelector* CSceneManager::createMetaTriangleSelector()
 {
 	return new CMetaTriangleSelector();
+}
+
+ITriangleSelector* CSceneManager::createTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD)
+{
+	return node ? new CTerrainTriangleSelector(node, LOD) : 0;
 }
 
 ISceneNodeAnimatorCollisionResponse* CSceneManager::createCollisionResponseAnimator(ITriangleSelector* world,
