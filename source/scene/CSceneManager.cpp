@@ -48,6 +48,8 @@
 #include "scene/IMeshLoader.h"
 #include "scene/formats/C3DSMeshFileLoader.h"
 #include "scene/formats/CB3DMeshFileLoader.h"
+#include "scene/formats/CColladaMeshFileLoader.h"
+#include "scene/formats/CColladaMeshWriter.h"
 #include "scene/formats/CMD2MeshFileLoader.h"
 #include "scene/formats/CMS3DMeshFileLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
@@ -105,6 +107,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	MeshLoaderList.pushBack(new CPLYMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD2MeshFileLoader());
 	MeshLoaderList.pushBack(new CQelMeshFileLoader(this, FileSystem));
+	MeshLoaderList.pushBack(new CColladaMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new C3DSMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new CMS3DMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COBJMeshFileLoader(this, FileSystem));
@@ -1039,6 +1042,8 @@ IMeshWriter* CSceneManager::createMeshWriter(u32 typeCode)
 		return new CPLYMeshWriter();
 	case makeMeshWriterType('q', 'e', 'l', 'm'):
 		return new CQelMeshWriter(Driver, FileSystem);
+	case makeMeshWriterType('c', 'o', 'l', 'l'):
+		return new CColladaMeshWriter();
 	default:
 		return nullptr;
 	}
