@@ -52,6 +52,7 @@
 #include "scene/formats/CColladaMeshWriter.h"
 #include "scene/formats/CMD2MeshFileLoader.h"
 #include "scene/formats/CMS3DMeshFileLoader.h"
+#include "scene/formats/COCTMeshFileLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
 #include "scene/formats/COBJMeshWriter.h"
 #include "scene/formats/CPLYMeshFileLoader.h"
@@ -105,6 +106,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	// Mesh readers register themselves beside their formats; the factories come last.
 	MeshLoaderList.pushBack(new CSTLMeshFileLoader());
 	MeshLoaderList.pushBack(new CPLYMeshFileLoader(this));
+	MeshLoaderList.pushBack(new COCTMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD2MeshFileLoader());
 	MeshLoaderList.pushBack(new CQelMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new CColladaMeshFileLoader(this, FileSystem));
