@@ -59,6 +59,7 @@
 #include "scene/formats/CPLYMeshWriter.h"
 #include "scene/formats/CQelMeshFileLoader.h"
 #include "scene/formats/CQelMeshWriter.h"
+#include "scene/formats/CSMFMeshFileLoader.h"
 #include "scene/formats/CSTLMeshFileLoader.h"
 #include "scene/formats/CSTLMeshWriter.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
@@ -106,6 +107,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	// Mesh readers register themselves beside their formats; the factories come last.
 	MeshLoaderList.pushBack(new CSTLMeshFileLoader());
 	MeshLoaderList.pushBack(new CPLYMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CSMFMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COCTMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD2MeshFileLoader());
 	MeshLoaderList.pushBack(new CQelMeshFileLoader(this, FileSystem));
