@@ -50,6 +50,7 @@
 #include "scene/formats/CB3DMeshFileLoader.h"
 #include "scene/formats/CColladaMeshFileLoader.h"
 #include "scene/formats/CColladaMeshWriter.h"
+#include "scene/formats/CHalflifeMDLMeshFileLoader.h"
 #include "scene/formats/CLWOMeshFileLoader.h"
 #include "scene/formats/CMD2MeshFileLoader.h"
 #include "scene/formats/CMS3DMeshFileLoader.h"
@@ -112,6 +113,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	MeshLoaderList.pushBack(new CSMFMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COCTMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COgreMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CHalflifeMDLMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CLWOMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD2MeshFileLoader());
 	MeshLoaderList.pushBack(new CQelMeshFileLoader(this, FileSystem));
