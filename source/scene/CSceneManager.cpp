@@ -53,15 +53,22 @@
 #include "scene/formats/C3DSMeshFileLoader.h"
 #include "scene/formats/CB3DMeshFileLoader.h"
 #include "scene/formats/CBSPMeshFileLoader.h"
+#include "scene/formats/CColladaMeshFileLoader.h"
+#include "scene/formats/CColladaMeshWriter.h"
+#include "scene/formats/CHalflifeMDLMeshFileLoader.h"
+#include "scene/formats/CLWOMeshFileLoader.h"
 #include "scene/formats/CMD2MeshFileLoader.h"
 #include "scene/formats/CMD3MeshFileLoader.h"
 #include "scene/formats/CMS3DMeshFileLoader.h"
+#include "scene/formats/COCTMeshFileLoader.h"
+#include "scene/formats/COgreMeshFileLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
 #include "scene/formats/COBJMeshWriter.h"
 #include "scene/formats/CPLYMeshFileLoader.h"
 #include "scene/formats/CPLYMeshWriter.h"
 #include "scene/formats/CQelMeshFileLoader.h"
 #include "scene/formats/CQelMeshWriter.h"
+#include "scene/formats/CSMFMeshFileLoader.h"
 #include "scene/formats/CSTLMeshFileLoader.h"
 #include "scene/formats/CSTLMeshWriter.h"
 #include "scene/formats/CXMeshFileLoader.h"
@@ -110,10 +117,16 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	// Mesh readers register themselves beside their formats; the factories come last.
 	MeshLoaderList.pushBack(new CSTLMeshFileLoader());
 	MeshLoaderList.pushBack(new CPLYMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CSMFMeshFileLoader(this));
+	MeshLoaderList.pushBack(new COCTMeshFileLoader(this));
+	MeshLoaderList.pushBack(new COgreMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CHalflifeMDLMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD3MeshFileLoader(this));
+	MeshLoaderList.pushBack(new CLWOMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD2MeshFileLoader());
 	MeshLoaderList.pushBack(new CQelMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new CBSPMeshFileLoader(FileSystem, this));
+	MeshLoaderList.pushBack(new CColladaMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new C3DSMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new CXMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new CMS3DMeshFileLoader(this));
@@ -1145,6 +1158,8 @@ IMeshWriter* CSceneManager::createMeshWriter(u32 typeCode)
 		return new CPLYMeshWriter();
 	case makeMeshWriterType('q', 'e', 'l', 'm'):
 		return new CQelMeshWriter(Driver, FileSystem);
+	case makeMeshWriterType('c', 'o', 'l', 'l'):
+		return new CColladaMeshWriter();
 	default:
 		return nullptr;
 	}
