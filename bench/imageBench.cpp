@@ -52,11 +52,48 @@ std::vector<u8> encode(IImageWriter* (*factory)(), ColorFormat format, const c8*
 	return out;
 }
 
+// The raw 24-bit TGA re-encoded as type 10: run packets for two or more equal pixels, raw packets
+// of up to 128 pixels otherwise, each row on its own as common writers do.
+std::vector<u8> rleTga(const std::vector<u8>& raw)
+{
+	const size_t header = 18 + raw[0];
+	std::vector<u8> out(raw.begin(), raw.begin() + (std::ptrdiff_t)header);
+	out[2] = 10;
+	const u8* px = raw.data() + header;
+	for (u32 y = 0; y < Height; ++y, px += Width * 3)
+	{
+		u32 x = 0;
+		while (x < Width)
+		{
+			u32 run = 1;
+			while (x + run < Width && run < 128 && !std::memcmp(px + x * 3, px + (x + run) * 3, 3))
+				++run;
+			if (run >= 2)
+			{
+				out.push_back((u8)(127 + run));
+				out.insert(out.end(), px + x * 3, px + x * 3 + 3);
+				x += run;
+				continue;
+			}
+			u32 n = 1;
+			while (x + n < Width && n < 128 && std::memcmp(px + (x + n) * 3, px + (x + n - 1) * 3, 3))
+				++n;
+			out.push_back((u8)(n - 1));
+			out.insert(out.end(), px + x * 3, px + (x + n) * 3);
+			x += n;
+		}
+	}
+	// The footer that names the file as a TGA.
+	out.insert(out.end(), raw.end() - 26, raw.end());
+	return out;
+}
+
 struct Files
 {
 	std::vector<u8> png = encode(createImageWriterPNG, A8R8G8B8, "b.png");
 	std::vector<u8> jpg = encode(createImageWriterJPG, R8G8B8, "b.jpg", 90);
 	std::vector<u8> tga = encode(createImageWriterTGA, R8G8B8, "b.tga");
+	std::vector<u8> tgaRle = rleTga(tga);
 	std::vector<u8> bmp = encode(createImageWriterBMP, R8G8B8, "b.bmp");
 };
 
@@ -179,6 +216,8 @@ void engineJpeg(benchmark::State& s) { engineDecode(s, createImageLoaderJPG, fil
 void engineTga(benchmark::State& s) { engineDecode(s, createImageLoaderTGA, files().tga, "b.tga"); }
 void engineBmp(benchmark::State& s) { engineDecode(s, createImageLoaderBMP, files().bmp, "b.bmp"); }
 void stbTga(benchmark::State& s) { peerStb(s, files().tga); }
+void engineTgaRle(benchmark::State& s) { engineDecode(s, createImageLoaderTGA, files().tgaRle, "r.tga"); }
+void stbTgaRle(benchmark::State& s) { peerStb(s, files().tgaRle); }
 void stbBmp(benchmark::State& s) { peerStb(s, files().bmp); }
 
 } // end anonymous namespace
@@ -189,6 +228,8 @@ BENCHMARK(engineJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(peerJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(engineTga)->Unit(benchmark::kMillisecond);
 BENCHMARK(stbTga)->Unit(benchmark::kMillisecond);
+BENCHMARK(engineTgaRle)->Unit(benchmark::kMillisecond);
+BENCHMARK(stbTgaRle)->Unit(benchmark::kMillisecond);
 BENCHMARK(engineBmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(stbBmp)->Unit(benchmark::kMillisecond);
 

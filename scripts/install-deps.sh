@@ -23,7 +23,7 @@ for arg in "$@"; do
     --bench) packages+=(libbenchmark-dev libexpat1-dev libpugixml-dev libstb-dev libassimp-dev
                         libtinyobjloader-dev libmeshoptimizer-dev libzip-dev valgrind zip) ;;
     --font) packages+=(python3-pil fonts-dejavu-core) ;;
-    --fixtures) packages+=(imagemagick python3-pil netpbm zip p7zip-full libjpeg-turbo-progs) ;;
+    --fixtures) packages+=(imagemagick python3-pil netpbm zip p7zip-full libjpeg-turbo-progs python3-cryptography) ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
 done

@@ -6,8 +6,8 @@
 namespace qel
 {
 
-QelvantaDevice* createDevice(video::EDriverType driverType, const core::dimension2du& windowSize, u32 bits,
-	bool fullscreen, bool stencilBuffer, bool vsync, IEventReceiver* receiver)
+SQelvantaCreationParameters creationParametersFor(video::EDriverType driverType, const core::dimension2du& windowSize,
+	u32 bits, bool fullscreen, bool stencilBuffer, bool vsync, IEventReceiver* receiver)
 {
 	SQelvantaCreationParameters p;
 	p.driverType = driverType;
@@ -17,7 +17,13 @@ QelvantaDevice* createDevice(video::EDriverType driverType, const core::dimensio
 	p.stencilBuffer = stencilBuffer;
 	p.vsync = vsync;
 	p.eventReceiver = receiver;
-	return createDeviceEx(p);
+	return p;
+}
+
+QelvantaDevice* createDevice(video::EDriverType driverType, const core::dimension2du& windowSize, u32 bits,
+	bool fullscreen, bool stencilBuffer, bool vsync, IEventReceiver* receiver)
+{
+	return createDeviceEx(creationParametersFor(driverType, windowSize, bits, fullscreen, stencilBuffer, vsync, receiver));
 }
 
 QelvantaDevice* createDeviceEx(const SQelvantaCreationParameters& parameters)

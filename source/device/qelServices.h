@@ -58,6 +58,10 @@ QelvantaDevice* createDeviceX11(const SQelvantaCreationParameters& params);
 //! The console device; it always succeeds.
 QelvantaDevice* createDeviceConsole(const SQelvantaCreationParameters& params);
 
+//! The default creation parameters with the seven fields createDevice takes filled in.
+SQelvantaCreationParameters creationParametersFor(video::EDriverType driverType, const core::dimension2du& windowSize,
+	u32 bits, bool fullscreen, bool stencilBuffer, bool vsync, IEventReceiver* receiver);
+
 } // end namespace qel
 
 #endif

@@ -422,8 +422,9 @@ void CGUIFont::draw(const core::stringw& text, const core::rect<s32>& position, 
 	{
 		core::rect<s32> clipped((s32)core::clamp(x, -limit, limit), (s32)core::clamp(y, -limit, limit),
 			(s32)core::clamp(x + (s64)size.Width, -limit, limit), (s32)core::clamp(y + (s64)size.Height, -limit, limit));
+		// Clipping leaves an empty rectangle when the text lies wholly outside.
 		clipped.clipAgainst(*clip);
-		if (!clipped.isValid())
+		if (clipped.getWidth() <= 0 || clipped.getHeight() <= 0)
 			return;
 	}
 

@@ -30,8 +30,9 @@ bool CGUIModalScreen::canTakeFocus(IGUIElement* target) const
 
 bool CGUIModalScreen::isVisible() const
 {
+	// Ancestors count by their own flags: asking a modal ancestor would ask this screen again.
 	for (IGUIElement* p = getParent(); p; p = p->getParent())
-		if (!p->isVisible())
+		if (!p->IGUIElement::isVisible())
 			return false;
 	if (Children.empty())
 		return IsVisible;

@@ -6,6 +6,7 @@
 #include "io/zipCodecs.h"
 #include "os/qelLog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -366,6 +367,21 @@ IReadFile* CZipReader::openFile(const path& name)
 	return index < 0 ? nullptr : openFileAt(static_cast<u32>(index));
 }
 
+bool CZipReader::storedCrcMatches(const SZipFileEntry& entry)
+{
+	u8 chunk[1 << 14];
+	u32 crc = 0;
+	for (u32 done = 0; done < entry.header.compressedSize;)
+	{
+		const u32 n = std::min<u32>(sizeof(chunk), entry.header.compressedSize - done);
+		if (!readAt(entry.offset + done, chunk, n))
+			return false;
+		crc = zip::crc32Update(crc, chunk, n);
+		done += n;
+	}
+	return crc == entry.header.crc32;
+}
+
 u8* CZipReader::readStored(const SZipFileEntry& entry)
 {
 	u8* buffer = new (std::nothrow) u8[entry.header.compressedSize ? entry.header.compressedSize : 1];
@@ -485,6 +501,13 @@ IReadFile* CZipReader::openFileAt(u32 index)
 	case METHOD_STORED:
 		if (decrypted)
 			return checkedFile(entry, decrypted, decryptedSize, name);
+		// A stored entry is handed out as a window onto the archive, after its CRC is checked
+		// over that window: a damaged entry never reaches the caller as good data.
+		if (!storedCrcMatches(entry))
+		{
+			logEntry("Checksum error in ", name);
+			return nullptr;
+		}
 		return makeLimitReadFile(File, entry.offset, static_cast<long>(h.compressedSize), name);
 	case METHOD_DEFLATE:
 	case METHOD_BZIP2:

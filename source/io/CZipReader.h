@@ -87,6 +87,8 @@ private:
 	//! Reads a zero-terminated text from pos (moved past the zero) into text when given.
 	bool readTerminated(s64& pos, path* text);
 	//! Reads the entry's stored bytes into a new buffer, or null.
+	//! Whether a stored entry's bytes in the archive give its CRC-32.
+	bool storedCrcMatches(const SZipFileEntry& entry);
 	u8* readStored(const SZipFileEntry& entry);
 	//! Decrypts a WinZip-AES entry into a new buffer (payload first), or null after a log line.
 	u8* decryptEntry(const SZipFileEntry& entry, const path& name, u32& size);

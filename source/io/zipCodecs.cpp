@@ -85,9 +85,14 @@ EDecodeResult decompressLzma(const u8* in, u32 inSize, u8* out, u32 outSize, boo
 	return EDecodeResult::OK;
 }
 
+u32 crc32Update(u32 crc, const u8* data, u32 size)
+{
+	return static_cast<u32>(::crc32(crc, data, size));
+}
+
 u32 crc32(const u8* data, u32 size)
 {
-	return static_cast<u32>(::crc32(0, data, size));
+	return crc32Update(0, data, size);
 }
 
 namespace

@@ -29,8 +29,10 @@ EDecodeResult decompressBzip2(const u8* in, u32 inSize, u8* out, u32 outSize);
 //! outSize bytes; with endMarker the stream must end in its marker. produced receives the size.
 EDecodeResult decompressLzma(const u8* in, u32 inSize, u8* out, u32 outSize, bool endMarker, u32& produced);
 
-//! CRC-32 of a block, as ZIP and GZIP store it.
+//! CRC-32 of a block, as ZIP and GZIP store it; crc32Update continues one over further blocks
+//! (start from 0).
 u32 crc32(const u8* data, u32 size);
+u32 crc32Update(u32 crc, const u8* data, u32 size);
 
 enum class EAesResult
 {

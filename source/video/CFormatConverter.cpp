@@ -198,11 +198,13 @@ void CFormatConverter::copyRows24(const u8* in, u8* out, s32 width, s32 height, 
 		}
 		for (; x < width; ++x)
 		{
+			// Read before writing, so a row may be converted in place.
 			const u8* p = in + x * 3;
+			const u8 b = p[0], g = p[1], r = p[2];
 			u8* q = row + x * 3;
-			q[0] = p[2];
-			q[1] = p[1];
-			q[2] = p[0];
+			q[0] = r;
+			q[1] = g;
+			q[2] = b;
 		}
 	}
 }

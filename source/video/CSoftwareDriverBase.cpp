@@ -41,12 +41,30 @@ bool CSoftwareDriverBase::endScene()
 	return Presenter ? Presenter->present(BackBuffer, WindowId, SceneSourceRect) : false;
 }
 
-IImage* CSoftwareDriverBase::createScreenShot(ColorFormat, RenderTargetKind target)
+IImage* CSoftwareDriverBase::createScreenShot(ColorFormat format, RenderTargetKind target)
 {
 	if (target != RenderTargetKind::FrameBuffer)
 		return 0;
 	CImage* image = new CImage(BackBuffer->getColorFormat(), BackBuffer->getDimension());
 	BackBuffer->copyTo(image);
+	// The window shows the frame opaque, and so does the screenshot: the back buffer's alpha
+	// (what blending left there) is kept only for a caller that asks for a format with alpha.
+	if (format != A8R8G8B8 && format != A1R5G5B5)
+	{
+		const size_t pixels = image->getImageDataSizeInPixels();
+		if (image->getColorFormat() == A8R8G8B8)
+		{
+			u32* p = (u32*)image->lock();
+			for (size_t i = 0; i < pixels; ++i)
+				p[i] |= 0xFF000000u;
+		}
+		else if (image->getColorFormat() == A1R5G5B5)
+		{
+			u16* p = (u16*)image->lock();
+			for (size_t i = 0; i < pixels; ++i)
+				p[i] |= 0x8000u;
+		}
+	}
 	return image;
 }
 

@@ -10,6 +10,8 @@ import unittest
 
 GENERATOR = None
 CC = None
+# One private folder for the whole run, removed at its end; each run() works in a folder inside.
+ROOT = None
 
 CATALOGUE = """\
 - Make
@@ -37,7 +39,7 @@ functions
 
 
 def run(table, catalogue=CATALOGUE):
-	folder = tempfile.mkdtemp()
+	folder = tempfile.mkdtemp(dir=ROOT)
 	with open(os.path.join(folder, "catalogue.txt"), "w") as f:
 		f.write(catalogue)
 	with open(os.path.join(folder, "a.table"), "w") as f:
@@ -151,4 +153,6 @@ class Output(unittest.TestCase):
 if __name__ == "__main__":
 	GENERATOR = sys.argv[1]
 	CC = sys.argv[2] if len(sys.argv) > 2 else None
-	unittest.main(argv=[sys.argv[0], "-v"])
+	with tempfile.TemporaryDirectory(prefix="qelgen.") as ROOT:
+		program = unittest.main(argv=[sys.argv[0], "-v"], exit=False)
+	sys.exit(0 if program.result.wasSuccessful() else 1)

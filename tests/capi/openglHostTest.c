@@ -149,7 +149,9 @@ int main(int argc, char** argv)
 	{
 		QelDriver* driver = DeviceGetVideoDriver(device);
 		QelSceneManager* scene = DeviceGetSceneManager(device);
-		QelAnimatedMesh* mesh = SceneManagerGetMeshFromPath(scene, argv[1]);
+		/* Paths cross as path records built in host memory; nothing destroys them. */
+		static union { void* align; unsigned char bytes[64]; } meshPath, shotPath;
+		QelAnimatedMesh* mesh = SceneManagerGetMeshFromPath(scene, getpath(&meshPath, argv[1]));
 		const QelVector3df origin = {0.f, 0.f, 0.f};
 		const QelVector3df unit = {1.f, 1.f, 1.f};
 		const QelVector3df eye = {0.f, 0.f, -4.f};
@@ -161,14 +163,14 @@ int main(int argc, char** argv)
 				&unit, false);
 		SceneManagerAddCameraSceneNode(scene, NULL, &eye, &origin, -1, true);
 		CHECK(DeviceRun(device));
-		CHECK(DriverBeginScene(driver, true, true, 0xFF0000FFu));
+		CHECK(DriverBeginScene(driver, true, true, 0xFF0000FFu, NULL, NULL));
 		SceneManagerDrawAll(scene);
 		CHECK(DriverEndScene(driver));
 		shot = DriverCreateScreenShot(driver, QEL_COLOR_UNKNOWN, 0);
 		CHECK(shot != NULL);
 		if (shot)
 		{
-			CHECK(DriverWriteImageToPath(driver, shot, file, 0));
+			CHECK(DriverWriteImageToPath(driver, shot, getpath(&shotPath, file), 0));
 			/* the corner shows the clear colour, the centre the mesh */
 			CHECK(pixelOf(file, 0, 0) == 0x0000FF);
 			CHECK(pixelOf(file, 32, 24) != 0x0000FF && pixelOf(file, 32, 24) >= 0);

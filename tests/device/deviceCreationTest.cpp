@@ -1,6 +1,7 @@
 // Device creation: choice of device, discarding without the requested driver, the version line
 // and warning, the logger shared by two devices.
 #include "device/deviceTestSupport.h"
+#include "device/qelServices.h"
 #include "os/qelLog.h"
 #include "qelvanta.h"
 #include <gtest/gtest.h>
@@ -158,10 +159,35 @@ TEST(DeviceCreation, VersionMismatchWarnsAndStillCreates)
 
 TEST(DeviceCreation, CreateDeviceFillsTheSevenFields)
 {
-	// With a driver that is missing the device is discarded; the receiver still saw creation.
+	// With a driver that no device can make the device is discarded; the receiver still saw
+	// creation. (A driver type outside the known ones, so a display or GL stack changes nothing.)
 	RecordingReceiver receiver;
-	EXPECT_EQ(createDevice(video::DRIVER_OPENGL, core::dimension2du(320, 200), 32, false, true, true, &receiver), nullptr);
+	EXPECT_EQ(createDevice(static_cast<video::EDriverType>(9), core::dimension2du(320, 200), 32, false, true, true,
+				  &receiver),
+		nullptr);
 	EXPECT_TRUE(contains(receiver.logs, "Qelvanta Engine version 1.8.6"));
+
+	// Each of the seven fields lands in its own place, the others keep the defaults; in each of
+	// three runs another flag is set, so that no field can stand in for another.
+	const SQelvantaCreationParameters defaults;
+	for (u32 k = 0; k < 3; ++k)
+	{
+		SCOPED_TRACE(k);
+		const bool on = k == 1;
+		const core::dimension2du size(on ? 320 : 200 + k, on ? 200 : 320);
+		const SQelvantaCreationParameters p = creationParametersFor(on ? video::DRIVER_TAVRINE : video::DRIVER_NULL,
+			size, on ? 32 : 24, k == 0, k == 1, k == 2, on ? &receiver : nullptr);
+		EXPECT_EQ(p.driverType, on ? video::DRIVER_TAVRINE : video::DRIVER_NULL);
+		EXPECT_EQ(p.windowSize, size);
+		EXPECT_EQ(p.bits, on ? 32 : 24);
+		EXPECT_EQ(p.fullscreen, k == 0);
+		EXPECT_EQ(p.stencilBuffer, k == 1);
+		EXPECT_EQ(p.vsync, k == 2);
+		EXPECT_EQ(p.eventReceiver, on ? &receiver : nullptr);
+		EXPECT_EQ(p.deviceType, defaults.deviceType);
+		EXPECT_EQ(p.antiAlias, defaults.antiAlias);
+		EXPECT_EQ(p.logLevel, defaults.logLevel);
+	}
 }
 
 TEST(DeviceCreation, DriverSupport)

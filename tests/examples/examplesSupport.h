@@ -6,6 +6,7 @@
 #include "core/rect.h"
 #include "device/qelServices.h"
 #include "io/IFileSystem.h"
+#include "support/tempFolder.h"
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
 
@@ -21,31 +22,16 @@ namespace qeltest
 {
 
 //! A fresh folder under $TMPDIR (or /tmp), removed with its files afterwards.
-class TempFolder
+class TempFolder : public qel::test::TempFolder
 {
 public:
-	TempFolder()
-	{
-		const char* tmp = std::getenv("TMPDIR");
-		std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qel-examples-XXXXXX";
-		if (::mkdtemp(&pattern[0]))
-			Root = pattern;
-	}
-	~TempFolder()
-	{
-		if (!Root.empty())
-			(void)std::system(("rm -rf '" + Root + "'").c_str());
-	}
-	bool ok() const { return !Root.empty(); }
-	std::string operator/(const std::string& name) const { return Root + "/" + name; }
+	TempFolder() : qel::test::TempFolder("qel-examples") {}
+	bool ok() const { return !Path.empty(); }
 	std::string write(const std::string& name, const std::string& content) const
 	{
 		std::ofstream(*this / name, std::ios::binary) << content;
 		return *this / name;
 	}
-
-private:
-	std::string Root;
 };
 
 struct SRun

@@ -164,3 +164,14 @@ TEST(GuiTabOrder, AutomaticNumbersFollowTheHighestInUse)
 	EXPECT_EQ(e[1]->getTabOrder(), 2);
 	EXPECT_EQ(e[2]->getTabOrder(), 3);
 }
+
+TEST(GuiLayout, DrawAllFollowsTheScreenSize)
+{
+	guitest::GuiFixture f;
+	IGUIElement* corner = element(f.root(), core::recti(600, 440, 630, 470));
+	corner->setAlignment(EGUIA_LOWERRIGHT, EGUIA_LOWERRIGHT, EGUIA_LOWERRIGHT, EGUIA_LOWERRIGHT);
+	f.driver->onResize(core::dimension2du(800, 500));
+	f.env->drawAll();
+	EXPECT_EQ(f.root()->getAbsolutePosition(), core::recti(0, 0, 800, 500));
+	EXPECT_EQ(corner->getAbsolutePosition(), core::recti(760, 460, 790, 490));
+}

@@ -10,6 +10,7 @@
 #include "io/ioTestHelpers.h"
 #include "os/qelClock.h"
 #include "support/CRecordingDriver.h"
+#include "video/ITexture.h"
 
 #include <cstring>
 #include <functional>
@@ -84,6 +85,24 @@ public:
 
 private:
 	gui::IGUIEnvironment* Env;
+};
+
+//! A texture of a given size without pixels (the null driver's textures have no size).
+class CSizedTexture : public video::ITexture
+{
+public:
+	CSizedTexture(const io::path& name, const core::dimension2du& size) : ITexture(name), Size(size) {}
+	void* lock(video::TextureLockMode, u32) override { return 0; }
+	void unlock() override {}
+	const core::dimension2du& getSourceSize() const override { return Size; }
+	const core::dimension2du& getSize() const override { return Size; }
+	video::EDriverType getDriverType() const override { return video::DRIVER_NULL; }
+	video::ColorFormat getColorFormat() const override { return video::A8R8G8B8; }
+	u32 getPitch() const override { return Size.Width * 4; }
+	void regenerateMipMaps(void*) override {}
+
+private:
+	core::dimension2du Size;
 };
 
 //! An environment over a 640 x 480 recording driver, with the virtual clock at 0.

@@ -165,6 +165,8 @@ TEST(PeakAllocation, LyingHeadersAndBombsStayNearTheirFileSize)
 		ASSERT_FALSE(c.Bytes.empty());
 		bool loaded = false;
 		const size_t peak = peakWhileReading(c.Bytes, c.Name, c.Read, loaded);
+		// the figures appear in the test's XML or JSON report
+		RecordProperty(c.Name, std::to_string(peak) + " bytes for " + std::to_string(c.Bytes.size()));
 		EXPECT_LE(peak, c.Bytes.size() * c.PerByte + c.Fixed) << "file of " << c.Bytes.size() << " bytes";
 		if (c.PerByte == 100)
 		{
@@ -185,6 +187,7 @@ TEST(PeakAllocation, AnHonestLargeImageStillLoads)
 	EXPECT_EQ(core::dimension2du(8192, 8192), image->getDimension());
 	const size_t pixels = image->getImageDataSizeInBytes();
 	EXPECT_LE(peak.bytes(), pixels + pixels / 8 + (1u << 20));
+	RecordProperty("peak", std::to_string(peak.bytes()) + " bytes for " + std::to_string(pixels) + " bytes of pixels");
 	image->drop();
 	loader->drop();
 	file->drop();

@@ -68,6 +68,9 @@ const SFixture Fixtures[] = {
 	{ "pylzma.zip", { "readme.txt", "data.bin" } },
 	{ "aes256.zip", { "readme.txt", "data.bin" } },
 	{ "aes128.zip", { "Textures/Wall.TXT" } },
+	// AES-192, and entries longer than one 32 KiB decryption chunk (stored and deflated)
+	{ "aes192.zip", { "long.bin", "readme.txt" } },
+	{ "aes256_long.zip", { "long.bin" } },
 };
 
 } // end anonymous namespace
@@ -150,7 +153,8 @@ TEST(Zip, GzipMembersAreNamedFromTheHeaderOrTheFile)
 	{
 		const char* file;
 		const char* entry;
-	} cases[] = { { "model.tgz", "model.tar" }, { "model.obj.gz", "model.obj" }, { "named.gz", "Inner.txt" } };
+	} cases[] = { { "model.tgz", "model.tar" }, { "model.obj.gz", "model.obj" }, { "named.gz", "Inner.txt" },
+		{ "headers.gz", "Headers.txt" } }; // the last with an extra field, a comment and a header CRC
 	for (const auto& c : cases)
 	{
 		io::IFileSystem* fs = io::createFileSystem();
@@ -241,6 +245,19 @@ TEST(Zip, PasswordsForWinZipAesEntries)
 	EXPECT_EQ("<none>", contents(archive, "data.bin"));
 	archive->password = std::string(129, 'S').c_str();
 	EXPECT_EQ("<none>", contents(archive, "data.bin"));
+
+	// A password of 128 bytes is used whole; the same with one more byte is refused.
+	const std::string long128 = fileBytes(Dir + "aes_pw128.password");
+	ASSERT_EQ(128u, long128.size());
+	io::IFileArchive* longer = readerOver(fileBytes(Dir + "aes_pw128.zip"));
+	ASSERT_NE(nullptr, longer);
+	longer->password = long128.c_str();
+	EXPECT_EQ(source("readme.txt"), contents(longer, "readme.txt"));
+	longer->password = (long128 + long128[0]).c_str();
+	EXPECT_EQ("<none>", contents(longer, "readme.txt"));
+	longer->password = long128.substr(0, 127).c_str();
+	EXPECT_EQ("<none>", contents(longer, "readme.txt"));
+	longer->drop();
 
 	// mounting again with a password replaces it
 	ASSERT_TRUE(fs->mountArchive(name, false, false, io::ARCHIVE_UNKNOWN, "SECRET"));
@@ -358,6 +375,8 @@ const SHostile Hostile[] = {
 		[](std::string& b) { setBoth(b, "readme.txt", 22, 100u << 20); }, "Declared size too large in readme.txt", true },
 	{ "wrong CRC", "basic.zip", "readme.txt",
 		[](std::string& b) { setBoth(b, "readme.txt", 14, 0x12345678); }, "Checksum error in readme.txt", true },
+	{ "stored entry with a damaged byte", "basic.zip", "data.bin",
+		[](std::string& b) { b[dataOf(b, "data.bin") + 2999] ^= 1; }, "Checksum error in data.bin", true },
 	{ "corrupt deflate data", "basic.zip", "readme.txt",
 		[](std::string& b) { b[dataOf(b, "readme.txt") + 400] ^= 0x55; }, "readme.txt", true },
 	{ "unsupported method", "basic.zip", "readme.txt",

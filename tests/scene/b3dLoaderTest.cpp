@@ -392,7 +392,7 @@ TEST_F(B3dLoaderTest, HostileFiles)
 		ELogLevel Level;
 	};
 	const SCase cases[] = {
-		{"empty", "", false, "No header found", LOG_ERROR},
+		{"empty", "", false, "B3D file is empty: memory.b3d", LOG_ERROR},
 		{"wrong tag", chunk("BB3X", ints({1})), false, "No header found", LOG_ERROR},
 		{"bare header", "BB3D", false, "No header found", LOG_ERROR},
 		{"file size past the end", "BB3D" + ints({1000}) + ints({1}) + good, true, "cut short", LOG_WARNING},
@@ -422,6 +422,9 @@ TEST_F(B3dLoaderTest, HostileFiles)
 		{"brush chunk without brushes", file(chunk("BRUS", ints({1})) + good), true, "", LOG_INFORMATION},
 		{"unknown brush and texture ids", file(chunk("BRUS", ints({1}) + brushEntry(1, 0, {99}))
 			+ node("n", {0, 0, 0}, mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, tris({0, 1, 2}, 5), 9))), true, "", LOG_INFORMATION},
+		{"coordinates that are not numbers", file(node("n", {0, 0, 0}, mesh({{std::numeric_limits<f32>::quiet_NaN(), 0, 0},
+			{1, std::numeric_limits<f32>::infinity(), 0}, {0, 1, 0}}, Triangle))), true,
+			"B3D coordinates that are not numbers set to 0", LOG_WARNING},
 		{"unknown chunks in node and mesh", file(node("n", {0, 0, 0}, chunk("ABCD", "") + chunk("MESH", ints({-1}) + chunk("WXYZ", "x")))), true,
 			"Unknown chunk found in mesh - skipping", LOG_INFORMATION},
 	};

@@ -21,7 +21,7 @@ namespace
 
 struct TavrineShadowScene
 {
-	TavrineShadowScene()
+	explicit TavrineShadowScene(bool zfail = true)
 	{
 		os::Clock::reset();
 		os::Clock::setTime(0);
@@ -39,7 +39,7 @@ struct TavrineShadowScene
 		floor->setMaterialFlag(video::MaterialFlag::Lighting, false);
 		scene::IMeshSceneNode* cube = Smgr->addCubeSceneNode(2.f, 0, -1, core::vector3df(0, 3, 0));
 		cube->setMaterialFlag(video::MaterialFlag::Lighting, false);
-		cube->addShadowVolumeSceneNode();
+		cube->addShadowVolumeSceneNode(0, -1, zfail);
 		Smgr->addLightSceneNode(0, core::vector3df(0, 10, 0), video::SColorf(1, 1, 1), 100.f);
 		Camera = Smgr->addCameraSceneNode();
 		Camera->setNearValue(0.1f);
@@ -84,7 +84,11 @@ bool shadowed(u32 c)
 
 TEST(ShadowTavrine, FloorIsDarkenedWhereTheVolumeFalls)
 {
-	TavrineShadowScene s;
+	// Both counts, behind the scene (capped volume) and in front of it (no caps), from outside.
+	for (const bool zfail : {true, false})
+	{
+	SCOPED_TRACE(zfail);
+	TavrineShadowScene s(zfail);
 	s.Camera->setPosition(core::vector3df(0, 8, -12));
 	s.Camera->setTarget(core::vector3df(0, 0, 0));
 	struct Probe
@@ -103,6 +107,7 @@ TEST(ShadowTavrine, FloorIsDarkenedWhereTheVolumeFalls)
 		{
 			EXPECT_EQ(c, 0xFFFFFFFFu);
 		}
+	}
 	}
 }
 

@@ -207,18 +207,23 @@ TEST(SoftwareDriver, Draws2DOnTheCurrentTarget)
 {
 	SoftwareFixture f;
 	const u16 bg = SoftwareFixture::Background;
-	// Opaque rectangles are written, cut by the clip; translucent ones below alpha 128 leave the pixels.
+	// Opaque rectangles are written, cut by the clip; translucent ones blend by their alpha.
 	const core::recti clip(0, 0, 10, 32);
 	f.Driver->draw2DRectangle(0xFFFF0000, core::recti(2, 2, 20, 6), &clip);
 	EXPECT_EQ(f.pixel(2, 2), rgb5(31, 0, 0));
 	EXPECT_EQ(f.pixel(9, 5), rgb5(31, 0, 0));
 	EXPECT_EQ(f.pixel(10, 5), bg);
 	EXPECT_EQ(f.pixel(2, 6), bg);
-	// (The 16-bit blend keeps the colour and takes the clear alpha bit.)
+	// Green at alpha 100 over red (255 when widened): red 255 - (255 x 100 >> 8) = 155, green
+	// 255 x 100 >> 8 = 99, so 19 and 12 in five bits; the pixel stays opaque.
 	f.Driver->draw2DRectangle(SColor(100, 0, 255, 0), core::recti(2, 2, 20, 6), 0);
-	EXPECT_EQ(f.pixel(2, 2), (u16)(31 << 10));
+	EXPECT_EQ(f.pixel(2, 2), rgb5(19, 12, 0));
+	// Green at alpha 200 (201 widened) over the background (8, 16, 24): 1, 203, 5, so 0, 25, 0.
 	f.Driver->draw2DRectangle(SColor(200, 0, 255, 0), core::recti(-5, -5, 3, 3), 0);
-	EXPECT_EQ(f.pixel(0, 0), rgb5(0, 31, 0));
+	EXPECT_EQ(f.pixel(0, 0), rgb5(0, 25, 0));
+	// Alpha 0 leaves the pixel.
+	f.Driver->draw2DRectangle(SColor(0, 0, 0, 255), core::recti(0, 0, 1, 1), 0);
+	EXPECT_EQ(f.pixel(0, 0), rgb5(0, 25, 0));
 	// A gradient rectangle takes its upper-left colour.
 	f.Driver->draw2DRectangleGradient(core::recti(20, 20, 40, 40), 0xFF0000FF, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0);
 	EXPECT_EQ(f.pixel(31, 31), rgb5(0, 0, 31));

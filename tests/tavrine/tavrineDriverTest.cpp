@@ -151,6 +151,33 @@ TEST(TavrineDriver, Blits2DImagesAndRectangles)
 	EXPECT_EQ(f.shot(31, 23), 0xFFFFFFFFu);
 }
 
+TEST(TavrineDriver, ScreenshotsAreOpaqueUnlessAlphaIsAskedFor)
+{
+	// A texture of alpha 128 drawn with its alpha channel leaves 128 in the back buffer: the
+	// default screenshot (what the window showed) is opaque, one asked for as A8R8G8B8 keeps it.
+	DriverFixture f;
+	ITexture* t = f.texture(4, 4, 0x80FF0000);
+	f.Driver->beginScene(true, true, 0xFF000000, SDriverWindowData(), 0);
+	f.Driver->draw2DImageColor(t, core::vector2di(0, 0), core::recti(0, 0, 4, 4), 0, SColor(0xFFFFFFFF), true);
+	f.Driver->endScene();
+	IImage* plain = f.Driver->createScreenShot(Unknown, RenderTargetKind::FrameBuffer);
+	IImage* withAlpha = f.Driver->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+	for (IImage* shot : {plain, withAlpha})
+	{
+		for (u32 i = 0; i < shot->getImageDataSizeInPixels(); ++i)
+		{
+			if (shot == plain || i % 32 >= 4 || i / 32 >= 4)
+			{
+				ASSERT_EQ(0xFFu, ((const u32*)shot->lock())[i] >> 24) << i;
+			}
+		}
+	}
+	EXPECT_EQ(plain->getPixel(1, 1).getAlpha(), 255u);
+	EXPECT_LT(withAlpha->getPixel(1, 1).getAlpha(), 255u);
+	plain->drop();
+	withAlpha->drop();
+}
+
 TEST(TavrineDriver, RefusesTexturesOfOtherDrivers)
 {
 	DriverFixture f;

@@ -37,14 +37,18 @@ TEST(TavrineMaterial, EachVariantComputesItsPixel)
 			0xFFD88462, 0, true, 9},
 		{"trans_vertex_alpha", MaterialType::TransparentVertexAlpha, 0xFFC86432, 0, 0xFF800000, 0xFF102030, 0xFF745249,
 			0, false, 11},
-		{"trans_alphach", MaterialType::TransparentAlphaChannel, 0xC8C86432, 0, 0xFFFFFFFF, 0xFF000000, 0x909C4E27, 0,
+		// the stored alpha is the texel's: 200 stays 200, 255 stays 255 (the colour weight is
+		// alpha / 256)
+		{"trans_alphach", MaterialType::TransparentAlphaChannel, 0xC8C86432, 0, 0xFFFFFFFF, 0xFF000000, 0xC89C4E27, 0,
 			false, 21},
+		{"trans_alphach opaque texel", MaterialType::TransparentAlphaChannel, 0xFFC86432, 0, 0xFFFFFFFF, 0xFF000000,
+			0xFFC76331, 0, false, 21},
 		{"trans_alphach below the reference", MaterialType::TransparentAlphaChannel, 0x64C86432, 0, 0xFFFFFFFF,
 			0xFF000000, 0xFF000000, 0.5f, false, 21},
 		{"trans_alphach_ref", MaterialType::TransparentAlphaChannelRef, 0x64C86432, 0, 0xFFFFFFFF, 0xFF000000,
 			0xFF000000, 0, false, 20},
 		{"trans_alphach_ref above", MaterialType::TransparentAlphaChannelRef, 0xC8C86432, 0, 0xFFFFFFFF, 0xFF000000,
-			0x909C4E27, 0, true, 20},
+			0xC89C4E27, 0, true, 20},
 		{"onetexture_blend dst_color zero", MaterialType::OneTextureBlend, 0xFFC86432, 0, 0xFFFFFFFF, 0xFF646464,
 			0xFF4E2713, packTextureBlendFunc(BlendFactor::DstColor, BlendFactor::Zero), false, 24},
 		{"onetexture_blend one one_minus_src_alpha", MaterialType::OneTextureBlend, 0xFFC86432, 0, 0xFFFFFFFF,
@@ -140,6 +144,57 @@ TEST(TavrineMaterial, LitVertexColours)
 	EXPECT_EQ(f.pixel(4, 4), 0xFF000000u);
 }
 
+TEST(TavrineMaterial, PointAndSpotLightsAttenuateAndAddSpecular)
+{
+	// The quad's corners lie at (+-a, +-a, 0) with a = 4.5 / 3.625 = 1.24138, normal (0, 0, -1);
+	// the light at (0, 0, -2) with radius 10, the camera at the origin. Every corner alike:
+	//   |L|^2 = 2a^2 + 4 = 7.08205, r = 1 / |L| = 0.375769, d = n.L = 2r = 0.751537,
+	//   attenuation = constant + 1 - r / 10 = constant + 0.962423,
+	//   h = normalise(normalise(-p) + L / |L|), e = n.h = 0.412498,
+	//   colour = diffuse x 3 d attenuation + specular x e attenuation.
+	// Constant 0: red 0.1 x 2.16989 + 1 x 0.397 = 0.61399 (156.6), green 0.2 x 2.16989 (110.7),
+	// blue 0.05 x 2.16989 + 0.5 x 0.397 (78.3). Constant 0.5: 237.9, 168.2, 119.0. A spot
+	// light lights the same (its cone is not used); beyond its radius a light adds nothing.
+	const struct
+	{
+		LightType type;
+		f32 constant, radius;
+		u32 r, g, b;
+	} cases[] = {
+		{LightType::Point, 0.f, 10.f, 157, 111, 78},
+		{LightType::Point, 0.5f, 10.f, 238, 168, 119},
+		{LightType::Spot, 0.f, 10.f, 157, 111, 78},
+		{LightType::Point, 0.f, 2.f, 0, 0, 0},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << (int)c.type << " " << c.constant << " " << c.radius);
+		TavrineFrame f(8, 8);
+		SMaterial m = TavrineFrame::flatMaterial();
+		m.Lighting = true;
+		m.Diffuse = SColor(255, 255, 255, 255);
+		m.Specular = SColor(255, 255, 255, 255);
+		m.Ambient = SColor(255, 0, 0, 0);
+		m.Shininess = 20.f;
+		f.setMaterial(m);
+		SLight light;
+		light.Type = c.type;
+		light.Position.set(0, 0, -2);
+		light.Direction.set(0, 0, 1);
+		light.Radius = c.radius;
+		light.Attenuation.set(c.constant, 0, 0);
+		light.AmbientColor = SColorf(0, 0, 0);
+		light.DiffuseColor = SColorf(0.1f, 0.2f, 0.05f);
+		light.SpecularColor = SColorf(1.f, 0.f, 0.5f);
+		f.Pipeline.addLight(light);
+		f.quad(-1, -1, 8, 8);
+		const SColor got = f.pixel(4, 4);
+		EXPECT_NEAR((s32)got.getRed(), (s32)c.r, 2);
+		EXPECT_NEAR((s32)got.getGreen(), (s32)c.g, 2);
+		EXPECT_NEAR((s32)got.getBlue(), (s32)c.b, 2);
+	}
+}
+
 // Six faces of a box, each triangle wound so that it faces outwards (front = clockwise on
 // screen = (b - a) x (c - a) pointing to the viewer).
 core::array<core::vector3df> shadowBox(const core::vector3df& lo, const core::vector3df& hi)
@@ -187,6 +242,25 @@ TEST(TavrineMaterial, StencilShadowMarksSurfacesInsideTheVolume)
 	EXPECT_EQ(f.pixel(10, 16), 0xFFFF0000u);
 	EXPECT_EQ(f.pixel(22, 16), 0xFFFFFFFFu);
 	EXPECT_EQ(f.Pipeline.getStencilBuffer()->lock()[16 * 32 + 10], 0u);
+
+	// Counted in front of the scene (no caps needed) the same surfaces are marked.
+	f.Pipeline.drawStencilShadowVolume(shadowBox({-6, -2, 5}, {-2, 2, 15}), false);
+	f.Pipeline.drawStencilShadowVolume(shadowBox({2, -2, 12}, {6, 2, 15}), false);
+	stencil = f.Pipeline.getStencilBuffer()->lock();
+	EXPECT_EQ(stencil[16 * 32 + 10], 0xFFFFFFFFu);
+	EXPECT_EQ(stencil[16 * 32 + 22], 0u);
+	EXPECT_EQ(stencil[4 * 32 + 16], 0u);
+	f.Pipeline.drawStencilShadow(SColor(255, 255, 0, 0));
+
+	// The camera inside a closed volume that reaches through the wall: only the count behind the
+	// scene (z-fail) sees the wall in shadow; the count in front misses the cap behind the camera.
+	for (const bool zfail : {false, true})
+	{
+		f.Pipeline.drawStencilShadowVolume(shadowBox({-3, -3, -5}, {3, 3, 15}), zfail);
+		EXPECT_EQ(f.Pipeline.getStencilBuffer()->lock()[16 * 32 + 16], zfail ? 0xFFFFFFFFu : 0u) << zfail;
+		f.Pipeline.drawStencilShadow(SColor(255, 0, 0, 255));
+		EXPECT_EQ(f.pixel(16, 16), zfail ? 0xFF0000FFu : 0xFFFFFFFFu) << zfail;
+	}
 
 	// Without a stencil buffer neither call does anything.
 	TavrineFrame plain(8, 8);

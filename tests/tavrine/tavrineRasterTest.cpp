@@ -208,6 +208,42 @@ TEST(TavrineRaster, CheckerFloorIsPerspectiveCorrect)
 	checker->drop();
 }
 
+TEST(TavrineRaster, LargeFloorKeepsItsDetailNearTheCamera)
+{
+	// A mip-mapped 64 x 64 checker of 8-texel cells on a floor of two large triangles, 64
+	// repeats deep: far away the cells shrink below a pixel and the level rises to grey, but
+	// the rows nearest the camera keep black and white cells. One level for the whole
+	// triangle would make every row the same grey.
+	const u32 size = 64;
+	TavrineFrame f(size, size);
+	perspective(f);
+	CSoftwareTexture2* checker =
+		checkerTexture(64, 8, CSoftwareTexture2::PowerOfTwoSizes | CSoftwareTexture2::GenerateMipMaps);
+	SMaterial m = TavrineFrame::flatMaterial(checker);
+	m.UseMipMaps = true;
+	f.setMaterial(m);
+	const f32 repeat = 64.f;
+	f.draw({worldVertex(-10, -1, 1.5f, 0xFFFFFFFF, 0, 0), worldVertex(10, -1, 1.5f, 0xFFFFFFFF, 2, 0),
+				worldVertex(10, -1, 200.f, 0xFFFFFFFF, 2, repeat), worldVertex(-10, -1, 200.f, 0xFFFFFFFF, 0, repeat)},
+		{0, 1, 2, 0, 2, 3});
+	auto contrast = [&](u32 y0, u32 y1) {
+		u32 lo = 255, hi = 0;
+		for (u32 py = y0; py <= y1; ++py)
+		for (u32 px = 24; px < 40; ++px) // inside the floor on every row used
+		{
+			const u32 green = (f.pixel(px, py) >> 8) & 0xFF;
+			lo = core::min_(lo, green);
+			hi = core::max_(hi, green);
+		}
+		return hi - lo;
+	};
+	// Rows 44 to 51 see the floor from z = 1.7 to 2.5 (a cell takes about four rows there),
+	// rows 33 to 34 near z = 20.
+	EXPECT_GT(contrast(44, 51), 200u) << "near rows keep black and white";
+	EXPECT_LT(contrast(33, 34), 64u) << "far rows are grey";
+	checker->drop();
+}
+
 TEST(TavrineRaster, CacheGivesTheSameFrameAsSingleTriangles)
 {
 	// A 12 x 12 grid of quads in perspective with per-vertex colours.

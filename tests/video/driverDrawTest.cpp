@@ -296,6 +296,19 @@ TEST_F(DriverFixture, FlatHeightMapGivesUpwardNormals)
 	Driver->makeNormalMapTexture(t, 255.f);
 	EXPECT_LT(SColor(p[5]).getRed(), 127u);
 	EXPECT_EQ(SColor(p[5]).getAlpha(), 40u);
+
+	// Heights 40x + 20y (amplitude 255: a height step of 1 per unit). At (1, 1): left and right
+	// samples (0, 20, 1) and (2, 100, 1), the samples above and below (1, 80, 0) from y + 1 and
+	// (1, 40, 2) from y - 1; n = (vu - vd) x (hl - hr) = (0, 40, -2) x (-2, -80, 0) = (-160, 4,
+	// 80), normalised and mapped to 0..255: x 13, y 130, z 184, stored as red x, green z, blue
+	// y, alpha the height 60. At x = 0 the left sample wraps to x = 3 (height 120 + 20y).
+	for (u32 y = 0; y < 4; ++y)
+		for (u32 x = 0; x < 4; ++x)
+			p[y * 4 + x] = SColor(255, 40 * x + 20 * y, 0, 0).color;
+	Driver->makeNormalMapTexture(t, 255.f);
+	EXPECT_EQ(SColor(p[1 * 4 + 1]), SColor(60, 13, 184, 130));
+	EXPECT_EQ(SColor(p[2 * 4 + 0]), SColor(40, 241, 184, 130));
+	EXPECT_EQ(SColor(p[3 * 4 + 3]), SColor(180, 241, 70, 130));
 	t->drop();
 }
 

@@ -356,6 +356,13 @@ TEST(ImageLoader, CodecErrorsAreLogged)
 	EXPECT_TRUE(log.contains("JPEG file is truncated: cut.jpg"));
 	EXPECT_FALSE(formats.load(std::vector<u8>(jpg.begin(), jpg.end() - 100), "short.jpg"));
 	EXPECT_TRUE(log.contains("JPEG file is truncated: short.jpg"));
+	// Files cut to 8 KB whose headers still declare 8192 x 8192 (baseline and progressive) are
+	// refused before anything is decoded.
+	for (const char* name : {"jpg_8192x8192_trunc.jpg", "jpg_progressive_8192x8192_trunc.jpg"})
+	{
+		EXPECT_FALSE(formats.load(test::readBytes(std::string(QEL_TEST_DATA) + "/../../fuzz/corpus/imageJPG/" + name), name));
+		EXPECT_TRUE(log.contains(std::string("JPEG file is truncated: ") + name)) << name;
+	}
 	// Only the end-of-image marker missing: every row is there, and the image loads.
 	IImage* image = formats.load(std::vector<u8>(jpg.begin(), jpg.end() - 2), "noend.jpg");
 	ASSERT_TRUE(image);

@@ -3,7 +3,8 @@
 
 The image is a 128 x 128 BMP with 4-bit palette indices, cut into 16 x 16 cells of 8 x 8 pixels.
 Cell n holds the glyph of character code n + 32: its upper-left marker pixel at the cell's
-top-left corner, its lower-right marker at (7, 7) of the cell, so every glyph is 7 x 7 pixels.
+top-left corner and its lower-right marker at (6, 7) of the cell, so a letter is 6 x 7 pixels
+(the advance of the monospaced text); the icons' markers sit at (7, 7), making them 7 x 7.
 The first row also carries the reference pixels: (0, 0) is the upper-left marker colour (and the
 first glyph's marker), (1, 0) the lower-right marker colour, (2, 0) the background colour.
 
@@ -56,8 +57,12 @@ ICONS = {
 }
 
 
+def glyph_width(code):
+    return CELL - 1 if code in ICONS else CELL - 2
+
+
 def glyph_pixels(font, code):
-    """Ink of one character: a 7 x 7 list of palette indices."""
+    """Ink of one character: a 7 x 7 list of palette indices (letters use the left 6 columns)."""
     pixels = [[BACKGROUND] * (CELL - 1) for _ in range(CELL - 1)]
     if code in ICONS:
         for y, row in enumerate(ICONS[code]):
@@ -71,18 +76,20 @@ def glyph_pixels(font, code):
         return pixels
     # Rendered large and reduced, so each target pixel is the coverage of its area.
     scale = 8
-    big = Image.new("L", ((CELL - 1) * scale, (CELL - 1) * scale), 0)
+    width = glyph_width(code)
+    big = Image.new("L", (width * scale, (CELL - 1) * scale), 0)
     draw = ImageDraw.Draw(big)
     text = chr(code)
     left, top, right, bottom = draw.textbbox((0, 0), text, font=font)
     ascent, descent = font.getmetrics()
     # One pixel row for descenders: the baseline sits at row 5 of the 7.
-    x = ((CELL - 1) * scale - (right - left)) // 2 - left
+    # Centred, and a little to the right: the cell's corner pixel is the marker, never ink.
+    x = (width * scale - (right - left)) // 2 - left + 3
     y = 6 * scale - ascent
     draw.text((x, y), text, fill=255, font=font)
-    small = big.resize((CELL - 1, CELL - 1), Image.BOX)
+    small = big.resize((width, CELL - 1), Image.BOX)
     for yy in range(CELL - 1):
-        for xx in range(CELL - 1):
+        for xx in range(width):
             if small.getpixel((xx, yy)) >= 80:
                 pixels[yy][xx] = INK
     return pixels
@@ -98,7 +105,7 @@ def build():
             for x in range(CELL - 1):
                 image[cy + y][cx + x] = pixels[y][x]
         image[cy][cx] = UPPER_LEFT
-        image[cy + CELL - 1][cx + CELL - 1] = LOWER_RIGHT
+        image[cy + CELL - 1][cx + glyph_width(n + 32)] = LOWER_RIGHT
     # Reference pixels: the lower-right marker colour and the background colour.
     image[0][1] = LOWER_RIGHT
     image[0][2] = BACKGROUND

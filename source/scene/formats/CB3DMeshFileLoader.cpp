@@ -2,6 +2,7 @@
 // clamped to its parent's, every record must fit in its chunk, and every loop consumes at least a
 // chunk header or a record, so no chunk size can make a read leave the data or loop forever.
 #include "scene/formats/CB3DMeshFileLoader.h"
+#include "scene/formats/meshFileChecks.h"
 #include "io/IAttributes.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
@@ -121,10 +122,13 @@ IAnimatedMesh* CB3DMeshFileLoader::createMesh(io::IReadFile* file)
 {
 	if (!file)
 		return 0;
+	if (isEmptyMeshFile(file, "B3D"))
+		return 0;
 	File = file;
 	AnimatedMesh = new CSkinnedMesh();
 	warnTextures = true;
 	meshVertexStart = 0;
+	finite = SFiniteCoordinates();
 
 	bool ok = false;
 	const long size = file->getSize() - file->getPos();
@@ -154,6 +158,7 @@ IAnimatedMesh* CB3DMeshFileLoader::createMesh(io::IReadFile* file)
 		mesh->drop();
 		return 0;
 	}
+	finite.report("B3D", file->getFileName());
 	mesh->finalize();
 	return mesh;
 }
@@ -568,6 +573,12 @@ bool CB3DMeshFileLoader::readChunkVRTS(ISkinnedMesh::SJoint* joint)
 		video::S3DVertex2TCoords vertex(core::vector3df(v[0], v[1], v[2]), normal, colour.toSColor(), tc[0], tc[1]);
 		joint->GlobalMatrix.transformVect(vertex.Pos);
 		joint->GlobalMatrix.rotateVect(vertex.Normal);
+		// after the node's matrix, which may itself hold values that are not numbers
+		finite.fix(vertex.Pos);
+		finite.fix(vertex.TCoords);
+		finite.fix(vertex.TCoords2);
+		if (!isFiniteVector(vertex.Normal))
+			vertex.Normal.set(0.f, 0.f, 0.f);
 		baseVertices.pushBack(vertex);
 		bufferVertexOf.pushBack(-1);
 		bufferOf.pushBack(-1);

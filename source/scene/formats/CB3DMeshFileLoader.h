@@ -3,6 +3,7 @@
 #ifndef QEL_C_B3D_MESH_FILE_LOADER_H_INCLUDED
 #define QEL_C_B3D_MESH_FILE_LOADER_H_INCLUDED
 
+#include "scene/formats/meshFileChecks.h"
 #include "core/qelArray.h"
 #include "core/qelString.h"
 #include "scene/IMeshLoader.h"
@@ -103,6 +104,8 @@ private:
 	io::IReadFile* File = 0;
 	u32 meshVertexStart = 0;
 	bool normalsInFile = false;
+	//! Coordinates of this load that were not numbers and read as 0.
+	SFiniteCoordinates finite;
 	bool hasVertexColors = false;
 	bool warnTextures = true;
 

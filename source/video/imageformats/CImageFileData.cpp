@@ -25,7 +25,7 @@ CImage* createZeroedImage(ColorFormat format, u32 width, u32 height)
 	return image;
 }
 
-bool CImageFileData::load(io::IReadFile* file)
+bool CImageFileData::load(io::IReadFile* file, u64 limit)
 {
 	delete[] Data;
 	Data = 0;
@@ -35,11 +35,12 @@ bool CImageFileData::load(io::IReadFile* file)
 	const long size = file->getSize();
 	if (size <= 0 || (u64)size > MaxImageFileSize || !file->seek(0))
 		return false;
-	Data = new u8[(size_t)size];
+	const u64 wanted = core::min_<u64>((u64)size, limit);
+	Data = new u8[(size_t)wanted];
 	u64 got = 0;
-	while (got < (u64)size)
+	while (got < wanted)
 	{
-		const s32 n = file->read(Data + got, (u32)((u64)size - got));
+		const s32 n = file->read(Data + got, (u32)(wanted - got));
 		if (n <= 0)
 			break;
 		got += (u64)n;

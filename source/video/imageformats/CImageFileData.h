@@ -58,8 +58,9 @@ public:
 	CImageFileData(const CImageFileData&) = delete;
 	CImageFileData& operator=(const CImageFileData&) = delete;
 
-	//! Reads the whole file; false when it is empty, too large or cannot be read.
-	bool load(io::IReadFile* file);
+	//! Reads the whole file, or its first limit bytes; false when it is empty, too large or
+	//! cannot be read.
+	bool load(io::IReadFile* file, u64 limit = ~0ull);
 
 	const u8* data() const { return Data; }
 	u64 size() const { return Size; }

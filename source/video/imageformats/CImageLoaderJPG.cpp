@@ -101,9 +101,15 @@ u8* decodeJpeg(const u8* data, u64 size, const c8* fileName, u32& width, u32& he
 	cinfo.do_fancy_upsampling = FALSE;
 	jpeg_calc_output_dimensions(&cinfo);
 	if (!isImageSizeAllowed(cinfo.output_width, cinfo.output_height) ||
-		(u64)cinfo.output_width * cinfo.output_height > size * MaxPixelsPerCompressedByte || !blocksFit(cinfo, size))
+		(u64)cinfo.output_width * cinfo.output_height > size * MaxPixelsPerCompressedByte)
 	{
 		os::log("Invalid image dimensions", fileName, LOG_ERROR);
+		jpeg_destroy_decompress(&cinfo);
+		return 0;
+	}
+	if (!blocksFit(cinfo, size))
+	{
+		os::log("JPEG file is truncated", fileName, LOG_ERROR);
 		jpeg_destroy_decompress(&cinfo);
 		return 0;
 	}

@@ -50,6 +50,29 @@ u64 decodeTgaRle(const u8* in, u64 inSize, u8* out, u64 size, u32 pixelBytes)
 	return o;
 }
 
+// Raw 16-, 24- and 32-bit rows read from the file's current position into a new image, in file
+// order (bottom-up when flipped); 24-bit rows turn from BGR to RGB in place.
+IImage* readRows(io::IReadFile* file, u32 width, u32 height, u32 bpp, bool flip)
+{
+	const ColorFormat format = bpp == 16 ? A1R5G5B5 : bpp == 24 ? R8G8B8 : A8R8G8B8;
+	CImage* image = new CImage(format, core::dimension2du(width, height));
+	u8* out = (u8*)image->lock();
+	const u32 rowBytes = width * (bpp / 8);
+	for (u32 y = 0; y < height; ++y)
+	{
+		u8* row = out + (size_t)(flip ? height - 1 - y : y) * rowBytes;
+		if (file->read(row, rowBytes) != (s32)rowBytes)
+		{
+			logTruncatedImage(file);
+			image->drop();
+			return 0;
+		}
+		if (bpp == 24)
+			CFormatConverter::copyRows24(row, row, (s32)width, 1, 0, false, true);
+	}
+	return image;
+}
+
 class CImageLoaderTGA : public IImageLoader
 {
 public:
@@ -65,8 +88,14 @@ public:
 
 	IImage* loadImage(io::IReadFile* file) const override
 	{
+		// The header, the image id and the colour map come first; raw true-colour pixels are then
+		// read straight into the image, everything else from the whole file in memory.
 		CImageFileData f;
-		if (!f.load(file) || !f.has(0, 18))
+		if (!f.load(file, 18) || !f.has(0, 18))
+			return 0;
+		const u64 prefix = 18 + (u64)f.u8At(0) + (f.u8At(1) ? (u64)f.le16(5) * ((f.u8At(7) + 7) / 8) : 0);
+		const bool streamed = (f.u8At(2) == 2 || f.u8At(2) == 3) && f.u8At(16) >= 16;
+		if (!f.load(file, streamed ? prefix : ~0ull) || !f.has(0, 18))
 			return 0;
 		const u32 idLength = f.u8At(0), mapType = f.u8At(1), type = f.u8At(2);
 		const u32 mapLength = f.le16(5), mapBits = f.u8At(7);
@@ -128,6 +157,14 @@ public:
 			decodeTgaRle(packets, f.remaining(pos), decoded.get(), size, pixelBytes);
 			data = decoded.get();
 		}
+		else if (streamed)
+		{
+			if ((u64)file->getSize() < pos || (u64)file->getSize() - pos < size || !file->seek((long)pos))
+			{
+				logTruncatedImage(file);
+				return 0;
+			}
+		}
 		else
 		{
 			if (!f.has(pos, size))
@@ -140,6 +177,8 @@ public:
 
 		const bool flip = !(descriptor & 0x20);
 		const s32 w = (s32)width, h = (s32)height;
+		if (streamed)
+			return readRows(file, width, height, bpp, flip);
 		CImage* image = 0;
 		switch (bpp)
 		{

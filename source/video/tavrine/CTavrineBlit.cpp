@@ -1,6 +1,7 @@
 // 2D operations of the software renderer: fills, stretching blits and image lines.
 #include "video/tavrine/CTavrineBlit.h"
 #include "video/CBlit.h"
+#include "video/CFormatConverter.h"
 
 namespace qel
 {
@@ -9,7 +10,13 @@ namespace video
 
 namespace
 {
-// The pixel rule shared by fills and lines: opaque colours are written, others blended.
+inline u16 toA1R5G5B5(u32 c)
+{
+	return (u16)(((c >> 16) & 0x8000) | ((c >> 9) & 0x7C00) | ((c >> 6) & 0x3E0) | ((c >> 3) & 0x1F));
+}
+
+// The pixel rule shared by fills and lines: opaque colours are written, others blended by their
+// 8-bit alpha, on 16-bit targets too (their pixel keeps its own alpha bit).
 inline void plot(u8* row, u32 x, ColorFormat format, u32 argb, u16 argb16)
 {
 	if (format == A8R8G8B8)
@@ -20,13 +27,9 @@ inline void plot(u8* row, u32 x, ColorFormat format, u32 argb, u16 argb16)
 	else
 	{
 		u16& d = ((u16*)row)[x];
-		d = (argb >> 24) == 0xFF ? argb16 : blendA1R5G5B5(argb16, d);
+		d = (argb >> 24) == 0xFF ? argb16
+								 : (u16)((toA1R5G5B5(blendARGB(argb, A1R5G5B5toA8R8G8B8(d))) & 0x7FFF) | (d & 0x8000));
 	}
-}
-
-inline u16 toA1R5G5B5(u32 c)
-{
-	return (u16)(((c >> 16) & 0x8000) | ((c >> 9) & 0x7C00) | ((c >> 6) & 0x3E0) | ((c >> 3) & 0x1F));
 }
 
 // Outcode of Cohen-Sutherland against [0, w) x [0, h).

@@ -66,6 +66,10 @@ inline f32 triangleArea(f32 ax, f32 ay, f32 bx, f32 by, f32 cx, f32 cy)
 	return (cy - ay) * (bx - ax) - (cx - ax) * (by - ay);
 }
 
+// Twice the screen area above which a mip-mapped triangle chooses its level per block of
+// pixels (that of a triangle half of 32 x 32 pixels, times two).
+const f32 LargeTriangleArea = 1024.f;
+
 // floor(log2(|x|)) from the float's exponent bits.
 inline s32 log2Floor(f32 x)
 {
@@ -891,6 +895,20 @@ void CTavrineRenderer::drawPolygon(STavrineVertex* clip, STavrineVertex* screen,
 			lod = log2Floor(t->getLODFactor() * texArea / area);
 			lod = core::clamp(lod, 0, 7);
 		}
+		// One level per triangle suits small triangles; on large ones the texel rate changes
+		// across the triangle (a floor seen at an angle), so the level follows it per block.
+		if (stage == 0)
+		{
+			bool large = false;
+			if (t && Material.UseMipMaps && t->hasMipMaps())
+			{
+				f32 whole = 0.f;
+				for (u32 i = 2; i < count; ++i)
+					whole += triangleArea(screen[0].X, screen[0].Y, screen[i - 1].X, screen[i - 1].Y, screen[i].X, screen[i].Y);
+				large = std::fabs(whole) > LargeTriangleArea;
+			}
+			CurrentShader->setLevelPerSpan(large);
+		}
 		if (t != BoundTexture[stage] || lod != BoundLod[stage])
 		{
 			CurrentShader->setTextureParam(stage, t, lod);
@@ -966,9 +984,10 @@ void CTavrineRenderer::draw3DLine(const core::vector3df& start, const core::vect
 	wire->drawLine(&ends[0], &ends[1]);
 }
 
-void CTavrineRenderer::drawStencilShadowVolume(const core::array<core::vector3df>& triangles)
+void CTavrineRenderer::drawStencilShadowVolume(const core::array<core::vector3df>& triangles, bool zfail)
 {
-	ITavrineShader* shader = Shaders[TavrineStencilShadow];
+	const u32 slot = zfail ? TavrineStencilShadow : TavrineStencilShadowZPass;
+	ITavrineShader* shader = Shaders[slot];
 	if (!shader || !StencilBuffer || triangles.size() < 3)
 		return;
 	ITavrineShader* savedShader = CurrentShader;
@@ -981,7 +1000,7 @@ void CTavrineRenderer::drawStencilShadowVolume(const core::array<core::vector3df
 	Material.ZBuffer = DepthFunction::LessEqual;
 	TLFlags &= ~(u32)TavrineTLTextureTransform;
 	CurrentShader = shader;
-	CurrentSlot = TavrineStencilShadow;
+	CurrentSlot = slot;
 	shader->setRenderTarget(Surface, ViewPort);
 	for (u32 pass = 1; pass <= 2; ++pass)
 	{

@@ -138,8 +138,9 @@ public:
 		E_VERTEX_TYPE vertexType, PrimitiveType primitiveType, ETavrineIndexKind indexKind);
 	//! A line through the current matrix.
 	void draw3DLine(const core::vector3df& start, const core::vector3df& end, SColor color);
-	//! Two stencil passes over a triangle list of positions.
-	void drawStencilShadowVolume(const core::array<core::vector3df>& triangles);
+	//! Two stencil passes over a triangle list of positions; zfail counts the faces behind the
+	//! scene (capped volumes, the camera may be inside), otherwise those in front of it.
+	void drawStencilShadowVolume(const core::array<core::vector3df>& triangles, bool zfail = true);
 	//! Blends color over every pixel whose stencil count is above 1, then clears the stencil.
 	void drawStencilShadow(SColor color);
 	//! A rectangle in pixels with corner colours, blended by their alpha.

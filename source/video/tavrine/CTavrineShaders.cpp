@@ -65,6 +65,23 @@ void ITavrineShader::setRenderTarget(IImage* surface, const core::recti& viewPor
 	ViewPort = viewPort;
 }
 
+namespace
+{
+// Points a unit at one level of its texture.
+void bindLevel(STavrineTextureUnit& unit, s32 lod)
+{
+	unit.Lod = lod < 0 ? 0 : lod > 7 ? 7 : lod;
+	CImage* level = unit.Texture->getLevel(unit.Lod);
+	const core::dimension2du& size = level->getDimension();
+	unit.Texels = (const u32*)level->lock();
+	unit.Width = size.Width;
+	unit.Height = size.Height;
+	unit.Pitch = level->getPitch() / 4;
+	unit.MaskX = ((size.Width - 1) << 10) & 0x7FFFFFFF;
+	unit.MaskY = ((size.Height - 1) << 10) & 0x7FFFFFFF;
+}
+} // end namespace
+
 void ITavrineShader::setTextureParam(u32 stage, CSoftwareTexture2* texture, s32 lod)
 {
 	STavrineTextureUnit& unit = Units[stage & 1];
@@ -75,15 +92,7 @@ void ITavrineShader::setTextureParam(u32 stage, CSoftwareTexture2* texture, s32 
 	unit = STavrineTextureUnit{texture, 0, 0, 0, 0, 0, 0, 0};
 	if (!texture)
 		return;
-	unit.Lod = lod < 0 ? 0 : lod > 7 ? 7 : lod;
-	CImage* level = texture->getLevel(unit.Lod);
-	const core::dimension2du& size = level->getDimension();
-	unit.Texels = (const u32*)level->lock();
-	unit.Width = size.Width;
-	unit.Height = size.Height;
-	unit.Pitch = level->getPitch() / 4;
-	unit.MaskX = ((size.Width - 1) << 10) & 0x7FFFFFFF;
-	unit.MaskY = ((size.Height - 1) << 10) & 0x7FFFFFFF;
+	bindLevel(unit, lod);
 }
 
 bool ITavrineShader::beginDraw(STarget& t) const
@@ -324,6 +333,68 @@ QEL_TAVRINE_INLINE void drawSpan(const ITavrineShader*, const Op& op, u32* dst, 
 	}
 }
 
+struct SRuleBase;
+
+// Stage 0's mip level chosen per block of a span: the attributes are affine in screen space, so
+// the texture coordinates' derivatives at a pixel follow from their screen gradients; the level
+// is the triangle rule (log2 of the texture factor times the texture area per pixel) applied to
+// the local area instead of the whole triangle's.
+struct SSpanLevels
+{
+	static constexpr s32 Block = 16;
+	bool On = false;
+	f32 GyW = 0, GyU = 0, GyV = 0; // d/dy of 1/w, u/w, v/w (texel units of the base level)
+	f32 Factor = 0;                // the texture's factor over the base level's texel area
+	s32 Current = 0, Top = 0;
+	f32 BaseW = 1, BaseH = 1;
+	STavrineTextureUnit Unit{}; // stage 0 at the current level
+
+	void begin(const ITavrineShader* shader, const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c)
+	{
+		const STavrineTextureUnit& unit = shader->getTextureUnit(0);
+		On = shader->levelPerSpan() && unit.Texture && unit.Texture->getLevelCount() > 1;
+		if (!On)
+			return;
+		const f32 d = (b->X - a->X) * (c->Y - a->Y) - (c->X - a->X) * (b->Y - a->Y);
+		if (!(std::fabs(d) > 1e-6f))
+		{
+			On = false;
+			return;
+		}
+		auto gy = [&](u32 i) { return ((c->A[i] - a->A[i]) * (b->X - a->X) - (b->A[i] - a->A[i]) * (c->X - a->X)) / d; };
+		GyW = gy(0);
+		GyU = gy(1);
+		GyV = gy(2);
+		Current = unit.Lod;
+		Unit = unit;
+		Top = (s32)unit.Texture->getLevelCount() - 1;
+		BaseW = (f32)unit.Width - 0.25f;
+		BaseH = (f32)unit.Height - 0.25f;
+		Factor = unit.Texture->getLODFactor() / (BaseW * BaseH);
+	}
+
+	//! The level at a pixel whose attributes are at and change by gx per pixel along x.
+	s32 levelAt(const f32* at, const f32* gx) const
+	{
+		const f32 w = at[0];
+		if (!(w > 0.f))
+			return Current;
+		const f32 iw2 = 1.f / (w * w);
+		const f32 ux = (gx[1] * w - at[1] * gx[0]) * iw2, uy = (GyU * w - at[1] * GyW) * iw2;
+		const f32 vx = (gx[2] * w - at[2] * gx[0]) * iw2, vy = (GyV * w - at[2] * GyW) * iw2;
+		const f32 area = std::fabs(ux * vy - uy * vx) * Factor;
+		if (!(area > 0.f) || !std::isfinite(area))
+			return Current;
+		return core::clamp((s32)std::floor(std::log2(area)), 0, Top);
+	}
+
+	//! Draws a span in blocks, each with its level; coordinates are rescaled from the base level.
+	template <class Op, u32 Depth, bool DepthWrite>
+	void drawSpan(const ITavrineShader* shader, const Op& op, u32* dst, f32* z, u32* stencil, s32 xs, s32 xe,
+		const f32* left, const f32* slope);
+
+};
+
 template <class Op, u32 Depth, bool DepthWrite>
 void walkTriangle(const ITavrineShader* shader, const Op& op, const ITavrineShader::STarget& t,
 	const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c)
@@ -332,6 +403,9 @@ void walkTriangle(const ITavrineShader* shader, const Op& op, const ITavrineShad
 	sortByY(a, b, c);
 	if (!finite3(a, b, c))
 		return;
+	SSpanLevels levels;
+	if constexpr ((Attr & AttrT0) != 0 && std::is_base_of<SRuleBase, Op>::value)
+		levels.begin(shader, a, b, c);
 	const f32 ca = c->Y - a->Y, ba = b->Y - a->Y, cb = c->Y - b->Y;
 	const f32 invCa = 1.f / ca;
 	if (!(invCa > 0.f) || !(ca > 0.f))
@@ -385,9 +459,51 @@ void walkTriangle(const ITavrineShader* shader, const Op& op, const ITavrineShad
 					left[i] = al + slope[i] * sub;
 				}
 			const size_t row = (size_t)y * t.Pitch;
+			if constexpr ((Attr & AttrT0) != 0 && std::is_base_of<SRuleBase, Op>::value)
+			{
+				if (levels.On)
+				{
+					levels.drawSpan<Op, Depth, DepthWrite>(shader, op, t.Pixels + row, t.Depth ? t.Depth + row : 0,
+						t.Stencil ? t.Stencil + row : 0, xs, xe, left, slope);
+					continue;
+				}
+			}
 			drawSpan<Op, Depth, DepthWrite>(shader, op, t.Pixels + row, t.Depth ? t.Depth + row : 0,
 				t.Stencil ? t.Stencil + row : 0, xs, xe, left, slope);
 		}
+	}
+}
+
+template <class Op, u32 Depth, bool DepthWrite>
+void SSpanLevels::drawSpan(const ITavrineShader* shader, const Op& op, u32* dst, f32* z, u32* stencil, s32 xs,
+	s32 xe, const f32* left, const f32* slope)
+{
+	f32 at[TavrineAttributeCount], gx[TavrineAttributeCount];
+	for (s32 x0 = xs; x0 < xe; x0 += Block)
+	{
+		const s32 x1 = core::min_(x0 + Block, xe);
+		const f32 offset = (f32)(x0 - xs), middle = offset + (f32)(x1 - x0) * 0.5f;
+		for (u32 i = 0; i < TavrineAttributeCount; ++i)
+		{
+			at[i] = left[i] + slope[i] * middle;
+			gx[i] = slope[i];
+		}
+		const s32 level = levelAt(at, gx);
+		if (level != Current)
+		{
+			// The rule samples its own copy of the stage; the rule is this triangle's.
+			bindLevel(Unit, level);
+			Current = level;
+			const_cast<Op&>(op).U0 = Unit;
+		}
+		const f32 su = ((f32)Unit.Width - 0.25f) / BaseW, sv = ((f32)Unit.Height - 0.25f) / BaseH;
+		for (u32 i = 0; i < TavrineAttributeCount; ++i)
+			at[i] = left[i] + slope[i] * offset;
+		at[1] *= su;
+		at[2] *= sv;
+		gx[1] *= su;
+		gx[2] *= sv;
+		::qel::video::drawSpan<Op, Depth, DepthWrite>(shader, op, dst, z, stencil, x0, x1, at, gx);
 	}
 }
 
@@ -611,8 +727,8 @@ struct RuleTextureAlpha : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEqua
 		const u32 r = blend(d.r, (t.r * vr) >> 10);
 		const u32 g = blend(d.g, (t.g * vg) >> 10);
 		const u32 b = blend(d.b, (t.b * vb) >> 10);
-		const u32 storedAlpha = (((alpha * 1024u) >> 8) >> 1) & 0xFFu;
-		*p.Dst = (packFix(r, g, b) & 0x00FFFFFFu) | (storedAlpha << 24);
+		// The texel's alpha is stored as it is, so a texel of alpha 255 leaves 255.
+		*p.Dst = (packFix(r, g, b) & 0x00FFFFFFu) | ((alpha & 0xFFu) << 24);
 		return true;
 	}
 };
@@ -636,7 +752,9 @@ struct RuleNormalMap : SRule<AttrT0 | AttrT1 | AttrC | AttrL, DepthGreaterEqual,
 	}
 };
 
-// Slot 23: counts shadow-volume faces in front of the scene's depth into the stencil buffer.
+// Slot 23: counts shadow-volume faces behind the scene's depth into the stencil buffer (the
+// depth-fail count of capped volumes, right even with the camera inside a volume): front faces
+// (pass 1) add one, back faces (pass 2) take one away, so a surface inside a volume ends below 0.
 struct RuleStencilShadow : SRule<0, DepthLess, false>
 {
 	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
@@ -645,6 +763,20 @@ struct RuleStencilShadow : SRule<0, DepthLess, false>
 			++*p.Stencil;
 		else
 			--*p.Stencil;
+		return false;
+	}
+};
+
+// Slot 25: the same count for faces in front of the scene's depth (volumes without caps, the
+// camera outside them): front faces take one away, back faces add one.
+struct RuleStencilShadowZPass : SRule<0, DepthGreaterEqual, false>
+{
+	QEL_TAVRINE_INLINE bool shade(const SPixel& p) const
+	{
+		if (Pass == 1)
+			--*p.Stencil;
+		else
+			++*p.Stencil;
 		return false;
 	}
 };
@@ -761,7 +893,7 @@ private:
 			return false;
 		if ((Rule::Attributes & AttrT1) && !Units[1].Texels)
 			return false;
-		if (Rule::Depth == DepthLess && (!t.Stencil || !t.Depth))
+		if ((Rule::Depth == DepthLess || std::is_same<Rule, RuleStencilShadowZPass>::value) && (!t.Stencil || !t.Depth))
 			return false;
 		return true;
 	}
@@ -959,9 +1091,10 @@ const struct
 	{TavrineTextureGouraudAlphaNoZ, &makeShader<CTavrineRuleShader<RuleTextureAlpha<false, true>, RuleTextureAlpha<false, false> >>},
 	{TavrineNormalMap, &makeShader<CTavrineRuleShader<RuleNormalMap>>},
 	{TavrineStencilShadow, &makeShader<CTavrineRuleShader<RuleStencilShadow>>},
+	{TavrineStencilShadowZPass, &makeShader<CTavrineRuleShader<RuleStencilShadowZPass>>},
 	{TavrineTextureBlend, &makeShader<CTRTextureBlend>},
 };
-static_assert(sizeof(ShaderClasses) / sizeof(ShaderClasses[0]) == 20, "one class per used slot");
+static_assert(sizeof(ShaderClasses) / sizeof(ShaderClasses[0]) == 21, "one class per used slot");
 } // end namespace
 
 ITavrineShader* createTavrineShader(u32 slot, IDepthBuffer* depth, IStencilBuffer* stencil)

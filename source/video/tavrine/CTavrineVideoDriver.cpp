@@ -199,9 +199,9 @@ void CTavrineVideoDriver::draw3DLine(const core::vector3df& start, const core::v
 	Pipeline.draw3DLine(start, end, color);
 }
 
-void CTavrineVideoDriver::drawStencilShadowVolume(const core::array<core::vector3df>& triangles, bool, u32)
+void CTavrineVideoDriver::drawStencilShadowVolume(const core::array<core::vector3df>& triangles, bool zfail, u32)
 {
-	Pipeline.drawStencilShadowVolume(triangles);
+	Pipeline.drawStencilShadowVolume(triangles, zfail);
 }
 
 void CTavrineVideoDriver::drawStencilShadow(bool, SColor leftUpEdge, SColor, SColor, SColor)

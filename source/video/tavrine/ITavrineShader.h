@@ -40,6 +40,8 @@ enum ETavrineShaderSlot : u32
 	TavrineNormalMap = 22,
 	TavrineStencilShadow = 23,
 	TavrineTextureBlend = 24,
+	//! Shadow volumes counted in front of the scene (volumes without caps).
+	TavrineStencilShadowZPass = 25,
 	TavrineShaderSlotCount = 27
 };
 
@@ -82,6 +84,11 @@ public:
 	//! The bound stage.
 	const STavrineTextureUnit& getTextureUnit(u32 stage) const { return Units[stage & 1]; }
 
+	//! Whether the triangles drawn next choose stage 0's mip level per block of a span from the
+	//! local texel rate (large mip-mapped triangles) instead of once per triangle.
+	void setLevelPerSpan(bool on) { LevelPerSpan = on; }
+	bool levelPerSpan() const { return LevelPerSpan; }
+
 	//! Pixels, depth and stencil rows of the target, and the rectangle that may be written
 	//! (view port cut to the surface and the buffers).
 	struct STarget
@@ -103,6 +110,7 @@ protected:
 	IDepthBuffer* DepthBuffer;
 	IStencilBuffer* StencilBuffer;
 	STavrineTextureUnit Units[2];
+	bool LevelPerSpan = false;
 };
 
 //! Creates the shader of a slot, or null for an empty slot.
