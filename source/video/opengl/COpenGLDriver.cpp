@@ -12,9 +12,10 @@
 //   9. lights, fog, clip planes
 //  10. textures and render targets
 //  11. screenshots, occlusion queries, resize and view port, remaining answers
-//  12. material renderer services
+//  12. material renderer services, shader materials
 #include "video/opengl/COpenGLDriver.h"
 #include "video/opengl/COpenGLTexture.h"
+#include "video/opengl/COpenGLMaterialRenderers.h"
 #include "video/CImage.h"
 #include "io/IAttributes.h"
 #include "scene/IMeshBuffer.h"
@@ -2443,6 +2444,31 @@ void COpenGLDriver::setPixelShaderConstant(const f32* data, s32 startRegister, s
 IVideoDriver* COpenGLDriver::getVideoDriver()
 {
 	return this;
+}
+
+// A new shader renderer registers itself when its programs were accepted; the registry then
+// holds the only reference.
+s32 COpenGLDriver::addAsmMaterial(const c8* vertexShaderProgram, const c8* pixelShaderProgram,
+	IShaderConstantSetCallBack* callback, MaterialType baseMaterial, s32 userData)
+{
+	s32 type = -1;
+	COpenGLShaderMaterialRenderer* renderer = new COpenGLShaderMaterialRenderer(this, type, vertexShaderProgram,
+		pixelShaderProgram, callback, getMaterialRenderer((u32)baseMaterial), userData);
+	renderer->drop();
+	return type;
+}
+
+s32 COpenGLDriver::addProgramMaterial(const c8* vertexShaderProgram, const c8*, VertexShaderType,
+	const c8* pixelShaderProgram, const c8*, PixelShaderType, const c8* geometryShaderProgram, const c8*,
+	GeometryShaderType, PrimitiveType inType, PrimitiveType outType, u32 verticesOut,
+	IShaderConstantSetCallBack* callback, MaterialType baseMaterial, s32 userData, GPUShadingLanguage)
+{
+	s32 type = -1;
+	COpenGLSLMaterialRenderer* renderer = new COpenGLSLMaterialRenderer(this, type, vertexShaderProgram,
+		pixelShaderProgram, geometryShaderProgram, inType, outType, verticesOut, callback,
+		getMaterialRenderer((u32)baseMaterial), userData);
+	renderer->drop();
+	return type;
 }
 
 } // end namespace video

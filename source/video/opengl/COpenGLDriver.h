@@ -117,6 +117,16 @@ public:
 	void setPixelShaderConstant(const f32* data, s32 startRegister, s32 constantAmount) override;
 	IVideoDriver* getVideoDriver() override;
 
+	// ---- shader materials ----
+	s32 addAsmMaterial(const c8* vertexShaderProgram, const c8* pixelShaderProgram,
+		IShaderConstantSetCallBack* callback, MaterialType baseMaterial, s32 userData) override;
+	s32 addProgramMaterial(const c8* vertexShaderProgram, const c8* vertexShaderEntryPointName,
+		VertexShaderType vsCompileTarget, const c8* pixelShaderProgram, const c8* pixelShaderEntryPointName,
+		PixelShaderType psCompileTarget, const c8* geometryShaderProgram, const c8* geometryShaderEntryPointName,
+		GeometryShaderType gsCompileTarget, PrimitiveType inType, PrimitiveType outType, u32 verticesOut,
+		IShaderConstantSetCallBack* callback, MaterialType baseMaterial, s32 userData,
+		GPUShadingLanguage shadingLang) override;
+
 	// ---- used by textures and material renderers ----
 	//! Binds a texture to a stage through the stage cache; false for a stage out of range or a
 	//! texture of another driver.

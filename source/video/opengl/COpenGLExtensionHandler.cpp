@@ -51,7 +51,7 @@ COpenGLExtensionHandler::COpenGLExtensionHandler()
 	  pUseProgram(0), pDeleteProgram(0), pDeleteShader(0), pGetShaderiv(0), pGetProgramiv(0), pGetShaderInfoLog(0),
 	  pGetProgramInfoLog(0), pGetUniformLocation(0), pUniform1fv(0), pUniform2fv(0), pUniform3fv(0), pUniform4fv(0),
 	  pUniform1iv(0), pUniform2iv(0), pUniform3iv(0), pUniform4iv(0), pUniformMatrix2fv(0), pUniformMatrix3fv(0),
-	  pUniformMatrix4fv(0), pGetActiveUniform(0), pGenPrograms(0), pBindProgram(0), pProgramString(0),
+	  pUniformMatrix4fv(0), pGetActiveUniform(0), pProgramParameteri(0), pGenPrograms(0), pBindProgram(0), pProgramString(0),
 	  pDeletePrograms(0), StencilBuffer(false), MultiTextureExtension(false), TextureCompressionExtension(false),
 	  MaxSupportedTextures(1), MaxTextureUnits(1), MaxLights(1), MaxAnisotropy(1), MaxUserClipPlanes(0),
 	  MaxAuxBuffers(0), MaxMultipleRenderTargets(1), MaxIndices(0xFFFF), MaxTextureSize(1), MaxGeometryVerticesOut(0),
@@ -251,34 +251,40 @@ void COpenGLExtensionHandler::fetchEntryPoints()
 	fetchFirst(pCompressedTexImage2D, Version >= 103, "glCompressedTexImage2D", has[ARB_texture_compression],
 		"glCompressedTexImage2DARB");
 
-	const bool glsl = Version >= 200;
-	fetchFirst(pCreateShader, glsl, "glCreateShader");
-	fetchFirst(pShaderSource, glsl, "glShaderSource");
-	fetchFirst(pCompileShader, glsl, "glCompileShader");
-	fetchFirst(pCreateProgram, glsl, "glCreateProgram");
-	fetchFirst(pAttachShader, glsl, "glAttachShader");
-	fetchFirst(pLinkProgram, glsl, "glLinkProgram");
-	fetchFirst(pUseProgram, glsl, "glUseProgram");
-	fetchFirst(pDeleteProgram, glsl, "glDeleteProgram");
-	fetchFirst(pDeleteShader, glsl, "glDeleteShader");
-	fetchFirst(pGetShaderiv, glsl, "glGetShaderiv");
-	fetchFirst(pGetProgramiv, glsl, "glGetProgramiv");
-	fetchFirst(pGetShaderInfoLog, glsl, "glGetShaderInfoLog");
-	fetchFirst(pGetProgramInfoLog, glsl, "glGetProgramInfoLog");
-	fetchFirst(pGetUniformLocation, glsl, "glGetUniformLocation");
-	fetchFirst(pUniform1fv, glsl, "glUniform1fv");
-	fetchFirst(pUniform2fv, glsl, "glUniform2fv");
-	fetchFirst(pUniform3fv, glsl, "glUniform3fv");
-	fetchFirst(pUniform4fv, glsl, "glUniform4fv");
-	fetchFirst(pUniform1iv, glsl, "glUniform1iv");
-	fetchFirst(pUniform2iv, glsl, "glUniform2iv");
-	fetchFirst(pUniform3iv, glsl, "glUniform3iv");
-	fetchFirst(pUniform4iv, glsl, "glUniform4iv");
-	fetchFirst(pUniformMatrix2fv, glsl, "glUniformMatrix2fv");
-	fetchFirst(pUniformMatrix3fv, glsl, "glUniformMatrix3fv");
-	fetchFirst(pUniformMatrix4fv, glsl, "glUniformMatrix4fv");
-	fetchFirst(pGetActiveUniform, glsl, "glGetActiveUniform");
-}
+	// Before OpenGL 2.0 the shader objects come from GL_ARB_shader_objects, whose entry points
+	// take the same arguments (a GLhandleARB is an unsigned int here, and the query tokens are
+	// the same numbers), so one set of pointers serves both.
+	static_assert(sizeof(GLhandleARB) == sizeof(GLuint), "shader object handles are names");
+	const bool glsl = Version >= 200, arbObjects = has[ARB_shader_objects];
+	fetchFirst(pCreateShader, glsl, "glCreateShader", arbObjects, "glCreateShaderObjectARB");
+	fetchFirst(pShaderSource, glsl, "glShaderSource", arbObjects, "glShaderSourceARB");
+	fetchFirst(pCompileShader, glsl, "glCompileShader", arbObjects, "glCompileShaderARB");
+	fetchFirst(pCreateProgram, glsl, "glCreateProgram", arbObjects, "glCreateProgramObjectARB");
+	fetchFirst(pAttachShader, glsl, "glAttachShader", arbObjects, "glAttachObjectARB");
+	fetchFirst(pLinkProgram, glsl, "glLinkProgram", arbObjects, "glLinkProgramARB");
+	fetchFirst(pUseProgram, glsl, "glUseProgram", arbObjects, "glUseProgramObjectARB");
+	fetchFirst(pDeleteProgram, glsl, "glDeleteProgram", arbObjects, "glDeleteObjectARB");
+	fetchFirst(pDeleteShader, glsl, "glDeleteShader", arbObjects, "glDeleteObjectARB");
+	fetchFirst(pGetShaderiv, glsl, "glGetShaderiv", arbObjects, "glGetObjectParameterivARB");
+	fetchFirst(pGetProgramiv, glsl, "glGetProgramiv", arbObjects, "glGetObjectParameterivARB");
+	fetchFirst(pGetShaderInfoLog, glsl, "glGetShaderInfoLog", arbObjects, "glGetInfoLogARB");
+	fetchFirst(pGetProgramInfoLog, glsl, "glGetProgramInfoLog", arbObjects, "glGetInfoLogARB");
+	fetchFirst(pGetUniformLocation, glsl, "glGetUniformLocation", arbObjects, "glGetUniformLocationARB");
+	fetchFirst(pUniform1fv, glsl, "glUniform1fv", arbObjects, "glUniform1fvARB");
+	fetchFirst(pUniform2fv, glsl, "glUniform2fv", arbObjects, "glUniform2fvARB");
+	fetchFirst(pUniform3fv, glsl, "glUniform3fv", arbObjects, "glUniform3fvARB");
+	fetchFirst(pUniform4fv, glsl, "glUniform4fv", arbObjects, "glUniform4fvARB");
+	fetchFirst(pUniform1iv, glsl, "glUniform1iv", arbObjects, "glUniform1ivARB");
+	fetchFirst(pUniform2iv, glsl, "glUniform2iv", arbObjects, "glUniform2ivARB");
+	fetchFirst(pUniform3iv, glsl, "glUniform3iv", arbObjects, "glUniform3ivARB");
+	fetchFirst(pUniform4iv, glsl, "glUniform4iv", arbObjects, "glUniform4ivARB");
+	fetchFirst(pUniformMatrix2fv, glsl, "glUniformMatrix2fv", arbObjects, "glUniformMatrix2fvARB");
+	fetchFirst(pUniformMatrix3fv, glsl, "glUniformMatrix3fv", arbObjects, "glUniformMatrix3fvARB");
+	fetchFirst(pUniformMatrix4fv, glsl, "glUniformMatrix4fv", arbObjects, "glUniformMatrix4fvARB");
+	fetchFirst(pGetActiveUniform, glsl, "glGetActiveUniform", arbObjects, "glGetActiveUniformARB");
+	const bool geometry = has[ARB_geometry_shader4] || has[EXT_geometry_shader4] || has[NV_geometry_shader4];
+	fetchFirst(pProgramParameteri, has[ARB_geometry_shader4], "glProgramParameteriARB", geometry,
+		"glProgramParameteriEXT");}
 
 void COpenGLExtensionHandler::readLimits()
 {

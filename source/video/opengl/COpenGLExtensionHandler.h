@@ -115,7 +115,8 @@ public:
 	void extCompressedTexImage2D(GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height,
 		GLint border, GLsizei imageSize, const void* data) const;
 
-	// Shader objects, held for the shader material renderers.
+	// Shader objects, held for the shader material renderers (core names from OpenGL 2.0,
+	// the GL_ARB_shader_objects ones before).
 	PFNGLCREATESHADERPROC pCreateShader;
 	PFNGLSHADERSOURCEPROC pShaderSource;
 	PFNGLCOMPILESHADERPROC pCompileShader;
@@ -142,6 +143,7 @@ public:
 	PFNGLUNIFORMMATRIX3FVPROC pUniformMatrix3fv;
 	PFNGLUNIFORMMATRIX4FVPROC pUniformMatrix4fv;
 	PFNGLGETACTIVEUNIFORMPROC pGetActiveUniform;
+	PFNGLPROGRAMPARAMETERIARBPROC pProgramParameteri;
 	// Assembly programs.
 	PFNGLGENPROGRAMSARBPROC pGenPrograms;
 	PFNGLBINDPROGRAMARBPROC pBindProgram;
