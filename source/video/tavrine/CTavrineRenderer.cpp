@@ -108,7 +108,7 @@ inline f32 wrapCoordinate(f32 x, TextureClamp mode)
 // Construction and target
 // ---------------------------------------------------------------------------------------------
 
-CTavrineRenderer::CTavrineRenderer(const core::dimension2du& size, bool depthBuffer, bool stencilBuffer)
+CTavrineRenderer::CTavrineRenderer(const core::dimension2du& size, bool depthBuffer, bool stencilBuffer, u32 threads)
 	: Surface(0), TargetSize(size), ViewPort(0, 0, (s32)size.Width, (s32)size.Height), DepthBuffer(0),
 	  StencilBuffer(0), CurrentShader(0), CurrentSlot(0), TLFlags(0), Source(0), SourceCount(0), Stride(0),
 	  FormatRow(0), Indices(0), IndexKind(TavrineIndexNone), PositionCount(0), FillStart(0), FillEnd(0), FanSlot(0), Fan(false)
@@ -134,10 +134,13 @@ CTavrineRenderer::CTavrineRenderer(const core::dimension2du& size, bool depthBuf
 	BoundLod[0] = BoundLod[1] = -1;
 	buildClipScale();
 	setMaterial(SMaterial());
+	FlushLink = std::make_shared<STavrineFlushLink>();
+	setThreadCount(threads);
 }
 
 CTavrineRenderer::~CTavrineRenderer()
 {
+	setThreadCount(1);
 	for (ITavrineShader* shader : Shaders)
 		if (shader)
 			shader->drop();
@@ -149,8 +152,31 @@ CTavrineRenderer::~CTavrineRenderer()
 		Surface->drop();
 }
 
+void CTavrineRenderer::setThreadCount(u32 threads)
+{
+	threads = core::clamp(threads, 1u, 256u);
+	if (threads == getThreadCount())
+		return;
+	// The old pool finishes its draws and its threads end before the new one starts.
+	Bands.reset();
+	if (threads > 1)
+		Bands.reset(new CTavrineBands(threads));
+	for (ITavrineShader* shader : Shaders)
+		if (shader)
+			shader->setBands(Bands.get());
+	FlushLink->Bands = Bands.get();
+}
+
+void CTavrineRenderer::flush()
+{
+	if (Bands)
+		Bands->flush();
+}
+
 void CTavrineRenderer::setRenderTargetSurface(IImage* surface)
 {
+	// The buffers may be replaced and the old surface released: pending draws write them.
+	flush();
 	if (surface)
 		surface->grab();
 	if (Surface)
@@ -192,6 +218,7 @@ void CTavrineRenderer::buildClipScale()
 
 void CTavrineRenderer::clearDepth()
 {
+	flush();
 	if (DepthBuffer)
 		DepthBuffer->clear();
 }
@@ -1021,6 +1048,7 @@ void CTavrineRenderer::drawStencilShadow(SColor color)
 	if (!StencilBuffer || !Surface || Surface->getColorFormat() != A8R8G8B8
 		|| StencilBuffer->getSize() != Surface->getDimension())
 		return;
+	flush();
 	u32* pixels = (u32*)Surface->lock();
 	const u32* stencil = StencilBuffer->lock();
 	const size_t count = (size_t)TargetSize.Width * TargetSize.Height;
