@@ -260,6 +260,9 @@ u32 processThreads()
 
 TEST(TavrineDriver, ThreadCountFromTheEnvironmentAndTheAttribute)
 {
+	// A thread made and joined first, so that helpers a runtime starts with the first thread
+	// (ThreadSanitizer has one) are already counted.
+	std::thread([] {}).join();
 	const u32 before = processThreads();
 	struct Case
 	{
