@@ -111,8 +111,7 @@ CTavrineBands::~CTavrineBands()
 	flush();
 }
 
-void CTavrineBands::add(const STavrineDrawState& state, const STavrineVertex* a, const STavrineVertex* b,
-	const STavrineVertex* c)
+u32 CTavrineBands::keep(const STavrineDrawState& state)
 {
 	SBatch& batch = Batches[Recording];
 	if (batch.States.empty() || std::memcmp(&batch.States.back(), &state, sizeof(state)) != 0)
@@ -124,9 +123,41 @@ void CTavrineBands::add(const STavrineDrawState& state, const STavrineVertex* a,
 			if (unit.Texture)
 				unit.Texture->grab();
 	}
+	return (u32)batch.States.size() - 1;
+}
+
+void CTavrineBands::bin(u32 index, s32 r0, s32 r1)
+{
+	SBatch& batch = Batches[Recording];
+	const u32 last = (u32)((r1 - 1) / BandRows);
+	if (batch.Bands.size() <= last)
+		batch.Bands.resize(last + 1);
+	for (u32 band = (u32)(r0 / BandRows); band <= last; ++band)
+		batch.Bands[band].push_back(index);
+	if (batch.Draws.size() >= BatchDraws)
+		submit();
+}
+
+void CTavrineBands::addRows(const STavrineDrawState& state)
+{
+	const ITavrineShader::STarget& t = state.Target;
+	if (t.Y0 < 0 || t.Y0 >= t.Y1)
+		return;
+	SDraw draw;
+	draw.State = keep(state);
+	draw.Vertices = 0;
+	SBatch& batch = Batches[Recording];
+	batch.Draws.push_back(draw);
+	bin((u32)batch.Draws.size() - 1, t.Y0, t.Y1);
+}
+
+void CTavrineBands::add(const STavrineDrawState& state, const STavrineVertex* a, const STavrineVertex* b,
+	const STavrineVertex* c)
+{
+	SBatch& batch = Batches[Recording];
 	const ITavrineShader::STarget& t = state.Target;
 	SDraw draw;
-	draw.State = (u32)batch.States.size() - 1;
+	draw.State = keep(state);
 	draw.Vertices = c ? 3 : 2;
 	draw.V[0] = *a;
 	draw.V[1] = *b;
@@ -151,15 +182,8 @@ void CTavrineBands::add(const STavrineDrawState& state, const STavrineVertex* a,
 	}
 	if (r0 >= r1)
 		return;
-	const u32 index = (u32)batch.Draws.size();
 	batch.Draws.push_back(draw);
-	const u32 last = (u32)((r1 - 1) / BandRows);
-	if (batch.Bands.size() <= last)
-		batch.Bands.resize(last + 1);
-	for (u32 band = (u32)(r0 / BandRows); band <= last; ++band)
-		batch.Bands[band].push_back(index);
-	if (batch.Draws.size() >= BatchDraws)
-		submit();
+	bin((u32)batch.Draws.size() - 1, r0, r1);
 }
 
 void CTavrineBands::drawBands(void* context)

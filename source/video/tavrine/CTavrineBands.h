@@ -84,6 +84,8 @@ public:
 	u32 threadCount() const { return Workers.count(); }
 	//! Records a triangle (c non-null) or a line drawn with state.
 	void add(const STavrineDrawState& state, const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c);
+	//! Records a draw over every row of the state's target (its Run gets no vertices).
+	void addRows(const STavrineDrawState& state);
 	//! Draws everything recorded and returns when the pixels are written.
 	void flush();
 	//! True when nothing is recorded or being drawn.
@@ -105,6 +107,10 @@ private:
 		std::atomic<u32> NextBand{0};
 	};
 
+	//! Keeps state for the recording batch; answers its index.
+	u32 keep(const STavrineDrawState& state);
+	//! Lists draw index in the bands of rows [r0, r1).
+	void bin(u32 index, s32 r0, s32 r1);
 	//! Starts drawing the recording batch (after the running one has finished).
 	void submit();
 	//! Waits for the running batch and releases what its draws held.

@@ -5,6 +5,7 @@
 #include "video/CBlit.h"
 #include "video/IImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -218,9 +219,54 @@ void CTavrineRenderer::buildClipScale()
 
 void CTavrineRenderer::clearDepth()
 {
-	flush();
-	if (DepthBuffer)
-		DepthBuffer->clear();
+	clearTarget(Surface, false, 0, true);
+}
+
+namespace
+{
+// Clears the band's rows: colour into the pixels when there are pixels, 0 into the depth cells
+// when there are cells.
+void clearRows(const STavrineDrawState& state, const ITavrineShader::STarget& t, const STavrineVertex*)
+{
+	const size_t width = (size_t)t.X1;
+	for (s32 y = t.Y0; y < t.Y1; ++y)
+	{
+		if (t.Pixels)
+			std::fill(t.Pixels + (size_t)y * t.Pitch, t.Pixels + (size_t)y * t.Pitch + width, state.Mode);
+		if (t.Depth)
+			std::fill(t.Depth + (size_t)y * t.Pitch, t.Depth + (size_t)y * t.Pitch + width, 0.f);
+	}
+}
+} // end namespace
+
+void CTavrineRenderer::clearTarget(IImage* image, bool color, SColor value, bool depth)
+{
+	color = color && image;
+	depth = depth && DepthBuffer;
+	if (!color && !depth)
+		return;
+	const bool rows = Bands && image == Surface && Surface->getColorFormat() == A8R8G8B8
+		&& Surface->getPitch() == TargetSize.Width * 4 && (!depth || DepthBuffer->getSize() == TargetSize);
+	if (!rows)
+	{
+		flush();
+		if (color)
+			image->fill(value);
+		if (depth)
+			DepthBuffer->clear();
+		return;
+	}
+	STavrineDrawState state;
+	std::memset(&state, 0, sizeof(state));
+	state.Run = &clearRows;
+	state.Target.Pixels = color ? (u32*)Surface->lock() : 0;
+	state.Target.Depth = depth ? DepthBuffer->lock() : 0;
+	state.Target.Pitch = TargetSize.Width;
+	state.Target.X1 = (s32)TargetSize.Width;
+	state.Target.Y1 = (s32)TargetSize.Height;
+	state.Surface = Surface;
+	state.Mode = value.color;
+	Bands->addRows(state);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -123,6 +123,9 @@ public:
 	IStencilBuffer* getStencilBuffer() const { return StencilBuffer; }
 	//! Clears the depth buffer if there is one.
 	void clearDepth();
+	//! Fills image with color (when color is set) and clears the depth buffer (when depth is
+	//! set), after the draws made so far; on the workers when image is the target.
+	void clearTarget(IImage* image, bool color, SColor value, bool depth);
 
 	// ---- transformation states ----
 	//! Marks every matrix as not known to be the identity (start of a frame).

@@ -110,14 +110,12 @@ void CTavrineVideoDriver::setThreadCount(u32 threads)
 bool CTavrineVideoDriver::beginScene(bool backBuffer, bool zBuffer, SColor color, const SDriverWindowData& videoData,
 	core::rect<s32>* sourceRect)
 {
-	Pipeline.flush();
 	const s32 threads = DriverAttributes->getAttributeAsInt("TavrineThreads");
 	if (threads >= 1 && (u32)threads != Pipeline.getThreadCount())
 		setThreadCount((u32)threads);
 	CNullDriver::beginScene(backBuffer, zBuffer, color, videoData, sourceRect);
-	beginFrame(backBuffer, color, videoData, sourceRect);
-	if (zBuffer)
-		Pipeline.clearDepth();
+	beginFrame(false, color, videoData, sourceRect);
+	Pipeline.clearTarget(BackBuffer, backBuffer, color, zBuffer);
 	Pipeline.resetTransformFlags();
 	return true;
 }
@@ -204,10 +202,7 @@ bool CTavrineVideoDriver::setRenderTarget(ITexture* texture, bool clearBackBuffe
 		RenderTargetTexture->drop();
 	RenderTargetTexture = texture;
 	setSurface(texture ? static_cast<CSoftwareTexture2*>(texture)->getTexture() : (IImage*)BackBuffer);
-	if (clearZBuffer)
-		Pipeline.clearDepth();
-	if (clearBackBuffer)
-		Pipeline.getRenderTargetSurface()->fill(color);
+	Pipeline.clearTarget(Pipeline.getRenderTargetSurface(), clearBackBuffer, color, clearZBuffer);
 	return true;
 }
 
