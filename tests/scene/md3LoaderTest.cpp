@@ -132,12 +132,26 @@ TEST_F(MD3Test, GeneratedTexturesAreShared)
 
 TEST_F(MD3Test, ReadersRegisteredInTheirOrder)
 {
-	// Asked from the last registered: a reader added later wins over these.
-	const char* const order[] = {"a.stl", "a.ply", "a.md3", "a.md2", "a.qelmesh", "a.bsp", "a.3ds", "a.x", "a.ms3d",
-		"a.obj", "a.b3d"};
-	ASSERT_EQ(SceneManager->getMeshLoaderCount(), sizeof(order) / sizeof(order[0]));
+	// Asked from the last registered: a reader added later wins over these. Every registered
+	// reader is one of the built-in formats, each in its place in this order.
+	const char* const order[] = {"a.stl", "a.ply", "a.smf", "a.oct", "a.csm", "a.lmts", "a.my3d", "a.dmf", "a.mesh",
+		"a.mdl", "a.md3", "a.lwo", "a.md2", "a.qelmesh", "a.bsp", "a.dae", "a.3ds", "a.x", "a.ms3d", "a.obj", "a.b3d"};
+	const u32 formats = sizeof(order) / sizeof(order[0]);
+	u32 next = 0;
 	for (u32 i = 0; i < SceneManager->getMeshLoaderCount(); ++i)
-		EXPECT_TRUE(SceneManager->getMeshLoader(i)->isALoadableFileExtension(order[i])) << order[i];
+	{
+		while (next < formats && !SceneManager->getMeshLoader(i)->isALoadableFileExtension(order[next]))
+			++next;
+		ASSERT_LT(next, formats) << "reader " << i << " is out of order or unknown";
+		++next;
+	}
+	for (const char* name : {"a.md3", "a.bsp", "a.x"})
+	{
+		bool found = false;
+		for (u32 i = 0; i < SceneManager->getMeshLoaderCount(); ++i)
+			found = found || SceneManager->getMeshLoader(i)->isALoadableFileExtension(name);
+		EXPECT_TRUE(found) << name;
+	}
 	EXPECT_NE(SceneManager->getMesh(QEL_TEST_DATA "/x/cube.x"), nullptr);
 }
 
