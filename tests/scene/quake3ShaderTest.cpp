@@ -426,6 +426,14 @@ TEST_F(Quake3NodeTest, PassChoice)
 	EXPECT_STREQ("flame without groups", bare->getName());
 	EXPECT_EQ(scene::SceneNodeQuake3Shader, bare->getType());
 	EXPECT_EQ(nullptr, bare->clone());
+
+	// Without a buffer the node has nothing to deform or draw; a frame passes safely.
+	Shaders = read("w\n{\ndeformvertexes wave 10 sin 0 1 0 1\n{\nmap $whiteimage\nrgbgen vertex\n}\n}\n");
+	auto* empty = static_cast<CQuake3ShaderSceneNode*>(Smgr->addQuake3SceneNode(nullptr, &Shaders[0]));
+	ASSERT_NE(nullptr, empty);
+	addCamera();
+	frame(500);
+	EXPECT_EQ(0u, empty->getWorkBuffer()->Vertices.size());
 }
 
 TEST_F(Quake3NodeTest, StagesDrawn)

@@ -260,6 +260,17 @@ TEST_F(TerrainTest, ManagerAddsAndRefuses)
 	EXPECT_TRUE(Smgr->getRootSceneNode()->getChildren().empty());
 	EXPECT_TRUE(log.has("Unable to load heightmap.", LOG_INFORMATION));
 
+	// Images too small for a cell or too wide for memory are refused the same way.
+	for (u32 width : {1u, 4100u})
+	{
+		Buffers.push_back(greyImageFile(width, 1, std::vector<u8>(width, 9)));
+		io::IReadFile* image =
+			FileSystem->openMemoryReadFile(Buffers.back().data(), (long)Buffers.back().size(), "wide.tga");
+		EXPECT_EQ(nullptr, Smgr->addTerrainSceneNode(image)) << width;
+		image->drop();
+	}
+	EXPECT_TRUE(Smgr->getRootSceneNode()->getChildren().empty());
+
 	scene::ITerrainSceneNode* empty = Smgr->addTerrainSceneNode("no/such/map.bmp", 0, 7, core::vector3df(0, 0, 0),
 		core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), video::SColor(255, 255, 255, 255), 5, 17, 0, true);
 	ASSERT_NE(nullptr, empty);
