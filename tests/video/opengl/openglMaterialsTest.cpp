@@ -572,9 +572,19 @@ TEST_F(OpenGL, AGlslMaterialShowsWhatItsCallbackSetsByName)
 	EXPECT_EQ(callback->Services->getVideoDriver(), D);
 	EXPECT_TRUE(log.has("no active uniform of this name: missing")) << log.Lines;
 	EXPECT_TRUE(log.has("Cannot set constant, please use high level shader call instead.")) << log.Lines;
-	// a second frame does not repeat the missing-uniform line
+	// constants before every draw, the material once when it becomes current; a second frame
+	// does not repeat the missing-uniform line
 	const size_t first = log.Lines.find("missing");
-	drawnWith(D, m);
+	const int constants = callback->Constants, materials = callback->Materials;
+	centrePixel(D, [&] {
+		identity(D);
+		D->setMaterial(m);
+		drawQuad(D, -1, 1, 0, -1, 0.5f, 0xFFFFFFFF);
+		D->setMaterial(m);
+		drawQuad(D, 0, 1, 1, -1, 0.5f, 0xFFFFFFFF);
+	});
+	EXPECT_EQ(callback->Constants, constants + 2);
+	EXPECT_LE(callback->Materials, materials + 1);
 	EXPECT_EQ(log.Lines.find("missing", first + 1), std::string::npos);
 	drawnWith(D, unlit());
 	GLint program = -1;
