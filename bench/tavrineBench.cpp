@@ -1,8 +1,10 @@
-// Frames per second of the software rasteriser at 640 x 480 on fixed scenes, against clearing
-// the same frame (the least a frame can cost) and against the OpenGL driver drawing the same
-// scenes through Mesa (on the display DISPLAY names; which Mesa driver and how many threads come
-// from Mesa's own variables). With "--callgrind <scene> <frames>" it renders that many frames of
-// one scene and exits, so that callgrind can count the instructions of renderFrame alone.
+// Frames per second of the software rasteriser at 640 x 480 and 1920 x 1080 on fixed scenes,
+// with 1, 2, 4 and all hardware threads, against clearing the same frame (the least a frame can
+// cost) and against the OpenGL driver drawing the same scenes through Mesa (on the display
+// DISPLAY names; which Mesa driver and how many threads come from Mesa's own variables, so one
+// process measures one Mesa thread count). With "--callgrind <scene> <frames>" it renders that
+// many 640 x 480 frames of one scene on one thread and exits, so that callgrind can count the
+// instructions of renderFrame alone.
 #include <benchmark/benchmark.h>
 #include "video/tavrine/CTavrineVideoDriver.h"
 #include "video/CImage.h"
@@ -14,6 +16,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
+#include <memory>
+#include <thread>
 #include <vector>
 
 using namespace qel;
@@ -22,15 +27,18 @@ using namespace qel::video;
 namespace
 {
 
+// The scenes are laid out for 640 x 480 and scaled to the frame.
 const u32 Width = 640, Height = 480;
+const u32 Sizes[2][2] = {{640, 480}, {1920, 1080}};
 
 // One driver with the scenes' geometry and textures: Tavrine, or OpenGL on an X11 device.
 struct SBenchScenes
 {
-	explicit SBenchScenes(bool opengl)
+	SBenchScenes(bool opengl, u32 width, u32 height)
+		: FrameWidth(width), FrameHeight(height)
 	{
 		SQelvantaCreationParameters params;
-		params.windowSize.set(Width, Height);
+		params.windowSize.set(width, height);
 		params.depthBits = opengl ? 24 : 32;
 		params.stencilBuffer = false;
 		params.vsync = false;
@@ -133,7 +141,7 @@ struct SBenchScenes
 	void perspective(const core::vector3df& eye, const core::vector3df& target)
 	{
 		core::matrix4 projection, view;
-		projection.buildProjectionMatrixPerspectiveFovLH(1.0471976f, (f32)Width / Height, 1.f, 1000.f);
+		projection.buildProjectionMatrixPerspectiveFovLH(1.0471976f, (f32)FrameWidth / FrameHeight, 1.f, 1000.f);
 		view.buildCameraLookAtMatrixLH(eye, target, core::vector3df(0, 1, 0));
 		Driver->setTransform(TransformState::Projection, projection);
 		Driver->setTransform(TransformState::View, view);
@@ -203,6 +211,7 @@ struct SBenchScenes
 		Driver->endScene();
 	}
 
+	u32 FrameWidth, FrameHeight;
 	QelvantaDevice* Device = 0;
 	IVideoDriver* Driver = 0;
 	ITexture* Checker;
@@ -212,32 +221,38 @@ struct SBenchScenes
 	std::vector<u32> TerrainIndices;
 };
 
-SBenchScenes& scenes()
+// One set of scenes per driver and frame size, made when first used (an OpenGL device per size).
+SBenchScenes& scenes(bool opengl, u32 size)
 {
-	static SBenchScenes s(false);
-	return s;
+	static std::unique_ptr<SBenchScenes> made[2][2];
+	std::unique_ptr<SBenchScenes>& s = made[opengl][size & 1];
+	if (!s)
+		s.reset(new SBenchScenes(opengl, Sizes[size & 1][0], Sizes[size & 1][1]));
+	return *s;
 }
 
-SBenchScenes& glScenes()
-{
-	static SBenchScenes s(true);
-	return s;
-}
-
+// Arguments: scene, frame size (0 640 x 480, 1 1920 x 1080), threads (0: every hardware thread).
 void Frame_Tavrine(benchmark::State& state)
 {
-	SBenchScenes& s = scenes();
+	SBenchScenes& s = scenes(false, (u32)state.range(1));
 	const u32 scene = (u32)state.range(0);
+	const u32 threads = state.range(2) ? (u32)state.range(2) : std::max(1u, std::thread::hardware_concurrency());
+	static_cast<CTavrineVideoDriver*>(s.Driver)->setThreadCount(threads);
 	for (auto _ : state)
 		s.renderFrame(scene);
 	state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+	state.counters["threads"] = threads;
 }
-BENCHMARK(Frame_Tavrine)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Frame_Tavrine)
+	->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {1, 2, 4, 0}})
+	->ArgNames({"scene", "size", "threads"})
+	->Unit(benchmark::kMillisecond)
+	->UseRealTime();
 
 // The peer: the OpenGL driver on Mesa, frames of the same scenes ended by glFinish.
 void Frame_OpenGL(benchmark::State& state)
 {
-	SBenchScenes& s = glScenes();
+	SBenchScenes& s = scenes(true, (u32)state.range(1));
 	if (!s.Driver)
 	{
 		state.SkipWithError("no OpenGL device (is DISPLAY set?)");
@@ -248,12 +263,17 @@ void Frame_OpenGL(benchmark::State& state)
 		s.renderFrame(scene);
 	state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(Frame_OpenGL)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Frame_OpenGL)
+	->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+	->ArgNames({"scene", "size"})
+	->Unit(benchmark::kMillisecond)
+	->UseRealTime();
 
-// The peer: clearing the 640 x 480 frame, which every frame above also does.
+// The peer: clearing the frame, which every frame above also does.
 void Frame_ClearOnly(benchmark::State& state)
 {
-	CImage frame(A8R8G8B8, core::dimension2du(Width, Height));
+	const u32* size = Sizes[state.range(0) & 1];
+	CImage frame(A8R8G8B8, core::dimension2du(size[0], size[1]));
 	for (auto _ : state)
 	{
 		frame.fill(SColor(255, 40, 40, 60));
@@ -261,7 +281,7 @@ void Frame_ClearOnly(benchmark::State& state)
 	}
 	state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(Frame_ClearOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(Frame_ClearOnly)->ArgName("size")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // end namespace
 
@@ -272,7 +292,8 @@ int main(int argc, char** argv)
 		u32 scene = 0, frames = 0;
 		std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), scene);
 		std::from_chars(argv[3], argv[3] + std::strlen(argv[3]), frames);
-		SBenchScenes& s = scenes();
+		SBenchScenes& s = scenes(false, 0);
+		static_cast<CTavrineVideoDriver*>(s.Driver)->setThreadCount(1);
 		for (u32 i = 0; i < frames; ++i)
 			s.renderFrame(scene);
 		return 0;

@@ -1,7 +1,7 @@
 // Fuzz harness of the driver's choice of image reader: the input, named by its first byte with
 // one of the image extensions or an unknown one, goes through createImageFromFile, which tries
 // the readers by extension and then by content; a decoded image has every pixel read once.
-#include "fuzzInput.h"
+#include "imageLoaderFuzz.h"
 #include "device/qelServices.h"
 #include "io/IFileSystem.h"
 #include "video/IImage.h"
@@ -22,12 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	io::IReadFile* file = fuzz::openInput(data, size, names[choice % (sizeof(names) / sizeof(names[0]))]);
 	if (video::IImage* image = driver->createImageFromFile(file))
 	{
-		u32 sum = 0;
-		for (u32 y = 0; y < image->getDimension().Height; ++y)
-			for (u32 x = 0; x < image->getDimension().Width; ++x)
-				sum += image->getPixel(x, y).color;
-		volatile u32 sink = sum;
-		(void)sink;
+		fuzz::touchPixels(image);
 		image->drop();
 	}
 	file->drop();

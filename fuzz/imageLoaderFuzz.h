@@ -14,6 +14,17 @@ namespace qel
 namespace fuzz
 {
 
+//! Reads every pixel of a decoded image, so that what the reader wrote is checked to the end.
+inline void touchPixels(video::IImage* image)
+{
+	u32 sum = 0;
+	for (u32 y = 0; y < image->getDimension().Height; ++y)
+		for (u32 x = 0; x < image->getDimension().Width; ++x)
+			sum += image->getPixel(x, y).color;
+	volatile u32 sink = sum;
+	(void)sink;
+}
+
 inline int fuzzImageLoader(video::IImageLoader* (*factory)(), const c8* fileName, const std::uint8_t* data, std::size_t size)
 {
 	video::IImageLoader* loader = factory();
@@ -24,12 +35,7 @@ inline int fuzzImageLoader(video::IImageLoader* (*factory)(), const c8* fileName
 		file->seek(0);
 		if (video::IImage* image = loader->loadImage(file))
 		{
-			u32 sum = 0;
-			for (u32 y = 0; y < image->getDimension().Height; ++y)
-				for (u32 x = 0; x < image->getDimension().Width; ++x)
-					sum += image->getPixel(x, y).color;
-			volatile u32 sink = sum;
-			(void)sink;
+			touchPixels(image);
 			image->drop();
 		}
 		file->drop();

@@ -17,13 +17,16 @@ packages=(
   clang libclang-rt-14-dev
   g++-multilib
   libxml2-utils locales python3-pil
+  python3-pytest python3-setuptools python3-pip python3-wheel
+  assimp-utils python3-collada
 )
 for arg in "$@"; do
   case "$arg" in
     --bench) packages+=(libbenchmark-dev libexpat1-dev libpugixml-dev libstb-dev libassimp-dev
                         libtinyobjloader-dev libmeshoptimizer-dev libzip-dev valgrind zip) ;;
     --font) packages+=(python3-pil fonts-dejavu-core) ;;
-    --fixtures) packages+=(imagemagick python3-pil netpbm zip p7zip-full libjpeg-turbo-progs python3-cryptography) ;;
+    --fixtures) packages+=(imagemagick python3-pil netpbm zip p7zip-full libjpeg-turbo-progs python3-cryptography
+                           assimp-utils python3-collada) ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
 done

@@ -28,6 +28,7 @@ namespace gui
 {
 class ICursorControl;
 class IGUIEnvironment;
+class IGUIFont;
 }
 namespace video
 {
@@ -61,6 +62,14 @@ class ISceneNodeFactory;
 class ISceneUserDataSerializer;
 class ISkinnedMesh;
 class IVolumeLightSceneNode;
+class ITerrainSceneNode;
+class ITextSceneNode;
+class IBillboardTextSceneNode;
+class IMeshBuffer;
+namespace quake3
+{
+struct IShader;
+}
 class IMetaTriangleSelector;
 class ISceneCollisionManager;
 class ISceneNodeAnimatorCollisionResponse;
@@ -232,6 +241,40 @@ public:
 		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) = 0;
 	// ---- end of particle systems ----
 
+	// ---- Terrain and Quake 3 shader nodes ----
+	//! Adds a terrain built from the height-map image at the path; null when the file cannot be
+	//! opened or read, unless addAlsoIfHeightmapEmpty (then an empty terrain).
+	virtual ITerrainSceneNode* addTerrainSceneNode(const io::path& heightMapFileName, ISceneNode* parent = 0,
+		s32 id = -1, const core::vector3df& position = core::vector3df(0.0f, 0.0f, 0.0f),
+		const core::vector3df& rotation = core::vector3df(0.0f, 0.0f, 0.0f),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
+		video::SColor vertexColor = video::SColor(255, 255, 255, 255), s32 maxLOD = 5, s32 patchSize = 17,
+		s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) = 0;
+	//! The same from an open file.
+	virtual ITerrainSceneNode* addTerrainSceneNode(io::IReadFile* heightMapFile, ISceneNode* parent = 0,
+		s32 id = -1, const core::vector3df& position = core::vector3df(0.0f, 0.0f, 0.0f),
+		const core::vector3df& rotation = core::vector3df(0.0f, 0.0f, 0.0f),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
+		video::SColor vertexColor = video::SColor(255, 255, 255, 255), s32 maxLOD = 5, s32 patchSize = 17,
+		s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) = 0;
+	//! Adds a node drawing a level's mesh buffer with a shader definition; null without a shader.
+	virtual IMeshSceneNode* addQuake3SceneNode(const IMeshBuffer* meshBuffer, const quake3::IShader* shader,
+		ISceneNode* parent = 0, s32 id = -1) = 0;
+	// ---- end of terrain and Quake 3 shader nodes ----
+
+	// ---- Text nodes ----
+	//! Adds a text drawn with font at the node's screen position; null without a font.
+	virtual ITextSceneNode* addTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+		video::SColor color = video::SColor(100, 255, 255, 255), ISceneNode* parent = 0,
+		const core::vector3df& position = core::vector3df(0, 0, 0), s32 id = -1) = 0;
+	//! Adds a camera-facing text of glyph quads; without a font the GUI's built-in font, and null
+	//! when there is none.
+	virtual IBillboardTextSceneNode* addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+		ISceneNode* parent = 0, const core::dimension2d<f32>& size = core::dimension2d<f32>(10.0f, 10.0f),
+		const core::vector3df& position = core::vector3df(0, 0, 0), s32 id = -1,
+		video::SColor colorTop = 0xFFFFFFFF, video::SColor colorBottom = 0xFFFFFFFF) = 0;
+	// ---- end of text nodes ----
+
 	//! Named built-in meshes: from the cache when the name is known, else built and cached.
 	virtual IAnimatedMesh* addHillPlaneMesh(const io::path& name, const core::dimension2d<f32>& tileSize,
 		const core::dimension2d<u32>& tileCount, video::SMaterial* material = 0, f32 hillHeight = 0.0f,
@@ -396,6 +439,9 @@ public:
 		s32 minimalPolysPerNode = 32) = 0;
 	//! An empty selector combining others.
 	virtual IMetaTriangleSelector* createMetaTriangleSelector() = 0;
+	//! The triangles of a terrain node at a level of detail (-1: each patch's current level);
+	//! null without a node.
+	virtual ITriangleSelector* createTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD = 0) = 0;
 	//! Moves a node as an ellipsoid through world with gravity (one reference for the caller).
 	virtual ISceneNodeAnimatorCollisionResponse* createCollisionResponseAnimator(ITriangleSelector* world,
 		ISceneNode* sceneNode, const core::vector3df& ellipsoidRadius = core::vector3df(30, 60, 30),

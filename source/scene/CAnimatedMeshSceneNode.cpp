@@ -7,6 +7,7 @@
 #include "scene/CShadowVolumeSceneNode.h"
 #include "scene/CSkinnedMesh.h"
 #include "scene/IAnimatedMeshMD2.h"
+#include "scene/IAnimatedMeshMD3.h"
 #include "scene/IMeshCache.h"
 #include "scene/ISceneManager.h"
 #include "scene/sceneDrawing.h"
@@ -251,6 +252,27 @@ void CAnimatedMeshSceneNode::render()
 				driver->draw3DLine(joint->GlobalAnimatedMatrix.getTranslation(),
 					child->GlobalAnimatedMatrix.getTranslation(), video::SColor(255, 51, 66, 255));
 	}
+	if ((DebugDataVisible & DebugSkeleton) && Mesh->getMeshType() == AnimatedMeshMD3)
+	{
+		// An arrow at every tag of the current frame, in the mesh's own space.
+		IAnimatedMesh* arrow = SceneManager->addArrowMesh("__tag_show", video::SColor(255, 0, 0, 255),
+			video::SColor(255, 0, 0, 136), 4, 8, 5.f, 4.f, 0.5f, 1.f);
+		const SMD3QuaternionTagList* tags = static_cast<IAnimatedMeshMD3*>(Mesh)->getTagList(
+			(s32)getFrameNr(), 255, getStartFrame(), getEndFrame());
+		IMesh* arrowMesh = arrow ? arrow->getMesh(0) : 0;
+		for (u32 t = 0; arrowMesh && tags && t < tags->size(); ++t)
+		{
+			core::matrix4 tagMatrix;
+			(*tags)[t].setto(tagMatrix);
+			driver->setTransform(video::TransformState::World, AbsoluteTransformation * tagMatrix);
+			for (u32 b = 0; b < arrowMesh->getMeshBufferCount(); ++b)
+			{
+				driver->setMaterial(arrowMesh->getMeshBuffer(b)->getMaterial());
+				driver->drawMeshBuffer(arrowMesh->getMeshBuffer(b));
+			}
+		}
+		driver->setTransform(video::TransformState::World, AbsoluteTransformation);
+	}
 }
 
 video::SMaterial& CAnimatedMeshSceneNode::getMaterial(u32 i)
@@ -346,10 +368,43 @@ bool CAnimatedMeshSceneNode::setMD2Animation(const c8* name)
 	return true;
 }
 
-const core::matrix4* CAnimatedMeshSceneNode::getMD3TagTransformation(const core::stringc&)
+const core::matrix4* CAnimatedMeshSceneNode::getMD3TagTransformation(const core::stringc& tagname)
 {
-	// Tags come only from MD3 meshes, which this build does not have.
+	for (u32 i = 0; i < MD3TagNames.size(); ++i)
+		if (MD3TagNames[i] == tagname)
+			return &MD3TagMatrices[i];
 	return 0;
+}
+
+void CAnimatedMeshSceneNode::updateAbsolutePosition()
+{
+	IAnimatedMeshSceneNode::updateAbsolutePosition();
+	if (!Mesh || Mesh->getMeshType() != AnimatedMeshMD3)
+		return;
+	IAnimatedMeshMD3* md3 = static_cast<IAnimatedMeshMD3*>(Mesh);
+	const SMD3QuaternionTagList* tags = md3->getTagList((s32)getFrameNr(), 255, getStartFrame(), getEndFrame());
+	MD3TagNames.clear();
+	MD3TagMatrices.clear();
+	if (!tags)
+		return;
+	// A tag of the same name on an animated parent (a torso hung on the legs' tag) carries this one.
+	IAnimatedMeshSceneNode* parentNode =
+		Parent && Parent->getType() == SceneNodeAnimatedMesh ? static_cast<IAnimatedMeshSceneNode*>(Parent) : 0;
+	core::matrix4 relative;
+	relative.setRotationDegrees(RelativeRotation);
+	relative.setTranslation(RelativePosition);
+	for (u32 i = 0; i < tags->size(); ++i)
+	{
+		const SMD3QuaternionTag& tag = (*tags)[i];
+		core::matrix4 m;
+		tag.setto(m);
+		m = relative * m;
+		if (parentNode)
+			if (const core::matrix4* p = parentNode->getMD3TagTransformation(tag.Name))
+				m = *p * m;
+		MD3TagNames.pushBack(tag.Name);
+		MD3TagMatrices.pushBack(m);
+	}
 }
 
 IShadowVolumeSceneNode* CAnimatedMeshSceneNode::addShadowVolumeSceneNode(const IMesh* shadowMesh, s32 id,
@@ -586,6 +641,8 @@ ISceneNode* CAnimatedMeshSceneNode::clone(ISceneNode* newParent, ISceneManager* 
 		nb->checkJoints();
 	nb->JointMode = JointMode;
 	nb->PretransitingSave = PretransitingSave;
+	nb->MD3TagNames = MD3TagNames;
+	nb->MD3TagMatrices = MD3TagMatrices;
 	return finishClone(nb, newParent);
 }
 

@@ -62,6 +62,8 @@ public:
 	video::SMaterial& getMaterial(u32 i) override;
 	u32 getMaterialCount() const override;
 	ESceneNodeType getType() const override { return SceneNodeAnimatedMesh; }
+	//! For MD3 meshes also rebuilds the node's tag transformations for the current frame.
+	void updateAbsolutePosition() override;
 	//! Also forgets the shadow child and the slot of a removed bone.
 	bool removeChild(ISceneNode* child) override;
 	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
@@ -110,6 +112,9 @@ private:
 	core::array<IBoneSceneNode*> JointChildSceneNodes;
 	core::array<core::matrix4> PretransitingSave;
 	video::SMaterial ReadOnlyMaterial;
+	//! MD3 tags of the current frame: names and transformations in the parent's space.
+	core::array<core::stringc> MD3TagNames;
+	core::array<core::matrix4> MD3TagMatrices;
 };
 
 } // end namespace scene

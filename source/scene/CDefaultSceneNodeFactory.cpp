@@ -6,6 +6,9 @@
 #include "scene/ILightSceneNode.h"
 #include "scene/IMeshSceneNode.h"
 #include "scene/IParticleSystemSceneNode.h"
+#include "scene/ITerrainSceneNode.h"
+#include "scene/ITextSceneNode.h"
+#include "gui/IGUIEnvironment.h"
 #include "scene/IVolumeLightSceneNode.h"
 #include "scene/IBillboardSceneNode.h"
 #include "scene/ISceneManager.h"
@@ -87,9 +90,18 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESceneNodeType type, ISceneNo
 		return Manager->addParticleSystemSceneNode(true, parent);
 	case SceneNodeVolumeLight:
 		return Manager->addVolumeLightSceneNode(parent);
+	case SceneNodeText:
+	{
+		// A scene file's text node shows with the GUI's built-in font.
+		gui::IGUIEnvironment* gui = Manager->getGUIEnvironment();
+		return Manager->addTextSceneNode(gui ? gui->getBuiltInFont() : 0, L"", video::SColor(100, 255, 255, 255),
+			parent);
+	}
+	case SceneNodeTerrain:
+		return Manager->addTerrainSceneNode((io::IReadFile*)0, parent, -1, origin, origin, core::vector3df(1, 1, 1),
+			video::SColor(255, 255, 255, 255), 5, 17, 0, true);
 	default:
-		// Shadow volumes and shader nodes need data a factory cannot supply; the other kinds
-		// come with their own node code.
+		// Shadow volumes and shader nodes need data a factory cannot supply.
 		return 0;
 	}
 }

@@ -26,6 +26,7 @@
 #include "scene/COctreeSceneNode.h"
 #include "scene/COctreeTriangleSelector.h"
 #include "scene/CParticleSystemSceneNode.h"
+#include "scene/CQuake3ShaderSceneNode.h"
 #include "scene/CSceneCollisionManager.h"
 #include "scene/CSceneLoaderQel.h"
 #include "scene/CSceneWriter.h"
@@ -42,22 +43,35 @@
 #include "scene/CSkyBoxSceneNode.h"
 #include "scene/CSkyDomeSceneNode.h"
 #include "scene/CSphereSceneNode.h"
+#include "scene/CTerrainSceneNode.h"
+#include "scene/CTerrainTriangleSelector.h"
+#include "scene/CTextSceneNode.h"
 #include "scene/CVolumeLightSceneNode.h"
 #include "scene/CWaterSurfaceSceneNode.h"
 #include "scene/ILightManager.h"
 #include "scene/IMeshLoader.h"
 #include "scene/formats/C3DSMeshFileLoader.h"
 #include "scene/formats/CB3DMeshFileLoader.h"
+#include "scene/formats/CBSPMeshFileLoader.h"
+#include "scene/formats/CColladaMeshFileLoader.h"
+#include "scene/formats/CColladaMeshWriter.h"
+#include "scene/formats/CHalflifeMDLMeshFileLoader.h"
+#include "scene/formats/CLWOMeshFileLoader.h"
 #include "scene/formats/CMD2MeshFileLoader.h"
+#include "scene/formats/CMD3MeshFileLoader.h"
 #include "scene/formats/CMS3DMeshFileLoader.h"
+#include "scene/formats/COCTMeshFileLoader.h"
+#include "scene/formats/COgreMeshFileLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
 #include "scene/formats/COBJMeshWriter.h"
 #include "scene/formats/CPLYMeshFileLoader.h"
 #include "scene/formats/CPLYMeshWriter.h"
 #include "scene/formats/CQelMeshFileLoader.h"
 #include "scene/formats/CQelMeshWriter.h"
+#include "scene/formats/CSMFMeshFileLoader.h"
 #include "scene/formats/CSTLMeshFileLoader.h"
 #include "scene/formats/CSTLMeshWriter.h"
+#include "scene/formats/CXMeshFileLoader.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
 #include "scene/ISceneLoader.h"
@@ -103,9 +117,18 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	// Mesh readers register themselves beside their formats; the factories come last.
 	MeshLoaderList.pushBack(new CSTLMeshFileLoader());
 	MeshLoaderList.pushBack(new CPLYMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CSMFMeshFileLoader(this));
+	MeshLoaderList.pushBack(new COCTMeshFileLoader(this));
+	MeshLoaderList.pushBack(new COgreMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CHalflifeMDLMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CMD3MeshFileLoader(this));
+	MeshLoaderList.pushBack(new CLWOMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD2MeshFileLoader());
 	MeshLoaderList.pushBack(new CQelMeshFileLoader(this, FileSystem));
+	MeshLoaderList.pushBack(new CBSPMeshFileLoader(FileSystem, this));
+	MeshLoaderList.pushBack(new CColladaMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new C3DSMeshFileLoader(this, FileSystem));
+	MeshLoaderList.pushBack(new CXMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new CMS3DMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COBJMeshFileLoader(this, FileSystem));
 	MeshLoaderList.pushBack(new CB3DMeshFileLoader(this));
@@ -507,6 +530,102 @@ IParticleSystemSceneNode* CSceneManager::addParticleSystemSceneNode(bool withDef
 		parent = this;
 	IParticleSystemSceneNode* node =
 		new CParticleSystemSceneNode(withDefaultEmitter, parent, this, id, position, rotation, scale);
+	node->drop();
+	return node;
+}
+
+// --- terrain and Quake 3 shader nodes ---
+
+ITerrainSceneNode* CSceneManager::addTerrainSceneNode(const io::path& heightMapFileName, ISceneNode* parent, s32 id,
+	const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale,
+	video::SColor vertexColor, s32 maxLOD, s32 patchSize, s32 smoothFactor, bool addAlsoIfHeightmapEmpty)
+{
+	io::IReadFile* file = FileSystem ? FileSystem->openReadFile(heightMapFileName) : 0;
+	if (!file && !addAlsoIfHeightmapEmpty)
+	{
+		os::log("Could not load terrain, because file could not be opened.", heightMapFileName, LOG_ERROR);
+		return 0;
+	}
+	ITerrainSceneNode* terrain = addTerrainSceneNode(file, parent, id, position, rotation, scale, vertexColor, maxLOD,
+		patchSize, smoothFactor, addAlsoIfHeightmapEmpty);
+	if (file)
+		file->drop();
+	return terrain;
+}
+
+ITerrainSceneNode* CSceneManager::addTerrainSceneNode(io::IReadFile* heightMapFile, ISceneNode* parent, s32 id,
+	const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale,
+	video::SColor vertexColor, s32 maxLOD, s32 patchSize, s32 smoothFactor, bool addAlsoIfHeightmapEmpty)
+{
+	if (!heightMapFile && !addAlsoIfHeightmapEmpty)
+	{
+		os::log("Could not load terrain, because file could not be opened.", LOG_ERROR);
+		return 0;
+	}
+	// Only the five patch sizes split a grid evenly into power-of-two levels.
+	switch (patchSize)
+	{
+	case TerrainPatch9:
+	case TerrainPatch17:
+	case TerrainPatch33:
+	case TerrainPatch65:
+	case TerrainPatch129:
+		break;
+	default:
+		patchSize = TerrainPatch17;
+	}
+	if (!parent)
+		parent = this;
+	CTerrainSceneNode* node = new CTerrainSceneNode(parent, this, FileSystem, id, maxLOD,
+		(ETerrainPatchSize)patchSize, position, rotation, scale);
+	if (!node->loadHeightMap(heightMapFile, vertexColor, smoothFactor) && !addAlsoIfHeightmapEmpty)
+	{
+		node->remove();
+		node->drop();
+		return 0;
+	}
+	node->drop();
+	return node;
+}
+
+IMeshSceneNode* CSceneManager::addQuake3SceneNode(const IMeshBuffer* meshBuffer, const quake3::IShader* shader,
+	ISceneNode* parent, s32 id)
+{
+	if (!shader)
+		return 0;
+	if (!parent)
+		parent = this;
+	CQuake3ShaderSceneNode* node = new CQuake3ShaderSceneNode(parent, this, id, FileSystem, meshBuffer, shader);
+	node->drop();
+	return node;
+}
+
+// --- text nodes ---
+
+ITextSceneNode* CSceneManager::addTextSceneNode(gui::IGUIFont* font, const wchar_t* text, video::SColor color,
+	ISceneNode* parent, const core::vector3df& position, s32 id)
+{
+	if (!font)
+		return 0;
+	if (!parent)
+		parent = this;
+	ITextSceneNode* node = new CTextSceneNode(parent, this, id, font, getSceneCollisionManager(), position, text, color);
+	node->drop();
+	return node;
+}
+
+IBillboardTextSceneNode* CSceneManager::addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+	ISceneNode* parent, const core::dimension2d<f32>& size, const core::vector3df& position, s32 id,
+	video::SColor colorTop, video::SColor colorBottom)
+{
+	if (!font && GUIEnvironment)
+		font = GUIEnvironment->getBuiltInFont();
+	if (!font)
+		return 0;
+	if (!parent)
+		parent = this;
+	IBillboardTextSceneNode* node =
+		new CBillboardTextSceneNode(parent, this, id, font, text, position, size, colorTop, colorBottom);
 	node->drop();
 	return node;
 }
@@ -1039,6 +1158,8 @@ IMeshWriter* CSceneManager::createMeshWriter(u32 typeCode)
 		return new CPLYMeshWriter();
 	case makeMeshWriterType('q', 'e', 'l', 'm'):
 		return new CQelMeshWriter(Driver, FileSystem);
+	case makeMeshWriterType('c', 'o', 'l', 'l'):
+		return new CColladaMeshWriter();
 	default:
 		return nullptr;
 	}
@@ -1246,6 +1367,11 @@ ITriangleSelector* CSceneManager::createOctreeTriangleSelector(IMesh* mesh, ISce
 IMetaTriangleSelector* CSceneManager::createMetaTriangleSelector()
 {
 	return new CMetaTriangleSelector();
+}
+
+ITriangleSelector* CSceneManager::createTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD)
+{
+	return node ? new CTerrainTriangleSelector(node, LOD) : 0;
 }
 
 ISceneNodeAnimatorCollisionResponse* CSceneManager::createCollisionResponseAnimator(ITriangleSelector* world,

@@ -106,6 +106,27 @@ public:
 		s32 id = -1, const core::vector3df& position = core::vector3df(0, 0, 0),
 		const core::vector3df& rotation = core::vector3df(0, 0, 0),
 		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) override;
+	ITerrainSceneNode* addTerrainSceneNode(const io::path& heightMapFileName, ISceneNode* parent = 0, s32 id = -1,
+		const core::vector3df& position = core::vector3df(0.0f, 0.0f, 0.0f),
+		const core::vector3df& rotation = core::vector3df(0.0f, 0.0f, 0.0f),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
+		video::SColor vertexColor = video::SColor(255, 255, 255, 255), s32 maxLOD = 5, s32 patchSize = 17,
+		s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) override;
+	ITerrainSceneNode* addTerrainSceneNode(io::IReadFile* heightMapFile, ISceneNode* parent = 0, s32 id = -1,
+		const core::vector3df& position = core::vector3df(0.0f, 0.0f, 0.0f),
+		const core::vector3df& rotation = core::vector3df(0.0f, 0.0f, 0.0f),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
+		video::SColor vertexColor = video::SColor(255, 255, 255, 255), s32 maxLOD = 5, s32 patchSize = 17,
+		s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) override;
+	IMeshSceneNode* addQuake3SceneNode(const IMeshBuffer* meshBuffer, const quake3::IShader* shader,
+		ISceneNode* parent = 0, s32 id = -1) override;
+	ITextSceneNode* addTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+		video::SColor color = video::SColor(100, 255, 255, 255), ISceneNode* parent = 0,
+		const core::vector3df& position = core::vector3df(0, 0, 0), s32 id = -1) override;
+	IBillboardTextSceneNode* addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+		ISceneNode* parent = 0, const core::dimension2d<f32>& size = core::dimension2d<f32>(10.0f, 10.0f),
+		const core::vector3df& position = core::vector3df(0, 0, 0), s32 id = -1,
+		video::SColor colorTop = 0xFFFFFFFF, video::SColor colorBottom = 0xFFFFFFFF) override;
 
 	// Named built-in meshes
 	IAnimatedMesh* addHillPlaneMesh(const io::path& name, const core::dimension2d<f32>& tileSize,
@@ -208,6 +229,7 @@ public:
 	ITriangleSelector* createTriangleSelectorFromBoundingBox(ISceneNode* node) override;
 	ITriangleSelector* createOctreeTriangleSelector(IMesh* mesh, ISceneNode* node, s32 minimalPolysPerNode = 32) override;
 	IMetaTriangleSelector* createMetaTriangleSelector() override;
+	ITriangleSelector* createTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD = 0) override;
 	ISceneNodeAnimatorCollisionResponse* createCollisionResponseAnimator(ITriangleSelector* world,
 		ISceneNode* sceneNode, const core::vector3df& ellipsoidRadius = core::vector3df(30, 60, 30),
 		const core::vector3df& gravityPerSecond = core::vector3df(0, -10.0f, 0),

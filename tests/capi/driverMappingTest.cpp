@@ -1,4 +1,5 @@
 // The Driver family's mapping: every export's probe call made on a recording driver.
+#include "nullSceneFixture.h"
 #include "mappingCheck.h"
 #include "video/IVideoDriver.h"
 #include "video/SMaterialOverride.h"
@@ -308,11 +309,7 @@ private:
 
 TEST(CapiMapping, Driver)
 {
-	QelCreationParameters p;
-	qelDefaultCreationParameters(&p);
-	p.deviceType = QEL_DEVICE_CONSOLE;
-	p.driverType = QEL_DRIVER_NULL;
-	QelDevice* device = CreateDeviceEx(&p, nullptr);
+	QelDevice* device = headlessNullDevice();
 	ASSERT_NE(device, nullptr);
 	RecordingDriver driver(reinterpret_cast<IVideoDriver*>(DeviceGetVideoDriver(device))->getDriverAttributes());
 	qel::capi::probe::checkFamily("Driver", driver, static_cast<IVideoDriver*>(&driver),

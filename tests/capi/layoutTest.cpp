@@ -1,7 +1,9 @@
 // Layout facts the compile-time checks cannot see: the header converts a derived family's handle
 // to a base family's by reusing the address, and the event record's one-bit flags must land in
 // the same bits as the engine's.
+#include "nullSceneFixture.h"
 #include "qelvanta-c.h"
+#include "baseAddressCheck.h"
 #include "capiConvert.h"
 #include "IEventReceiver.h"
 
@@ -23,11 +25,7 @@ TEST(CapiLayout, EveryBaseFamilySitsAtTheHandlesAddress)
 // its base the way the engine converts it, keeps its address.
 TEST(CapiLayout, RealObjectsKeepTheirAddressAsTheirBases)
 {
-	QelCreationParameters p;
-	qelDefaultCreationParameters(&p);
-	p.deviceType = QEL_DEVICE_CONSOLE;
-	p.driverType = QEL_DRIVER_NULL;
-	QelDevice* device = CreateDeviceEx(&p, nullptr);
+	QelDevice* device = headlessNullDevice();
 	ASSERT_NE(device, nullptr);
 	QelSceneManager* scene = DeviceGetSceneManager(device);
 	const QelVector3df origin = {0, 0, 0}, ahead = {0, 0, 1}, one = {1, 1, 1};
@@ -35,16 +33,7 @@ TEST(CapiLayout, RealObjectsKeepTheirAddressAsTheirBases)
 		{"CameraSceneNode", SceneManagerAddCameraSceneNode(scene, nullptr, &origin, &ahead, -1, true)},
 		{"MeshSceneNode", SceneManagerAddMeshSceneNode(scene, nullptr, nullptr, -1, &origin, &origin, &one, true)},
 	};
-	int checked = 0;
-	for (const qel::capi::BaseOffset* entry = qel::capi::baseOffsets; entry->derived; ++entry)
-	{
-		const auto object = objects.find(entry->derived);
-		if (object == objects.end())
-			continue;
-		ASSERT_NE(object->second, nullptr) << entry->derived;
-		EXPECT_EQ(entry->convert(object->second), object->second) << entry->derived << " as " << entry->base;
-		++checked;
-	}
+	const int checked = checkBaseAddresses(objects);
 	EXPECT_GE(checked, 2);
 	EXPECT_TRUE(DeviceDrop(&device));
 }

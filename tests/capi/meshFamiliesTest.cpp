@@ -1,6 +1,7 @@
 // The mesh families driven through the library's exports: buffers, meshes and animated meshes
 // made here, and the cache, manipulator, writers and loaded meshes of a device. Every argument
 // differs from its neighbours, so a swapped pair, a wrong overload or a wrong code shows.
+#include "nullSceneFixture.h"
 #include "qelvanta-c.h"
 #include "QelvantaDevice.h"
 #include "io/IFileSystem.h"
@@ -100,12 +101,7 @@ class CapiMeshFamilies : public ::testing::Test
 protected:
 	CapiMeshFamilies()
 	{
-		QelCreationParameters p;
-		qelDefaultCreationParameters(&p);
-		p.deviceType = QEL_DEVICE_CONSOLE;
-		p.driverType = QEL_DRIVER_NULL;
-		p.logLevel = QEL_LOG_ERROR;
-		Handle = CreateDeviceEx(&p, nullptr);
+		Handle = headlessNullDevice(QEL_LOG_ERROR);
 		Device = reinterpret_cast<QelvantaDevice*>(Handle);
 		Smgr = Device->getSceneManager();
 		Fs = Device->getFileSystem();

@@ -8,6 +8,19 @@
 
 #include <gtest/gtest.h>
 
+//! A headless console device with the null driver, made through the C interface; logLevel < 0
+//! keeps the default level.
+inline QelDevice* headlessNullDevice(int logLevel = -1)
+{
+	QelCreationParameters p;
+	qelDefaultCreationParameters(&p);
+	p.deviceType = QEL_DEVICE_CONSOLE;
+	p.driverType = QEL_DRIVER_NULL;
+	if (logLevel >= 0)
+		p.logLevel = static_cast<QelLogLevel>(logLevel);
+	return CreateDeviceEx(&p, nullptr);
+}
+
 class NullSceneTest : public ::testing::Test
 {
 protected:

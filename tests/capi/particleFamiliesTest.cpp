@@ -3,6 +3,7 @@
 // the particle system node's emitter, affector list and steps. Objects are made with the engine's
 // interfaces of a null-driver device; everything under test is called through the exports.
 #include "nullSceneFixture.h"
+#include "baseAddressCheck.h"
 #include "capiConvert.h"
 #include "scene/IAnimatedMeshSceneNode.h"
 #include "scene/IGeometryCreator.h"
@@ -654,16 +655,7 @@ TEST_F(ParticleFamilies, RealObjectsKeepTheirAddressAsTheirBases)
 	for (size_t i = 0; i < affectors.size(); ++i)
 		objects[affectorFamilies[i]] = affectors[i].make(Node);
 
-	int checked = 0;
-	for (const qel::capi::BaseOffset* entry = qel::capi::baseOffsets; entry->derived; ++entry)
-	{
-		const auto object = objects.find(entry->derived);
-		if (object == objects.end())
-			continue;
-		ASSERT_NE(object->second, nullptr) << entry->derived;
-		EXPECT_EQ(entry->convert(object->second), object->second) << entry->derived << " as " << entry->base;
-		++checked;
-	}
+	const int checked = checkBaseAddresses(objects);
 	EXPECT_GE(checked, 12);
 
 	auto* meta = static_cast<QelMetaTriangleSelector*>(objects["MetaTriangleSelector"]);

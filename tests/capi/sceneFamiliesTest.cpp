@@ -2,6 +2,7 @@
 // export is read back through another (or through the engine object behind the handle), with
 // distinct values per argument so that a swapped pair or a wrong overload shows. The exports come
 // from the shared library; the engine's headers only read the objects behind the handles.
+#include "nullSceneFixture.h"
 #include "qelvanta-c.h"
 #include "io/IAttributes.h"
 #include "io/IFileSystem.h"
@@ -95,12 +96,7 @@ class CapiScene : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		QelCreationParameters p;
-		qelDefaultCreationParameters(&p);
-		p.deviceType = QEL_DEVICE_CONSOLE;
-		p.driverType = QEL_DRIVER_NULL;
-		p.logLevel = QEL_LOG_NONE;
-		Device = CreateDeviceEx(&p, nullptr);
+		Device = headlessNullDevice(QEL_LOG_NONE);
 		ASSERT_NE(Device, nullptr);
 		Scene = DeviceGetSceneManager(Device);
 		ASSERT_NE(Scene, nullptr);

@@ -127,6 +127,43 @@ public:
 		return rec(line("addParticleSystemSceneNode", withDefaultEmitter, parent, id, position, rotation, scale)),
 			   nullptr;
 	}
+	ITerrainSceneNode* addTerrainSceneNode(const io::path& name, ISceneNode* parent, s32 id,
+		const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale,
+		video::SColor vertexColor, s32 maxLOD, s32 patchSize, s32 smoothFactor, bool addAlsoIfHeightmapEmpty) override
+	{
+		return rec(line("addTerrainSceneNodeByPath", name, parent, id, position, rotation, scale, vertexColor, maxLOD,
+				   patchSize, smoothFactor, addAlsoIfHeightmapEmpty)),
+			   nullptr;
+	}
+	ITerrainSceneNode* addTerrainSceneNode(io::IReadFile* file, ISceneNode* parent, s32 id,
+		const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale,
+		video::SColor vertexColor, s32 maxLOD, s32 patchSize, s32 smoothFactor, bool addAlsoIfHeightmapEmpty) override
+	{
+		return rec(line("addTerrainSceneNodeByFile", file, parent, id, position, rotation, scale, vertexColor, maxLOD,
+				   patchSize, smoothFactor, addAlsoIfHeightmapEmpty)),
+			   nullptr;
+	}
+	IMeshSceneNode* addQuake3SceneNode(const IMeshBuffer* meshBuffer, const quake3::IShader* shader,
+		ISceneNode* parent, s32 id) override
+	{
+		return rec(line("addQuake3SceneNode", meshBuffer, shader, parent, id)), nullptr;
+	}
+	ITextSceneNode* addTextSceneNode(gui::IGUIFont* font, const wchar_t* text, video::SColor color, ISceneNode* parent,
+		const core::vector3df& position, s32 id) override
+	{
+		return rec(line("addTextSceneNode", font, text, color, parent, position, id)), nullptr;
+	}
+	IBillboardTextSceneNode* addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text, ISceneNode* parent,
+		const core::dimension2d<f32>& size, const core::vector3df& position, s32 id, video::SColor colorTop,
+		video::SColor colorBottom) override
+	{
+		return rec(line("addBillboardTextSceneNode", font, text, parent, size, position, id, colorTop, colorBottom)),
+			   nullptr;
+	}
+	ITriangleSelector* createTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD) override
+	{
+		return rec(line("createTerrainTriangleSelector", node, LOD)), nullptr;
+	}
 	IAnimatedMesh* addHillPlaneMesh(const io::path& name, const core::dimension2d<f32>& tileSize,
 		const core::dimension2d<u32>& tileCount, video::SMaterial* material, f32 hillHeight,
 		const core::dimension2d<f32>& countHills, const core::dimension2d<f32>& textureRepeatCount) override
@@ -358,8 +395,13 @@ TEST(CapiMapping, SceneManager)
 			{"SceneManagerAddSkyBoxSceneNode", {"addSkyBoxSceneNode"}},
 			{"SceneManagerAddSkyDomeSceneNode", {"addSkyDomeSceneNode"}},
 			{"SceneManagerAddParticleSystemSceneNode", {"addParticleSystemSceneNode"}},
+			{"SceneManagerAddTerrainSceneNodeByPath", {"addTerrainSceneNodeByPath"}},
+			{"SceneManagerAddTerrainSceneNodeByFile", {"addTerrainSceneNodeByFile"}},
+			{"SceneManagerAddQuake3SceneNode", {"addQuake3SceneNode"}},
 			{"SceneManagerAddEmptySceneNode", {"addEmptySceneNode"}},
 			{"SceneManagerAddDummyTransformationSceneNode", {"addDummyTransformationSceneNode"}},
+			{"SceneManagerAddTextSceneNode", {"addTextSceneNode"}},
+			{"SceneManagerAddBillboardTextSceneNode", {"addBillboardTextSceneNode"}},
 			{"SceneManagerAddHillPlaneMesh", {"addHillPlaneMesh"}},
 			{"SceneManagerAddTerrainMesh", {"addTerrainMesh"}},
 			{"SceneManagerAddArrowMesh", {"addArrowMesh"}},
@@ -389,6 +431,7 @@ TEST(CapiMapping, SceneManager)
 			{"SceneManagerCreateTriangleSelectorFromBoundingBox", {"createTriangleSelectorFromBoundingBox"}},
 			{"SceneManagerCreateOctreeTriangleSelector", {"createOctreeTriangleSelector"}},
 			{"SceneManagerCreateMetaTriangleSelector", {"createMetaTriangleSelector"}},
+			{"SceneManagerCreateTerrainTriangleSelector", {"createTerrainTriangleSelector"}},
 			{"SceneManagerAddExternalMeshLoader", {"addExternalMeshLoader"}},
 			{"SceneManagerGetMeshLoaderCount", {"getMeshLoaderCount"}},
 			{"SceneManagerGetMeshLoader", {"getMeshLoader"}},

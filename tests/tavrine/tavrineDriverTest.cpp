@@ -2,12 +2,16 @@
 // textures and render targets, 2D drawing, ownership checks, resizing and the reported limits.
 #include "tavrineTestSupport.h"
 #include "video/tavrine/CTavrineVideoDriver.h"
+#include "video/tavrine/CTavrineBands.h"
 #include "video/IMaterialRenderer.h"
 #include "io/IAttributes.h"
 #include "qelvanta.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace qel
 {
@@ -24,6 +28,7 @@ public:
 	{
 		Frames.push_back(std::vector<u32>((const u32*)surface->lock(),
 			(const u32*)surface->lock() + surface->getImageDataSizeInPixels()));
+		tavrineCheckImage(Frames.back().data(), Frames.back().size());
 		Window = window;
 		return true;
 	}
@@ -40,6 +45,7 @@ struct DriverFixture
 		params.depthBits = depthBits;
 		params.stencilBuffer = stencil;
 		Driver = new CTavrineVideoDriver(params, 0, &Presenter);
+		Driver->setThreadCount(tavrineTestThreads());
 	}
 	~DriverFixture()
 	{
@@ -48,6 +54,7 @@ struct DriverFixture
 	u32 shot(u32 x, u32 y)
 	{
 		IImage* image = Driver->createScreenShot(Unknown, RenderTargetKind::FrameBuffer);
+		tavrineCheckImage((const u32*)image->lock(), image->getImageDataSizeInPixels());
 		const u32 c = image->getPixel(x, y).color;
 		image->drop();
 		return c;
@@ -234,6 +241,108 @@ TEST(TavrineDriver, TexturesFollowTheCreationFlags)
 	ITexture* kept = f.texture(100, 60, 0xFF112233);
 	EXPECT_EQ(kept->getSize(), core::dimension2du(100, 60));
 	EXPECT_FALSE(kept->hasMipMaps());
+}
+
+// Threads of this process, from the kernel's count.
+u32 processThreads()
+{
+	std::FILE* file = std::fopen("/proc/self/status", "r");
+	if (!file)
+		return 0;
+	char line[256];
+	u32 n = 0;
+	while (std::fgets(line, sizeof(line), file))
+		if (std::sscanf(line, "Threads: %u", &n) == 1)
+			break;
+	std::fclose(file);
+	return n;
+}
+
+TEST(TavrineDriver, ThreadCountFromTheEnvironmentAndTheAttribute)
+{
+	// A thread made and joined first, so that helpers a runtime starts with the first thread
+	// (ThreadSanitizer has one) are already counted.
+	std::thread([] {}).join();
+	const u32 before = processThreads();
+	struct Case
+	{
+		const char* env;
+		u32 expected;
+	} cases[] = {{"3", 3}, {"1", 1}, {"0", std::thread::hardware_concurrency()}, {"many", std::thread::hardware_concurrency()}};
+	for (const Case& c : cases)
+	{
+		setenv("QEL_TAVRINE_THREADS", c.env, 1);
+		{
+			DriverFixture f;
+			f.Driver->setThreadCount(tavrineDefaultThreads());
+			EXPECT_EQ(f.Driver->getThreadCount(), c.expected) << c.env;
+			EXPECT_EQ(f.Driver->getDriverAttributes().getAttributeAsInt("TavrineThreads"), (s32)c.expected) << c.env;
+			// One pool per driver; a single thread needs none.
+			if (before)
+			{
+				EXPECT_EQ(processThreads(), before + (c.expected > 1 ? c.expected : 0)) << c.env;
+			}
+		}
+		if (before)
+		{
+			EXPECT_EQ(processThreads(), before) << "workers left after the driver went: " << c.env;
+		}
+	}
+	unsetenv("QEL_TAVRINE_THREADS");
+
+	// A new value in the attribute takes effect at the next frame.
+	DriverFixture f;
+	const_cast<io::IAttributes&>(f.Driver->getDriverAttributes()).setAttribute("TavrineThreads", 2);
+	f.Driver->beginScene(true, true, 0xFF000000, SDriverWindowData(), 0);
+	EXPECT_EQ(f.Driver->getThreadCount(), 2u);
+	f.Driver->endScene();
+}
+
+// Draws deferred to the workers keep their place among the effects that do not go through
+// them: 2D fills and blits, texture locks, render-target switches and screenshots. Each step
+// draws over the previous one, so any reordering shows in the pixels.
+TEST(TavrineDriver, DeferredDrawsKeepTheirOrderAmongOtherEffects)
+{
+	DriverFixture f;
+	ITexture* red = f.texture(4, 4, 0xFFFF0000);
+	ITexture* target = f.Driver->addRenderTargetTexture(core::dimension2du(16, 16), "rt", A8R8G8B8);
+	const S3DVertex v[4] = {S3DVertex(-1, 1, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0), S3DVertex(1, 1, 0, 0, 0, -1, 0xFFFFFFFF, 1, 0),
+		S3DVertex(1, -1, 0, 0, 0, -1, 0xFFFFFFFF, 1, 1), S3DVertex(-1, -1, 0, 0, 0, -1, 0xFFFFFFFF, 0, 1)};
+	const u16 i[6] = {0, 1, 2, 0, 2, 3};
+	f.Driver->beginScene(true, true, 0xFF000000, SDriverWindowData(), 0);
+	f.Driver->setTransform(TransformState::Projection, core::IdentityMatrix);
+	f.Driver->setTransform(TransformState::View, core::IdentityMatrix);
+	f.Driver->setTransform(TransformState::World, core::IdentityMatrix);
+	f.Driver->setMaterial(TavrineFrame::flatMaterial(red));
+	// Into the render target, then a fill over part of the frame, then the frame quad.
+	f.Driver->setRenderTarget(target, true, true, 0xFF000000);
+	f.Driver->drawIndexedTriangleList(v, 4, i, 2);
+	f.Driver->setRenderTarget(0, false, false, 0);
+	f.Driver->drawIndexedTriangleList(v, 4, i, 2);
+	f.Driver->draw2DRectangle(0xFF00FF00, core::recti(0, 0, 8, 8), 0);
+	EXPECT_EQ(f.shot(2, 2), 0xFF00FF00u);
+	EXPECT_EQ(f.shot(20, 20), 0xFFFF0000u);
+	// The texture's texels change after a draw that sampled them: the draw saw the old ones.
+	f.Driver->setMaterial(TavrineFrame::flatMaterial(red));
+	f.Driver->drawIndexedTriangleList(v, 4, i, 2);
+	u32* texels = (u32*)red->lock();
+	for (u32 k = 0; k < 16; ++k)
+		texels[k] = 0xFF0000FF;
+	red->unlock();
+	EXPECT_EQ(f.shot(2, 2), 0xFFFF0000u);
+	// The render target read back holds its draw; then drawn into the frame.
+	const u32* rt = (const u32*)target->lock();
+	EXPECT_EQ(rt[5 * 16 + 5], 0xFFFF0000u);
+	target->unlock();
+	f.Driver->setMaterial(TavrineFrame::flatMaterial(target));
+	f.Driver->drawIndexedTriangleList(v, 4, i, 2);
+	f.Driver->draw2DLine(core::vector2di(0, 3), core::vector2di(31, 3), 0xFFFFFFFF);
+	f.Driver->drawPixel(4, 4, 0xFF123456);
+	EXPECT_TRUE(f.Driver->endScene());
+	ASSERT_EQ(f.Presenter.Frames.size(), 1u);
+	EXPECT_EQ(f.Presenter.Frames[0][3 * 32 + 10], 0xFFFFFFFFu);
+	EXPECT_EQ(f.Presenter.Frames[0][4 * 32 + 4], 0xFF123456u);
+	EXPECT_EQ(f.Presenter.Frames[0][12 * 32 + 16], 0xFFFF0000u);
 }
 
 } // end namespace

@@ -59,7 +59,7 @@ TEST(TavrineMaterial, EachVariantComputesItsPixel)
 	for (const Case& c : cases)
 	{
 		TavrineFrame f(8, 8);
-		f.Surface->fill(c.dest);
+		f.fill(c.dest);
 		CSoftwareTexture2* t0 = c.texture0 ? uniformTexture(c.texture0) : 0;
 		CSoftwareTexture2* t1 = c.texture1 ? uniformTexture(c.texture1) : 0;
 		SMaterial m = TavrineFrame::flatMaterial(t0, t1);
@@ -83,7 +83,7 @@ TEST(TavrineMaterial, TextureBlendDepthAndMissingPairs)
 	for (u32 i = 0; i < 2; ++i)
 	{
 		TavrineFrame f(8, 8);
-		f.Surface->fill(0xFF646464);
+		f.fill(0xFF646464);
 		SMaterial m = TavrineFrame::flatMaterial(t0);
 		m.Type = MaterialType::OneTextureBlend;
 		m.Param1 = packTextureBlendFunc(BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha);
@@ -93,7 +93,7 @@ TEST(TavrineMaterial, TextureBlendDepthAndMissingPairs)
 		EXPECT_EQ(f.pixel(4, 4), 0xFF4E2713u);
 		m.ZBuffer = DepthFunction::Off;
 		f.setMaterial(m);
-		f.Surface->fill(0xFF646464);
+		f.fill(0xFF646464);
 		f.quad(0, 0, 8, 8);
 		EXPECT_EQ(f.pixel(4, 4), 0xFF646464u);
 	}
@@ -234,19 +234,19 @@ TEST(TavrineMaterial, StencilShadowMarksSurfacesInsideTheVolume)
 	// One volume through the wall on the left, one wholly behind it on the right.
 	f.Pipeline.drawStencilShadowVolume(shadowBox({-6, -2, 5}, {-2, 2, 15}));
 	f.Pipeline.drawStencilShadowVolume(shadowBox({2, -2, 12}, {6, 2, 15}));
-	const u32* stencil = f.Pipeline.getStencilBuffer()->lock();
+	const u32* stencil = f.stencil();
 	EXPECT_EQ(stencil[16 * 32 + 10], 0xFFFFFFFFu);
 	EXPECT_EQ(stencil[16 * 32 + 22], 0u);
 	EXPECT_EQ(stencil[4 * 32 + 16], 0u);
 	f.Pipeline.drawStencilShadow(SColor(255, 255, 0, 0));
 	EXPECT_EQ(f.pixel(10, 16), 0xFFFF0000u);
 	EXPECT_EQ(f.pixel(22, 16), 0xFFFFFFFFu);
-	EXPECT_EQ(f.Pipeline.getStencilBuffer()->lock()[16 * 32 + 10], 0u);
+	EXPECT_EQ(f.stencil()[16 * 32 + 10], 0u);
 
 	// Counted in front of the scene (no caps needed) the same surfaces are marked.
 	f.Pipeline.drawStencilShadowVolume(shadowBox({-6, -2, 5}, {-2, 2, 15}), false);
 	f.Pipeline.drawStencilShadowVolume(shadowBox({2, -2, 12}, {6, 2, 15}), false);
-	stencil = f.Pipeline.getStencilBuffer()->lock();
+	stencil = f.stencil();
 	EXPECT_EQ(stencil[16 * 32 + 10], 0xFFFFFFFFu);
 	EXPECT_EQ(stencil[16 * 32 + 22], 0u);
 	EXPECT_EQ(stencil[4 * 32 + 16], 0u);
@@ -257,7 +257,7 @@ TEST(TavrineMaterial, StencilShadowMarksSurfacesInsideTheVolume)
 	for (const bool zfail : {false, true})
 	{
 		f.Pipeline.drawStencilShadowVolume(shadowBox({-3, -3, -5}, {3, 3, 15}), zfail);
-		EXPECT_EQ(f.Pipeline.getStencilBuffer()->lock()[16 * 32 + 16], zfail ? 0xFFFFFFFFu : 0u) << zfail;
+		EXPECT_EQ(f.stencil()[16 * 32 + 16], zfail ? 0xFFFFFFFFu : 0u) << zfail;
 		f.Pipeline.drawStencilShadow(SColor(255, 0, 0, 255));
 		EXPECT_EQ(f.pixel(16, 16), zfail ? 0xFF0000FFu : 0xFFFFFFFFu) << zfail;
 	}
@@ -391,7 +391,7 @@ TEST(TavrineMaterial, ViewProjectionIsBuiltWhenTheViewIsSet)
 	f.Pipeline.setTransform(TavrineProjection, half);
 	f.quad(0, 0, 16, 16);
 	EXPECT_EQ(f.covered(), 256u);
-	f.Surface->fill(0xFF000000);
+	f.fill(0xFF000000);
 	f.Pipeline.setTransform(TavrineView, core::IdentityMatrix);
 	f.quad(0, 0, 16, 16);
 	EXPECT_EQ(f.covered(), 64u);

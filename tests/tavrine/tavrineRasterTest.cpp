@@ -142,7 +142,7 @@ TEST(TavrineRaster, NearerSurfaceWinsWhateverTheDrawOrder)
 		const std::vector<u16> indices{0, 1, 2, 0, 2, 3};
 		for (u32 i = 0; i < 2; ++i)
 			f.draw((i == 0) == nearFirst ? nearQuad : farQuad, indices);
-		return std::vector<u32>((const u32*)f.Surface->lock(), (const u32*)f.Surface->lock() + 32 * 32);
+		return std::vector<u32>((const u32*)f.pixels(), (const u32*)f.pixels() + 32 * 32);
 	};
 	const std::vector<u32> a = render(true), b = render(false);
 	EXPECT_EQ(a, b);
@@ -268,9 +268,9 @@ TEST(TavrineRaster, CacheGivesTheSameFrameAsSingleTriangles)
 	const std::vector<u32> list32(list.begin(), list.end());
 	wide.Pipeline.drawPrimitiveList(vertices.data(), (u32)vertices.size(), list32.data(), (u32)list.size() / 3,
 		EVT_2TCOORDS, PrimitiveType::Triangles, TavrineIndex32);
-	const u32* a = (const u32*)whole.Surface->lock();
-	EXPECT_TRUE(std::equal(a, a + 48 * 48, (const u32*)single.Surface->lock()));
-	EXPECT_TRUE(std::equal(a, a + 48 * 48, (const u32*)wide.Surface->lock()));
+	const u32* a = (const u32*)whole.pixels();
+	EXPECT_TRUE(std::equal(a, a + 48 * 48, (const u32*)single.pixels()));
+	EXPECT_TRUE(std::equal(a, a + 48 * 48, (const u32*)wide.pixels()));
 	EXPECT_GT(whole.covered(), 500u);
 }
 
@@ -315,7 +315,7 @@ TEST(TavrineRaster, HostileGeometryStaysInsideTheViewPort)
 		for (u32 mode = 0; mode < 3; ++mode)
 		{
 			TavrineFrame f(32, 32, mode != 2, true);
-			f.Surface->fill(background);
+			f.fill(background);
 			if (mode != 1)
 				perspective(f, mode == 0 ? 1.f : 0.001f);
 			f.Pipeline.setViewPort(core::recti(4, 4, 28, 28));
@@ -368,7 +368,7 @@ TEST(TavrineRaster, RandomHostileListsInEveryShaderStayInsideTheViewPort)
 	for (u32 type = 0; type < BuiltInMaterialTypeCount; ++type)
 	{
 		TavrineFrame f(24, 24, true, true);
-		f.Surface->fill(background);
+		f.fill(background);
 		perspective(f, (type & 1) ? 0.01f : 1.f);
 		f.Pipeline.setViewPort(core::recti(3, 2, 21, 20));
 		SMaterial m = TavrineFrame::flatMaterial(t0, t1);

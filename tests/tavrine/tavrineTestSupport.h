@@ -1,5 +1,10 @@
 // Fixtures of the software renderer's tests: a frame with its pipeline, vertices placed in
 // pixel coordinates or in a perspective view, uniform and checker textures, and a log catcher.
+//
+// The test program runs every test twice (see CMakeLists.txt): first rasterising on the calling
+// thread, then on four workers. Frames and drivers take their thread count from
+// tavrineTestThreads(), and each image a test ends with or reads back is recorded in the first
+// run and must come out identical, bit for bit, in the second.
 #ifndef QEL_TESTS_TAVRINE_SUPPORT_H_INCLUDED
 #define QEL_TESTS_TAVRINE_SUPPORT_H_INCLUDED
 
@@ -16,11 +21,18 @@ namespace qel
 namespace video
 {
 
+//! Rasterising threads of the run in progress: 1 in the first, 4 in the second.
+u32 tavrineTestThreads();
+//! Records the image (first run) or compares it with the one recorded at the same point of the
+//! same test (second run).
+void tavrineCheckImage(const u32* pixels, size_t count);
+
 //! A surface of w x h pixels cleared to black, drawn by a pipeline with identity matrices.
 struct TavrineFrame
 {
 	TavrineFrame(u32 w, u32 h, bool depth = true, bool stencil = false)
-		: Surface(new CImage(A8R8G8B8, core::dimension2du(w, h))), Pipeline(core::dimension2du(w, h), depth, stencil)
+		: Surface(new CImage(A8R8G8B8, core::dimension2du(w, h))),
+		  Pipeline(core::dimension2du(w, h), depth, stencil, tavrineTestThreads())
 	{
 		Surface->fill(0xFF000000);
 		Pipeline.setRenderTargetSurface(Surface);
@@ -31,6 +43,7 @@ struct TavrineFrame
 	}
 	~TavrineFrame()
 	{
+		tavrineCheckImage(pixels(), Surface->getImageDataSizeInPixels());
 		Surface->drop();
 	}
 
@@ -82,7 +95,29 @@ struct TavrineFrame
 
 	u32 pixel(u32 x, u32 y) const
 	{
+		Pipeline.flush();
 		return Surface->getPixel(x, y).color;
+	}
+
+	//! The surface's pixels once every draw is done.
+	const u32* pixels() const
+	{
+		Pipeline.flush();
+		return (const u32*)Surface->lock();
+	}
+
+	//! The stencil cells once every draw is done.
+	const u32* stencil() const
+	{
+		Pipeline.flush();
+		return Pipeline.getStencilBuffer()->lock();
+	}
+
+	//! Fills the surface after the draws made so far.
+	void fill(SColor c)
+	{
+		Pipeline.flush();
+		Surface->fill(c);
 	}
 
 	//! Pixels that differ from the background colour.
@@ -96,7 +131,7 @@ struct TavrineFrame
 	}
 
 	CImage* Surface;
-	CTavrineRenderer Pipeline;
+	mutable CTavrineRenderer Pipeline;
 };
 
 //! A texture of one colour (mip levels off).

@@ -17,6 +17,17 @@ Reads capi/catalogue.txt (every export name the interface may have) and capi/tab
   qelvanta-c-calls.h        for tests: every forwarding or hand-written export as a call with
                             probe arguments (see 'Mapping tests' below)
 
+With --python-out DIR it writes instead the Python package's generated part (tools/capi/
+pythonPackage.py says how names and types map):
+
+  _capi.py                  ctypes prototypes of every export, enumerations as enum.IntEnum,
+                            records as ctypes structures with their sizes checked, one class per
+                            family whose methods are its exports with the handle bound
+  _capi.pyi                 the same names with their types, for editors
+
+An export without a ' # text' comment is documented in the header (and in Python) by the engine
+operation it calls.
+
 Table syntax (one directive a line; '#' starts a comment line; ' # text' after an export is its
 documentation in the header):
 
@@ -549,12 +560,7 @@ class Tables:
 			else:
 				out.append("/* --- Functions outside the families --- */")
 			for export in exports:
-				doc = export.doc or {
-					"drop": "Releases one reference; true and *handle = NULL when that destroyed the object.",
-					"userdata": "The host pointer attached to the object (shared by all its handles).",
-				}.get(export.kind)
-				if doc:
-					out.append(f"/** {doc} */")
+				out.append(f"/** {export.doc or self.default_doc(export)} */")
 				out.append(f"QEL_CAPI {self.prototype(export)} QEL_NOEXCEPT;")
 			out.append("")
 		out.append("/* --- Conversions from a derived family's handle to its base families --- */")
@@ -565,6 +571,24 @@ class Tables:
 		out.extend(self.cheader)
 		out += ["", "#ifdef __cplusplus", "}", "#endif", "#endif", ""]
 		return "\n".join(out)
+
+	def default_doc(self, export):
+		"""One line for an export whose table line has no comment: what it calls."""
+		if export.kind == "drop":
+			return "Releases one reference; true and *handle = NULL when that destroyed the object."
+		if export.kind == "userdata":
+			if export.member == "SetUserData":
+				return "Attaches a host pointer to the object (shared by all its handles)."
+			return "The host pointer attached to the object (shared by all its handles)."
+		if export.kind == "hand":
+			return f"{export.member} of {export.family.engine if export.family else 'the library'} (written by hand)."
+		m = re.search(r"(?:->|\.)\s*(\w+)\s*\(", export.call)
+		if m and export.family:
+			return f"Calls {export.family.engine}::{m.group(1)}."
+		m = re.match(r"^\s*([\w:]+)\s*\(", export.call)
+		if m and m.group(1) != "sizeof":
+			return f"Calls {m.group(1)}."
+		return f"Returns {export.call.strip()}."
 
 	def ordered_records(self):
 		done, result, pending = set(), [], list(self.records)
@@ -788,14 +812,28 @@ def write_if_changed(path, text):
 def main(argv):
 	parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
 	parser.add_argument("--catalogue", required=True)
-	parser.add_argument("--out", required=True, help="output folder")
+	parser.add_argument("--out", help="output folder of the C interface")
+	parser.add_argument("--python-out", help="write only the Python module and its stubs into this folder")
+	parser.add_argument("--python-mixins", help="the package's _mixins.py (its <Name>Mixin classes become bases)")
 	parser.add_argument("tables", nargs="+")
 	args = parser.parse_args(argv)
+	if not args.out and not args.python_out:
+		parser.error("--out or --python-out is required")
 	try:
 		tables = Tables(Catalogue(args.catalogue))
 		for path in sorted(args.tables):
 			tables.read(path)
 		tables.check()
+		if args.python_out:
+			import pythonPackage
+			mixins = []
+			if args.python_mixins:
+				with open(args.python_mixins, encoding="utf-8") as f:
+					mixins = re.findall(r"^class (\w+Mixin)\b", f.read(), flags=re.M)
+			writer = pythonPackage.PythonWriter(tables, mixins)
+			write_if_changed(os.path.join(args.python_out, "_capi.py"), writer.module())
+			write_if_changed(os.path.join(args.python_out, "_capi.pyi"), writer.stubs())
+			return 0
 		write_if_changed(os.path.join(args.out, "include", "qelvanta-c.h"), tables.header())
 		write_if_changed(os.path.join(args.out, "qelvanta-c-wrappers.cpp"), tables.wrappers())
 		write_if_changed(os.path.join(args.out, "qelvanta-c-layout.cpp"), tables.layout())
@@ -807,7 +845,7 @@ def main(argv):
 		write_if_changed(os.path.join(args.out, "qelvanta-c-calls.h"), tables.calls())
 		write_if_changed(os.path.join(args.out, "qelvanta-c-exports.txt"),
 			"".join(n + "\n" for n in tables.export_names()))
-	except (TableError, OSError) as e:
+	except (TableError, OSError, ValueError) as e:
 		print(f"generate.py: error: {e}", file=sys.stderr)
 		return 1
 	return 0

@@ -1,5 +1,6 @@
 // Textures of the software rasteriser: level 0 from the source image, mip levels by box filter.
 #include "video/tavrine/CSoftwareTexture2.h"
+#include "video/tavrine/CTavrineBands.h"
 #include "os/qelLog.h"
 
 #include <cstring>
@@ -73,6 +74,9 @@ CSoftwareTexture2::~CSoftwareTexture2()
 
 void* CSoftwareTexture2::lock(TextureLockMode, u32 level)
 {
+	// A render target being read back, or texels about to change under pending draws.
+	if (FlushLink)
+		FlushLink->flush();
 	if (Flags & GenerateMipMaps)
 		CurrentLevel = level < LevelCount ? level : LevelCount - 1;
 	return Levels[CurrentLevel]->lock();
@@ -82,6 +86,8 @@ void CSoftwareTexture2::regenerateMipMaps(void* mipmapData)
 {
 	if (!(Flags & GenerateMipMaps))
 		return;
+	if (FlushLink)
+		FlushLink->flush();
 	for (u32 i = 1; i < TavrineMaxMipLevels; ++i)
 	{
 		if (Levels[i])

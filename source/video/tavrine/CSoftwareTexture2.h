@@ -6,6 +6,8 @@
 #include "video/ITexture.h"
 #include "video/CImage.h"
 
+#include <memory>
+
 namespace qel
 {
 namespace video
@@ -13,6 +15,8 @@ namespace video
 
 //! Most mip levels a texture keeps.
 constexpr u32 TavrineMaxMipLevels = 8;
+
+struct STavrineFlushLink;
 
 class CSoftwareTexture2 : public ITexture
 {
@@ -56,6 +60,10 @@ public:
 	{
 		return Levels[level < 0 ? 0 : (u32)level >= LevelCount ? LevelCount - 1 : (u32)level];
 	}
+	//! Pending draws that may sample this texture are finished through link before its pixels
+	//! are handed out or rebuilt.
+	void setFlushLink(const std::shared_ptr<STavrineFlushLink>& link) { FlushLink = link; }
+
 	//! Number of levels held.
 	u32 getLevelCount() const { return LevelCount; }
 	//! 0.3 x the texel count of level 0; scales the triangle's texture-to-screen area ratio.
@@ -69,6 +77,7 @@ private:
 	ColorFormat SourceFormat;
 	u32 Flags;
 	f32 LodFactor;
+	std::shared_ptr<STavrineFlushLink> FlushLink;
 };
 
 } // end namespace video

@@ -5,6 +5,7 @@
 #include "video/CBlit.h"
 #include "video/IImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -108,7 +109,7 @@ inline f32 wrapCoordinate(f32 x, TextureClamp mode)
 // Construction and target
 // ---------------------------------------------------------------------------------------------
 
-CTavrineRenderer::CTavrineRenderer(const core::dimension2du& size, bool depthBuffer, bool stencilBuffer)
+CTavrineRenderer::CTavrineRenderer(const core::dimension2du& size, bool depthBuffer, bool stencilBuffer, u32 threads)
 	: Surface(0), TargetSize(size), ViewPort(0, 0, (s32)size.Width, (s32)size.Height), DepthBuffer(0),
 	  StencilBuffer(0), CurrentShader(0), CurrentSlot(0), TLFlags(0), Source(0), SourceCount(0), Stride(0),
 	  FormatRow(0), Indices(0), IndexKind(TavrineIndexNone), PositionCount(0), FillStart(0), FillEnd(0), FanSlot(0), Fan(false)
@@ -134,10 +135,13 @@ CTavrineRenderer::CTavrineRenderer(const core::dimension2du& size, bool depthBuf
 	BoundLod[0] = BoundLod[1] = -1;
 	buildClipScale();
 	setMaterial(SMaterial());
+	FlushLink = std::make_shared<STavrineFlushLink>();
+	setThreadCount(threads);
 }
 
 CTavrineRenderer::~CTavrineRenderer()
 {
+	setThreadCount(1);
 	for (ITavrineShader* shader : Shaders)
 		if (shader)
 			shader->drop();
@@ -149,8 +153,31 @@ CTavrineRenderer::~CTavrineRenderer()
 		Surface->drop();
 }
 
+void CTavrineRenderer::setThreadCount(u32 threads)
+{
+	threads = core::clamp(threads, 1u, 256u);
+	if (threads == getThreadCount())
+		return;
+	// The old pool finishes its draws and its threads end before the new one starts.
+	Bands.reset();
+	if (threads > 1)
+		Bands.reset(new CTavrineBands(threads));
+	for (ITavrineShader* shader : Shaders)
+		if (shader)
+			shader->setBands(Bands.get());
+	FlushLink->Bands = Bands.get();
+}
+
+void CTavrineRenderer::flush()
+{
+	if (Bands)
+		Bands->flush();
+}
+
 void CTavrineRenderer::setRenderTargetSurface(IImage* surface)
 {
+	// The buffers may be replaced and the old surface released: pending draws write them.
+	flush();
 	if (surface)
 		surface->grab();
 	if (Surface)
@@ -192,8 +219,54 @@ void CTavrineRenderer::buildClipScale()
 
 void CTavrineRenderer::clearDepth()
 {
-	if (DepthBuffer)
-		DepthBuffer->clear();
+	clearTarget(Surface, false, 0, true);
+}
+
+namespace
+{
+// Clears the band's rows: colour into the pixels when there are pixels, 0 into the depth cells
+// when there are cells.
+void clearRows(const STavrineDrawState& state, const ITavrineShader::STarget& t, const STavrineVertex*)
+{
+	const size_t width = (size_t)t.X1;
+	for (s32 y = t.Y0; y < t.Y1; ++y)
+	{
+		if (t.Pixels)
+			std::fill(t.Pixels + (size_t)y * t.Pitch, t.Pixels + (size_t)y * t.Pitch + width, state.Mode);
+		if (t.Depth)
+			std::fill(t.Depth + (size_t)y * t.Pitch, t.Depth + (size_t)y * t.Pitch + width, 0.f);
+	}
+}
+} // end namespace
+
+void CTavrineRenderer::clearTarget(IImage* image, bool color, SColor value, bool depth)
+{
+	color = color && image;
+	depth = depth && DepthBuffer;
+	if (!color && !depth)
+		return;
+	const bool rows = Bands && image == Surface && Surface->getColorFormat() == A8R8G8B8
+		&& Surface->getPitch() == TargetSize.Width * 4 && (!depth || DepthBuffer->getSize() == TargetSize);
+	if (!rows)
+	{
+		flush();
+		if (color)
+			image->fill(value);
+		if (depth)
+			DepthBuffer->clear();
+		return;
+	}
+	STavrineDrawState state;
+	std::memset(&state, 0, sizeof(state));
+	state.Run = &clearRows;
+	state.Target.Pixels = color ? (u32*)Surface->lock() : 0;
+	state.Target.Depth = depth ? DepthBuffer->lock() : 0;
+	state.Target.Pitch = TargetSize.Width;
+	state.Target.X1 = (s32)TargetSize.Width;
+	state.Target.Y1 = (s32)TargetSize.Height;
+	state.Surface = Surface;
+	state.Mode = value.color;
+	Bands->addRows(state);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1021,6 +1094,7 @@ void CTavrineRenderer::drawStencilShadow(SColor color)
 	if (!StencilBuffer || !Surface || Surface->getColorFormat() != A8R8G8B8
 		|| StencilBuffer->getSize() != Surface->getDimension())
 		return;
+	flush();
 	u32* pixels = (u32*)Surface->lock();
 	const u32* stencil = StencilBuffer->lock();
 	const size_t count = (size_t)TargetSize.Width * TargetSize.Height;

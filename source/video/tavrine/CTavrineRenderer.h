@@ -12,6 +12,9 @@
 #include "video/S3DVertex.h"
 #include "video/EPrimitiveTypes.h"
 #include "video/tavrine/ITavrineShader.h"
+#include "video/tavrine/CTavrineBands.h"
+
+#include <memory>
 
 namespace qel
 {
@@ -91,9 +94,20 @@ struct STavrineShaderLight
 class CTavrineRenderer
 {
 public:
-	//! A pipeline over surfaces of size, with the buffers asked for.
-	CTavrineRenderer(const core::dimension2du& size, bool depthBuffer, bool stencilBuffer);
+	//! A pipeline over surfaces of size, with the buffers asked for, rasterising on threads
+	//! threads (1: on the calling thread, as each draw is made).
+	CTavrineRenderer(const core::dimension2du& size, bool depthBuffer, bool stencilBuffer, u32 threads = 1);
 	~CTavrineRenderer();
+
+	// ---- threads ----
+	//! Draws what is pending, then rasterises on threads workers from now on (1: none, every
+	//! draw is made at once on the calling thread).
+	void setThreadCount(u32 threads);
+	u32 getThreadCount() const { return Bands ? Bands->threadCount() : 1; }
+	//! Finishes every recorded draw; the target, depth and stencil hold their pixels after it.
+	void flush();
+	//! What textures use to finish pending draws before their pixels change.
+	const std::shared_ptr<STavrineFlushLink>& getFlushLink() const { return FlushLink; }
 
 	// ---- target ----
 	//! Draws into surface (one reference kept); the view port becomes the whole surface and the
@@ -109,6 +123,9 @@ public:
 	IStencilBuffer* getStencilBuffer() const { return StencilBuffer; }
 	//! Clears the depth buffer if there is one.
 	void clearDepth();
+	//! Fills image with color (when color is set) and clears the depth buffer (when depth is
+	//! set), after the draws made so far; on the workers when image is the target.
+	void clearTarget(IImage* image, bool color, SColor value, bool depth);
 
 	// ---- transformation states ----
 	//! Marks every matrix as not known to be the identity (start of a frame).
@@ -212,6 +229,9 @@ private:
 	s32 BoundLod[2];
 
 	STavrineVertex ClipBuffers[2][24];
+
+	std::unique_ptr<CTavrineBands> Bands;
+	std::shared_ptr<STavrineFlushLink> FlushLink;
 };
 
 } // end namespace video

@@ -3,6 +3,7 @@
 // cover a pixel twice) is instantiated with a pixel rule per shader slot; texture sampling,
 // colour arithmetic and pixel packing run in 10-bit fixed point.
 #include "video/tavrine/ITavrineShader.h"
+#include "video/tavrine/CTavrineBands.h"
 #include "video/tavrine/CSoftwareTexture2.h"
 #include "video/IImage.h"
 #include "os/qelLog.h"
@@ -93,6 +94,16 @@ void ITavrineShader::setTextureParam(u32 stage, CSoftwareTexture2* texture, s32 
 	if (!texture)
 		return;
 	bindLevel(unit, lod);
+}
+
+void ITavrineShader::recordState(STavrineDrawState& state, const STarget& target) const
+{
+	std::memset(&state, 0, sizeof(state));
+	state.Target = target;
+	state.Surface = RenderTarget;
+	state.Units[0] = Units[0];
+	state.Units[1] = Units[1];
+	state.LevelPerSpan = LevelPerSpan;
 }
 
 bool ITavrineShader::beginDraw(STarget& t) const
@@ -302,7 +313,7 @@ inline void setupEdge(SEdge& e, const STavrineVertex* p, const STavrineVertex* q
 }
 
 template <class Op, u32 Depth, bool DepthWrite>
-QEL_TAVRINE_INLINE void drawSpan(const ITavrineShader*, const Op& op, u32* dst, f32* z, u32* stencil, s32 xs, s32 xe,
+QEL_TAVRINE_INLINE void drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s32 xs, s32 xe,
 	const f32* left, const f32* slope)
 {
 	constexpr u32 Attr = Op::Attributes | AttrW;
@@ -345,14 +356,14 @@ struct SSpanLevels
 	bool On = false;
 	f32 GyW = 0, GyU = 0, GyV = 0; // d/dy of 1/w, u/w, v/w (texel units of the base level)
 	f32 Factor = 0;                // the texture's factor over the base level's texel area
-	s32 Current = 0, Top = 0;
+	s32 Current = 0, Initial = 0, Top = 0;
 	f32 BaseW = 1, BaseH = 1;
 	STavrineTextureUnit Unit{}; // stage 0 at the current level
 
-	void begin(const ITavrineShader* shader, const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c)
+	void begin(bool levelPerSpan, const STavrineTextureUnit& unit, const STavrineVertex* a, const STavrineVertex* b,
+		const STavrineVertex* c)
 	{
-		const STavrineTextureUnit& unit = shader->getTextureUnit(0);
-		On = shader->levelPerSpan() && unit.Texture && unit.Texture->getLevelCount() > 1;
+		On = levelPerSpan && unit.Texture && unit.Texture->getLevelCount() > 1;
 		if (!On)
 			return;
 		const f32 d = (b->X - a->X) * (c->Y - a->Y) - (c->X - a->X) * (b->Y - a->Y);
@@ -365,7 +376,7 @@ struct SSpanLevels
 		GyW = gy(0);
 		GyU = gy(1);
 		GyV = gy(2);
-		Current = unit.Lod;
+		Current = Initial = unit.Lod;
 		Unit = unit;
 		Top = (s32)unit.Texture->getLevelCount() - 1;
 		BaseW = (f32)unit.Width - 0.25f;
@@ -376,27 +387,28 @@ struct SSpanLevels
 	//! The level at a pixel whose attributes are at and change by gx per pixel along x.
 	s32 levelAt(const f32* at, const f32* gx) const
 	{
+		// Where the rate is undefined the triangle's level holds (not the previous block's), so
+		// that a row's pixels do not depend on which rows were drawn before it.
 		const f32 w = at[0];
 		if (!(w > 0.f))
-			return Current;
+			return Initial;
 		const f32 iw2 = 1.f / (w * w);
 		const f32 ux = (gx[1] * w - at[1] * gx[0]) * iw2, uy = (GyU * w - at[1] * GyW) * iw2;
 		const f32 vx = (gx[2] * w - at[2] * gx[0]) * iw2, vy = (GyV * w - at[2] * GyW) * iw2;
 		const f32 area = std::fabs(ux * vy - uy * vx) * Factor;
 		if (!(area > 0.f) || !std::isfinite(area))
-			return Current;
+			return Initial;
 		return core::clamp((s32)std::floor(std::log2(area)), 0, Top);
 	}
 
 	//! Draws a span in blocks, each with its level; coordinates are rescaled from the base level.
 	template <class Op, u32 Depth, bool DepthWrite>
-	void drawSpan(const ITavrineShader* shader, const Op& op, u32* dst, f32* z, u32* stencil, s32 xs, s32 xe,
-		const f32* left, const f32* slope);
+	void drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s32 xs, s32 xe, const f32* left, const f32* slope);
 
 };
 
 template <class Op, u32 Depth, bool DepthWrite>
-void walkTriangle(const ITavrineShader* shader, const Op& op, const ITavrineShader::STarget& t,
+void walkTriangle(bool levelPerSpan, const Op& op, const ITavrineShader::STarget& t,
 	const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c)
 {
 	constexpr u32 Attr = Op::Attributes | AttrW;
@@ -405,7 +417,7 @@ void walkTriangle(const ITavrineShader* shader, const Op& op, const ITavrineShad
 		return;
 	SSpanLevels levels;
 	if constexpr ((Attr & AttrT0) != 0 && std::is_base_of<SRuleBase, Op>::value)
-		levels.begin(shader, a, b, c);
+		levels.begin(levelPerSpan, op.U0, a, b, c);
 	const f32 ca = c->Y - a->Y, ba = b->Y - a->Y, cb = c->Y - b->Y;
 	const f32 invCa = 1.f / ca;
 	if (!(invCa > 0.f) || !(ca > 0.f))
@@ -463,20 +475,20 @@ void walkTriangle(const ITavrineShader* shader, const Op& op, const ITavrineShad
 			{
 				if (levels.On)
 				{
-					levels.drawSpan<Op, Depth, DepthWrite>(shader, op, t.Pixels + row, t.Depth ? t.Depth + row : 0,
+					levels.drawSpan<Op, Depth, DepthWrite>(op, t.Pixels + row, t.Depth ? t.Depth + row : 0,
 						t.Stencil ? t.Stencil + row : 0, xs, xe, left, slope);
 					continue;
 				}
 			}
-			drawSpan<Op, Depth, DepthWrite>(shader, op, t.Pixels + row, t.Depth ? t.Depth + row : 0,
+			drawSpan<Op, Depth, DepthWrite>(op, t.Pixels + row, t.Depth ? t.Depth + row : 0,
 				t.Stencil ? t.Stencil + row : 0, xs, xe, left, slope);
 		}
 	}
 }
 
 template <class Op, u32 Depth, bool DepthWrite>
-void SSpanLevels::drawSpan(const ITavrineShader* shader, const Op& op, u32* dst, f32* z, u32* stencil, s32 xs,
-	s32 xe, const f32* left, const f32* slope)
+void SSpanLevels::drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s32 xs, s32 xe, const f32* left,
+	const f32* slope)
 {
 	f32 at[TavrineAttributeCount], gx[TavrineAttributeCount];
 	for (s32 x0 = xs; x0 < xe; x0 += Block)
@@ -503,19 +515,19 @@ void SSpanLevels::drawSpan(const ITavrineShader* shader, const Op& op, u32* dst,
 		at[2] *= sv;
 		gx[1] *= su;
 		gx[2] *= sv;
-		::qel::video::drawSpan<Op, Depth, DepthWrite>(shader, op, dst, z, stencil, x0, x1, at, gx);
+		::qel::video::drawSpan<Op, Depth, DepthWrite>(op, dst, z, stencil, x0, x1, at, gx);
 	}
 }
 
 // Runs the walker with the rule's depth function, or without depth when there is no buffer.
 template <class Op>
-void drawWithDepth(const ITavrineShader* shader, const Op& op, const ITavrineShader::STarget& t,
+void drawWithDepth(bool levelPerSpan, const Op& op, const ITavrineShader::STarget& t,
 	const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c)
 {
 	if (t.Depth && Op::Depth != DepthNone)
-		walkTriangle<Op, Op::Depth, Op::DepthWrite>(shader, op, t, a, b, c);
+		walkTriangle<Op, Op::Depth, Op::DepthWrite>(levelPerSpan, op, t, a, b, c);
 	else
-		walkTriangle<Op, DepthNone, false>(shader, op, t, a, b, c);
+		walkTriangle<Op, DepthNone, false>(levelPerSpan, op, t, a, b, c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -860,10 +872,17 @@ public:
 		STarget t;
 		if (!beginDraw(t) || !ready(t))
 			return;
-		if (!std::is_same<Rule, WhiteRule>::value && isWhite(a) && isWhite(b) && isWhite(c))
-			drawWithDepth(this, makeRule<WhiteRule>(), t, a, b, c);
-		else
-			drawWithDepth(this, makeRule<Rule>(), t, a, b, c);
+		if (Bands)
+		{
+			STavrineDrawState state;
+			recordState(state, t);
+			state.Run = &run;
+			state.AlphaRef = AlphaRef;
+			state.Pass = Pass;
+			Bands->add(state, a, b, c);
+			return;
+		}
+		draw(Units, AlphaRef, Pass, LevelPerSpan, t, a, b, c);
 	}
 
 	void setParam(u32 index, f32 value) override
@@ -876,14 +895,28 @@ public:
 
 private:
 	template <class R>
-	R makeRule() const
+	static R makeRule(const STavrineTextureUnit* units, u32 alphaRef, u32 pass)
 	{
 		R rule;
-		rule.U0 = Units[0];
-		rule.U1 = Units[1];
-		rule.AlphaRef = AlphaRef;
-		rule.Pass = Pass;
+		rule.U0 = units[0];
+		rule.U1 = units[1];
+		rule.AlphaRef = alphaRef;
+		rule.Pass = pass;
 		return rule;
+	}
+
+	static void draw(const STavrineTextureUnit* units, u32 alphaRef, u32 pass, bool levelPerSpan, const STarget& t,
+		const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c)
+	{
+		if (!std::is_same<Rule, WhiteRule>::value && isWhite(a) && isWhite(b) && isWhite(c))
+			drawWithDepth(levelPerSpan, makeRule<WhiteRule>(units, alphaRef, pass), t, a, b, c);
+		else
+			drawWithDepth(levelPerSpan, makeRule<Rule>(units, alphaRef, pass), t, a, b, c);
+	}
+
+	static void run(const STavrineDrawState& s, const STarget& t, const STavrineVertex* v)
+	{
+		draw(s.Units, s.AlphaRef, s.Pass, s.LevelPerSpan != 0, t, &v[0], &v[1], &v[2]);
 	}
 
 	// Every stage the rule samples must be bound; the stencil rule needs both buffers.
@@ -919,12 +952,33 @@ public:
 		drawLine(a, c);
 	}
 
-	// Bresenham from the integer start point, as many pixels as the major axis is long; 1/w is
-	// interpolated linearly; the colour is the first vertex's.
 	void drawLine(const STavrineVertex* a, const STavrineVertex* b) override
 	{
 		STarget t;
-		if (!beginDraw(t) || !finite3(a, b, b))
+		if (!beginDraw(t))
+			return;
+		if (Bands)
+		{
+			STavrineDrawState state;
+			recordState(state, t);
+			state.Run = &run;
+			Bands->add(state, a, b, 0);
+			return;
+		}
+		line(t, a, b);
+	}
+
+private:
+	static void run(const STavrineDrawState& s, const STarget& t, const STavrineVertex* v)
+	{
+		line(t, &v[0], &v[1]);
+	}
+
+	// Bresenham from the integer start point, as many pixels as the major axis is long; 1/w is
+	// interpolated linearly; the colour is the first vertex's.
+	static void line(const STarget& t, const STavrineVertex* a, const STavrineVertex* b)
+	{
+		if (!finite3(a, b, b))
 			return;
 		const f32 limit = 1e7f;
 		if (std::fabs(a->X) > limit || std::fabs(a->Y) > limit || std::fabs(b->X) > limit || std::fabs(b->Y) > limit)
@@ -1015,23 +1069,38 @@ public:
 		STarget t;
 		if ((ZCompare != 1 && ZCompare != 2) || !beginDraw(t) || !Units[0].Texels)
 			return;
-		Draws[Variant ? Variant - 1 : 0][!t.Depth ? 0 : ZCompare](this, t, a, b, c);
+		const u32 mode = (Variant ? Variant - 1 : 0) * 3 + (!t.Depth ? 0 : ZCompare);
+		if (Bands)
+		{
+			STavrineDrawState state;
+			recordState(state, t);
+			state.Run = &run;
+			state.Mode = mode;
+			Bands->add(state, a, b, c);
+			return;
+		}
+		Draws[mode / 3][mode % 3](Units, LevelPerSpan, t, a, b, c);
 	}
 
 private:
-	typedef void (*DrawFunc)(const CTRTextureBlend*, const STarget&, const STavrineVertex*, const STavrineVertex*,
-		const STavrineVertex*);
+	typedef void (*DrawFunc)(const STavrineTextureUnit*, bool, const STarget&, const STavrineVertex*,
+		const STavrineVertex*, const STavrineVertex*);
+
+	static void run(const STavrineDrawState& s, const STarget& t, const STavrineVertex* v)
+	{
+		Draws[s.Mode / 3][s.Mode % 3](s.Units, s.LevelPerSpan != 0, t, &v[0], &v[1], &v[2]);
+	}
 
 	template <u32 Src, u32 Dst, u32 Depth>
-	static void draw(const CTRTextureBlend* self, const STarget& t, const STavrineVertex* a,
+	static void draw(const STavrineTextureUnit* units, bool levelPerSpan, const STarget& t, const STavrineVertex* a,
 		const STavrineVertex* b, const STavrineVertex* c)
 	{
 		RuleTextureBlend<Src, Dst> rule;
-		rule.U0 = self->Units[0];
-		rule.U1 = self->Units[1];
+		rule.U0 = units[0];
+		rule.U1 = units[1];
 		rule.AlphaRef = 0;
 		rule.Pass = 1;
-		walkTriangle<RuleTextureBlend<Src, Dst>, Depth, Depth != DepthNone>(self, rule, t, a, b, c);
+		walkTriangle<RuleTextureBlend<Src, Dst>, Depth, Depth != DepthNone>(levelPerSpan, rule, t, a, b, c);
 	}
 
 	static constexpr u32 VariantCount = 9;

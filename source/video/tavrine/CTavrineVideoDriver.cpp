@@ -2,6 +2,7 @@
 #include "video/tavrine/CTavrineVideoDriver.h"
 #include "video/tavrine/CSoftwareTexture2.h"
 #include "video/tavrine/CTavrineBlit.h"
+#include "video/tavrine/CTavrineBands.h"
 #include "video/CImage.h"
 #include "io/IAttributes.h"
 #include "os/qelLog.h"
@@ -49,8 +50,9 @@ const DriverFeature SupportedFeatures[] = {DriverFeature::RenderToTarget, Driver
 CTavrineVideoDriver::CTavrineVideoDriver(const SQelvantaCreationParameters& params, io::IFileSystem* io,
 	IImagePresenter* presenter)
 	: CSoftwareDriverBase(io, params.windowSize, A8R8G8B8, presenter), RenderTargetTexture(0),
-	  Pipeline(params.windowSize, params.depthBits != 0, params.stencilBuffer)
+	  Pipeline(params.windowSize, params.depthBits != 0, params.stencilBuffer, tavrineDefaultThreads())
 {
+	DriverAttributes->setAttribute("TavrineThreads", (s32)Pipeline.getThreadCount());
 	DriverAttributes->setAttribute("MaxTextures", 2);
 	DriverAttributes->setAttribute("MaxIndices", 65536);
 	DriverAttributes->setAttribute("MaxTextureSize", 1024);
@@ -74,7 +76,9 @@ CTavrineVideoDriver::CTavrineVideoDriver(const SQelvantaCreationParameters& para
 
 CTavrineVideoDriver::~CTavrineVideoDriver()
 {
-	// Textures bound by the shaders are released before the registry deletes them.
+	// Pending draws end and the workers stop; textures bound by the shaders are released before
+	// the registry deletes them.
+	Pipeline.setThreadCount(1);
 	Pipeline.setMaterial(SMaterial());
 	setSurface(0);
 	if (RenderTargetTexture)
@@ -97,15 +101,41 @@ void CTavrineVideoDriver::setSurface(IImage* surface)
 
 // ---- frame ----
 
+void CTavrineVideoDriver::setThreadCount(u32 threads)
+{
+	Pipeline.setThreadCount(threads);
+	DriverAttributes->setAttribute("TavrineThreads", (s32)Pipeline.getThreadCount());
+}
+
 bool CTavrineVideoDriver::beginScene(bool backBuffer, bool zBuffer, SColor color, const SDriverWindowData& videoData,
 	core::rect<s32>* sourceRect)
 {
+	const s32 threads = DriverAttributes->getAttributeAsInt("TavrineThreads");
+	if (threads >= 1 && (u32)threads != Pipeline.getThreadCount())
+		setThreadCount((u32)threads);
 	CNullDriver::beginScene(backBuffer, zBuffer, color, videoData, sourceRect);
-	beginFrame(backBuffer, color, videoData, sourceRect);
-	if (zBuffer)
-		Pipeline.clearDepth();
+	beginFrame(false, color, videoData, sourceRect);
+	Pipeline.clearTarget(BackBuffer, backBuffer, color, zBuffer);
 	Pipeline.resetTransformFlags();
 	return true;
+}
+
+bool CTavrineVideoDriver::endScene()
+{
+	Pipeline.flush();
+	return CSoftwareDriverBase::endScene();
+}
+
+IImage* CTavrineVideoDriver::createScreenShot(ColorFormat format, RenderTargetKind target)
+{
+	Pipeline.flush();
+	return CSoftwareDriverBase::createScreenShot(format, target);
+}
+
+void CTavrineVideoDriver::onResize(const core::dimension2d<u32>& size)
+{
+	Pipeline.flush();
+	CSoftwareDriverBase::onResize(size);
 }
 
 bool CTavrineVideoDriver::queryFeature(DriverFeature feature) const
@@ -143,7 +173,9 @@ ITexture* CTavrineVideoDriver::makeTexture(IImage* image, const io::path& name, 
 		flags |= CSoftwareTexture2::GenerateMipMaps;
 	if (!getTextureCreationFlag(TextureCreationFlag::AllowNonPowerOf2))
 		flags |= CSoftwareTexture2::PowerOfTwoSizes;
-	return new CSoftwareTexture2(image, name, flags, mipmapData);
+	CSoftwareTexture2* texture = new CSoftwareTexture2(image, name, flags, mipmapData);
+	texture->setFlushLink(Pipeline.getFlushLink());
+	return texture;
 }
 
 ITexture* CTavrineVideoDriver::addRenderTargetTexture(const core::dimension2d<u32>& size, const io::path& name,
@@ -153,7 +185,8 @@ ITexture* CTavrineVideoDriver::addRenderTargetTexture(const core::dimension2d<u3
 		return 0;
 	CImage image(A8R8G8B8, size);
 	image.fill(0);
-	ITexture* texture = new CSoftwareTexture2(&image, name, CSoftwareTexture2::IsRenderTarget);
+	CSoftwareTexture2* texture = new CSoftwareTexture2(&image, name, CSoftwareTexture2::IsRenderTarget);
+	texture->setFlushLink(Pipeline.getFlushLink());
 	addTexture(texture);
 	texture->drop();
 	return texture;
@@ -169,10 +202,7 @@ bool CTavrineVideoDriver::setRenderTarget(ITexture* texture, bool clearBackBuffe
 		RenderTargetTexture->drop();
 	RenderTargetTexture = texture;
 	setSurface(texture ? static_cast<CSoftwareTexture2*>(texture)->getTexture() : (IImage*)BackBuffer);
-	if (clearZBuffer)
-		Pipeline.clearDepth();
-	if (clearBackBuffer)
-		Pipeline.getRenderTargetSurface()->fill(color);
+	Pipeline.clearTarget(Pipeline.getRenderTargetSurface(), clearBackBuffer, color, clearZBuffer);
 	return true;
 }
 
@@ -218,6 +248,7 @@ void CTavrineVideoDriver::draw2DImageColor(const ITexture* texture, const core::
 		return;
 	CImage* image = static_cast<const CSoftwareTexture2*>(texture)->getImage();
 	IImage* surface = Pipeline.getRenderTargetSurface();
+	Pipeline.flush();
 	if (useAlphaChannelOfTexture)
 		image->copyToWithAlpha(surface, destPos, sourceRect, color, clipRect);
 	else
@@ -230,6 +261,7 @@ void CTavrineVideoDriver::draw2DImageColors(const ITexture* texture, const core:
 {
 	if (!texture || foreign(texture, "Fatal Error: Tried to copy from a surface not owned by this driver."))
 		return;
+	Pipeline.flush();
 	tavrineStretchBlit(Pipeline.getRenderTargetSurface(), destRect, clipRect,
 		static_cast<const CSoftwareTexture2*>(texture)->getImage(), sourceRect, useAlphaChannelOfTexture,
 		colors ? colors[0] : SColor(0));
@@ -240,8 +272,10 @@ void CTavrineVideoDriver::draw2DRectangle(SColor color, const core::rect<s32>& p
 	core::rect<s32> r = pos;
 	if (clip)
 		r.clipAgainst(*clip);
-	if (r.isValid())
-		tavrineFillRectangle(Pipeline.getRenderTargetSurface(), r, color);
+	if (!r.isValid())
+		return;
+	Pipeline.flush();
+	tavrineFillRectangle(Pipeline.getRenderTargetSurface(), r, color);
 }
 
 void CTavrineVideoDriver::draw2DRectangleGradient(const core::rect<s32>& pos, SColor colorLeftUp, SColor colorRightUp,
@@ -256,11 +290,13 @@ void CTavrineVideoDriver::draw2DRectangleGradient(const core::rect<s32>& pos, SC
 
 void CTavrineVideoDriver::draw2DLine(const core::vector2d<s32>& start, const core::vector2d<s32>& end, SColor color)
 {
+	Pipeline.flush();
 	tavrineDrawLine(BackBuffer, start, end, color);
 }
 
 void CTavrineVideoDriver::drawPixel(u32 x, u32 y, const SColor& color)
 {
+	Pipeline.flush();
 	BackBuffer->setPixel(x, y, color, true);
 }
 

@@ -22,6 +22,9 @@ public:
 
 	bool beginScene(bool backBuffer, bool zBuffer, SColor color, const SDriverWindowData& videoData,
 		core::rect<s32>* sourceRect) override;
+	bool endScene() override;
+	IImage* createScreenShot(ColorFormat format, RenderTargetKind target) override;
+	void onResize(const core::dimension2d<u32>& size) override;
 	bool queryFeature(DriverFeature feature) const override;
 	void setTransform(TransformState state, const core::matrix4& mat) override;
 	const core::matrix4& getTransform(TransformState state) const override;
@@ -63,6 +66,12 @@ public:
 	core::stringc getVendorInfo() override;
 	void setAmbientLight(const SColorf& color) override;
 	core::dimension2du getMaxTextureSize() const override;
+
+	//! Rasterising threads (1: every draw on the calling thread). The driver starts with
+	//! QEL_TAVRINE_THREADS or the machine's hardware threads; the attribute "TavrineThreads"
+	//! reports the count, and a new value stored in it takes effect at the next beginScene.
+	void setThreadCount(u32 threads);
+	u32 getThreadCount() const { return Pipeline.getThreadCount(); }
 
 	//! The depth buffer, or null when the creation parameters asked for no depth bits.
 	IDepthBuffer* getDepthBuffer() const { return Pipeline.getDepthBuffer(); }

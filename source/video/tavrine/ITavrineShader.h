@@ -16,6 +16,8 @@ namespace video
 {
 class IImage;
 class CSoftwareTexture2;
+class CTavrineBands;
+struct STavrineDrawState;
 
 //! Shader slots; the driver keeps one shader per used slot.
 enum ETavrineShaderSlot : u32
@@ -103,7 +105,14 @@ public:
 	//! The target of this draw; false when nothing can be written.
 	bool beginDraw(STarget& target) const;
 
+	//! Records the draws into bands for the workers instead of drawing them (null: draw now).
+	void setBands(CTavrineBands* bands) { Bands = bands; }
+
 protected:
+	//! A draw state for target with this shader's target image, stages and level choice; the
+	//! shader adds its own parameters.
+	void recordState(STavrineDrawState& state, const STarget& target) const;
+
 
 	IImage* RenderTarget;
 	core::recti ViewPort;
@@ -111,6 +120,7 @@ protected:
 	IStencilBuffer* StencilBuffer;
 	STavrineTextureUnit Units[2];
 	bool LevelPerSpan = false;
+	CTavrineBands* Bands = 0;
 };
 
 //! Creates the shader of a slot, or null for an empty slot.

@@ -1,0 +1,28 @@
+// Fuzz harness of the Quake 3 level reader: a level that loads must index only its own vertices
+// in every mesh and model mesh.
+#include "fuzzInput.h"
+#include "meshIndexCheck.h"
+#include "scene/IQ3LevelMesh.h"
+#include "scene/formats/CBSPMeshFileLoader.h"
+
+using namespace qel;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	static fuzz::SMeshWorld* world = new fuzz::SMeshWorld();
+	static scene::CBSPMeshFileLoader* loader = new scene::CBSPMeshFileLoader(world->FileSystem, world->SceneManager);
+	io::IReadFile* file = fuzz::openInput(data, size, "fuzz.bsp");
+	if (scene::IAnimatedMesh* mesh = loader->createMesh(file))
+	{
+		scene::IQ3LevelMesh* level = static_cast<scene::IQ3LevelMesh*>(mesh);
+		for (s32 i = 0; i < scene::Q3MeshCount; ++i)
+			fuzz::abortOnForeignIndex(level->getMesh(i));
+		for (u32 i = 0; i <= level->getModelCount(); ++i)
+			fuzz::abortOnForeignIndex(level->getModelMesh(i));
+		mesh->drop();
+	}
+	file->drop();
+	// Light maps become driver textures named after the file; they go with each input.
+	world->Driver->removeAllTextures();
+	return 0;
+}

@@ -1,0 +1,8 @@
+broken
+{
+{
+{
+}}}}}
+{ map "unterminated
+// comment } {
+unknown keyword here

@@ -1,0 +1,14 @@
+// Fuzz harness of the SMF reader: a mesh that comes back must index only its own vertices and is
+// written again by the OBJ writer into a bounded memory file.
+#include "meshFormatFuzz.h"
+#include "scene/formats/CSMFMeshFileLoader.h"
+
+using namespace qel;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	static fuzz::SMeshWorld world;
+	static scene::CSMFMeshFileLoader* loader = new scene::CSMFMeshFileLoader(world.SceneManager);
+	static scene::IMeshWriter* writer = world.SceneManager->createMeshWriter(scene::makeMeshWriterType('o', 'b', 'j', 0));
+	return fuzz::fuzzMeshFormat(world, loader, writer, {0}, "fuzz.smf", data, size);
+}

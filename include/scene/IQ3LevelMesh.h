@@ -1,0 +1,46 @@
+// A Quake 3 level: its geometry split by how faces are drawn, one mesh per brush model, and the
+// entity text of the level for the host to read.
+#ifndef QEL_I_Q3_LEVEL_MESH_H_INCLUDED
+#define QEL_I_Q3_LEVEL_MESH_H_INCLUDED
+
+#include "scene/IAnimatedMesh.h"
+#include "core/qelString.h"
+
+namespace qel
+{
+namespace scene
+{
+
+//! What getMesh(i) of a level gives.
+enum EQ3MeshIndex
+{
+	//! Faces whose texture was found (static hardware mapping).
+	Q3MeshGeometry = 0,
+	//! Faces drawn by a shader script.
+	Q3MeshShader = 1,
+	//! Left empty.
+	Q3MeshUnused = 2,
+	//! Fog volumes, with the fog's material.
+	Q3MeshFog = 3,
+	//! Faces without a shader and without a texture.
+	Q3MeshUntextured = 4,
+	Q3MeshCount = 5
+};
+
+class IQ3LevelMesh : public IAnimatedMesh
+{
+public:
+	//! The entity lump as written in the file (up to its first zero byte).
+	virtual const core::stringc& getEntitiesText() const = 0;
+
+	//! The mesh of brush model index (doors, platforms); null for 0 (the level itself) and out of range.
+	virtual IMesh* getModelMesh(u32 index) = 0;
+
+	//! Number of brush models, the level itself included.
+	virtual u32 getModelCount() const = 0;
+};
+
+} // end namespace scene
+} // end namespace qel
+
+#endif

@@ -1,0 +1,516 @@
+// A Quake 3 level read from its BSP file. Every lump is checked against the file's size, every
+// face's vertex, index, texture, effect and light-map reference against its lump, and curved
+// surfaces against a bound on their size, before any geometry is built; a level that fails a
+// check is refused as a whole.
+#include "scene/formats/CQ3LevelMesh.h"
+#include "io/IFileSystem.h"
+#include "os/qelLog.h"
+#include "scene/formats/binaryFileRead.h"
+#include "scene/formats/meshFileChecks.h"
+#include "scene/formats/quake3Textures.h"
+#include "video/IImage.h"
+#include "video/IVideoDriver.h"
+#include <cstdio>
+
+namespace qel
+{
+namespace scene
+{
+namespace
+{
+
+enum ELump
+{
+	LumpEntities = 0,
+	LumpTextures = 1,
+	LumpModels = 7,
+	LumpVertices = 10,
+	LumpMeshVertices = 11,
+	LumpEffects = 12,
+	LumpFaces = 13,
+	LumpLightmaps = 14,
+	LumpCount = 17
+};
+
+const u32 TextureSize = 72;
+const u32 ModelSize = 40;
+const u32 VertexSize = 44;
+const u32 EffectSize = 72;
+const u32 FaceSize = 104;
+const u32 LightmapSide = 128;
+const u32 LightmapSize = LightmapSide * LightmapSide * 3;
+// One buffer holds what 16-bit indices reach.
+const u32 MaxBufferVertices = 65536;
+// Vertices made for the whole level, curved surfaces included; real levels stay far below.
+const u64 MaxLevelVertices = 1u << 21;
+
+enum EFaceType
+{
+	FacePolygon = 1,
+	FacePatch = 2,
+	FaceMesh = 3,
+	FaceBillboard = 4
+};
+
+struct SDoubleVertex
+{
+	f64 Pos[3], Normal[3], Color[4], T1[2], T2[2];
+};
+
+SDoubleVertex blend(const SDoubleVertex& a, const SDoubleVertex& b, const SDoubleVertex& c, f64 t)
+{
+	const f64 wa = (1 - t) * (1 - t), wb = 2 * t * (1 - t), wc = t * t;
+	SDoubleVertex r;
+	for (u32 i = 0; i < 3; ++i)
+	{
+		r.Pos[i] = a.Pos[i] * wa + b.Pos[i] * wb + c.Pos[i] * wc;
+		r.Normal[i] = a.Normal[i] * wa + b.Normal[i] * wb + c.Normal[i] * wc;
+	}
+	for (u32 i = 0; i < 4; ++i)
+		r.Color[i] = a.Color[i] * wa + b.Color[i] * wb + c.Color[i] * wc;
+	for (u32 i = 0; i < 2; ++i)
+	{
+		r.T1[i] = a.T1[i] * wa + b.T1[i] * wb + c.T1[i] * wc;
+		r.T2[i] = a.T2[i] * wa + b.T2[i] * wb + c.T2[i] * wc;
+	}
+	return r;
+}
+
+} // namespace
+
+CQ3LevelMesh::CQ3LevelMesh(io::IFileSystem* fs, video::IVideoDriver* driver, const SQ3LevelParameters& parameters)
+	: FileSystem(fs), Driver(driver), Parameters(parameters)
+{
+	setDebugName("CQ3LevelMesh");
+	if (FileSystem)
+		FileSystem->grab();
+	if (Driver)
+		Driver->grab();
+	if (Parameters.PatchTessellation < 1)
+		Parameters.PatchTessellation = 1;
+	if (Parameters.PatchTessellation > 64)
+		Parameters.PatchTessellation = 64;
+	for (SMesh*& m : Meshes)
+		m = new SMesh();
+}
+
+CQ3LevelMesh::~CQ3LevelMesh()
+{
+	for (SMesh* m : Meshes)
+		m->drop();
+	for (SMesh* m : ModelMeshes)
+		m->drop();
+	if (Driver)
+		Driver->drop();
+	if (FileSystem)
+		FileSystem->drop();
+}
+
+IMesh* CQ3LevelMesh::getMesh(s32 frame, s32, s32, s32)
+{
+	return frame >= 0 && frame < Q3MeshCount ? Meshes[frame] : 0;
+}
+
+IMesh* CQ3LevelMesh::getModelMesh(u32 index)
+{
+	return index > 0 && index <= ModelMeshes.size() ? ModelMeshes[index - 1] : 0;
+}
+
+bool CQ3LevelMesh::loadFile(io::IReadFile* file)
+{
+	FileName = file->getFileName();
+	if (!readLumps(file))
+		return false;
+	loadTextures();
+	if (!constructMeshes())
+		return false;
+	if (Parameters.CleanMeshes)
+		cleanMeshes();
+	for (SMesh* m : Meshes)
+	{
+		for (u32 i = 0; i < m->getMeshBufferCount(); ++i)
+			m->getMeshBuffer(i)->recalculateBoundingBox();
+		m->recalculateBoundingBox();
+	}
+	for (u32 i = 1; i < Q3MeshCount; ++i)
+		if (Meshes[i]->getMeshBufferCount())
+		{
+			core::aabbox3df box = Meshes[0]->getBoundingBox();
+			if (Meshes[0]->getMeshBufferCount())
+				box.addInternalBox(Meshes[i]->getBoundingBox());
+			else
+				box = Meshes[i]->getBoundingBox();
+			Meshes[0]->setBoundingBox(box);
+		}
+	for (SMesh* m : ModelMeshes)
+	{
+		for (u32 i = 0; i < m->getMeshBufferCount(); ++i)
+			m->getMeshBuffer(i)->recalculateBoundingBox();
+		m->recalculateBoundingBox();
+	}
+	OpenBuffers.clear();
+	TextureNames.clear();
+	LightmapData.clear();
+	Vertices.clear();
+	MeshVertices.clear();
+	Faces.clear();
+	Models.clear();
+	return true;
+}
+
+bool CQ3LevelMesh::readLumps(io::IReadFile* file)
+{
+	const u64 fileSize = readableSize(file);
+	u8 header[8 + 8 * LumpCount];
+	if (!file->seek(0) || !io::readExact(file, header, sizeof(header)) ||
+		!((std::memcmp(header, "IBSP", 4) == 0 && (readLES32(header + 4) == 46 || readLES32(header + 4) == 47)) ||
+			(std::memcmp(header, "RBSP", 4) == 0 && readLES32(header + 4) == 1)))
+	{
+		os::log("Could not load .bsp file, unknown header.", FileName, LOG_ERROR);
+		return false;
+	}
+	std::vector<u8> lump[LumpCount];
+	for (u32 i : {LumpEntities, LumpTextures, LumpModels, LumpVertices, LumpMeshVertices, LumpEffects, LumpFaces,
+			 LumpLightmaps})
+	{
+		const s32 offset = readLES32(header + 8 + 8 * i);
+		const s32 length = readLES32(header + 12 + 8 * i);
+		if (length < 0 || !readFileRange(file, fileSize, offset, static_cast<u64>(length), lump[i]))
+		{
+			logMeshFileFault(file, "BSP", "lump outside the file");
+			return false;
+		}
+	}
+	LightmapData.swap(lump[LumpLightmaps]);
+
+	const std::vector<u8>& ent = lump[LumpEntities];
+	u32 entLength = 0;
+	while (entLength < ent.size() && ent[entLength])
+		++entLength;
+	Entities = core::stringc(reinterpret_cast<const c8*>(ent.data()), entLength);
+
+	for (size_t i = 0; i + TextureSize <= lump[LumpTextures].size(); i += TextureSize)
+	{
+		const u8* p = &lump[LumpTextures][i];
+		u32 n = 0;
+		while (n < 64 && p[n])
+			++n;
+		TextureNames.push_back(core::stringc(reinterpret_cast<const c8*>(p), n));
+	}
+	for (size_t i = 0; i + VertexSize <= lump[LumpVertices].size(); i += VertexSize)
+	{
+		const u8* p = &lump[LumpVertices][i];
+		SVertex v;
+		for (u32 k = 0; k < 10; ++k)
+		{
+			f32 value = readLEFloat(p + 4 * k);
+			// Keeps the arithmetic of curved surfaces and boxes finite.
+			if (value > 1e9f || value < -1e9f)
+				value = 0.f;
+			(k < 3 ? v.Pos[k] : k < 5 ? v.Surface[k - 3] : k < 7 ? v.Lightmap[k - 5] : v.Normal[k - 7]) = value;
+		}
+		std::memcpy(v.Color, p + 40, 4);
+		Vertices.push_back(v);
+	}
+	for (size_t i = 0; i + 4 <= lump[LumpMeshVertices].size(); i += 4)
+		MeshVertices.push_back(readLES32(&lump[LumpMeshVertices][i]));
+	EffectCount = static_cast<s32>(lump[LumpEffects].size() / EffectSize);
+	for (size_t i = 0; i + FaceSize <= lump[LumpFaces].size(); i += FaceSize)
+	{
+		const u8* p = &lump[LumpFaces][i];
+		SFace f;
+		f.Texture = readLES32(p);
+		f.Effect = readLES32(p + 4);
+		f.Type = readLES32(p + 8);
+		f.FirstVertex = readLES32(p + 12);
+		f.VertexCount = readLES32(p + 16);
+		f.FirstMeshVertex = readLES32(p + 20);
+		f.MeshVertexCount = readLES32(p + 24);
+		f.Lightmap = readLES32(p + 28);
+		f.PatchWidth = readLES32(p + 96);
+		f.PatchHeight = readLES32(p + 100);
+		Faces.push_back(f);
+	}
+	for (size_t i = 0; i + ModelSize <= lump[LumpModels].size(); i += ModelSize)
+		Models.push_back({readLES32(&lump[LumpModels][i + 24]), readLES32(&lump[LumpModels][i + 28])});
+
+	// References between the records, checked once here so that building needs no checks.
+	const u64 vertexCount = Vertices.size();
+	for (const SFace& f : Faces)
+	{
+		bool ok = f.FirstVertex >= 0 && f.VertexCount >= 0 &&
+			static_cast<u64>(f.FirstVertex) + static_cast<u64>(f.VertexCount) <= vertexCount;
+		if (ok && (f.Type == FacePolygon || f.Type == FaceMesh))
+		{
+			ok = f.FirstMeshVertex >= 0 && f.MeshVertexCount >= 0 && f.MeshVertexCount % 3 == 0 &&
+				static_cast<u64>(f.FirstMeshVertex) + static_cast<u64>(f.MeshVertexCount) <= MeshVertices.size() &&
+				static_cast<u32>(f.VertexCount) <= MaxBufferVertices;
+			for (s32 k = 0; ok && k < f.MeshVertexCount; ++k)
+			{
+				const s32 index = MeshVertices[static_cast<size_t>(f.FirstMeshVertex + k)];
+				ok = index >= 0 && index < f.VertexCount;
+			}
+		}
+		if (ok && f.Type == FacePatch)
+		{
+			// Odd sizes of at least 3, inside the face's vertices, and one buffer's worth of output.
+			const u64 side = static_cast<u64>(Parameters.PatchTessellation) + 1;
+			ok = f.PatchWidth >= 3 && f.PatchHeight >= 3 && (f.PatchWidth & 1) && (f.PatchHeight & 1) &&
+				f.PatchWidth <= 4097 && f.PatchHeight <= 4097 &&
+				static_cast<u64>(f.PatchWidth) * static_cast<u64>(f.PatchHeight) <= static_cast<u64>(f.VertexCount) &&
+				static_cast<u64>((f.PatchWidth - 1) / 2) * static_cast<u64>((f.PatchHeight - 1) / 2) * side * side <
+					MaxBufferVertices;
+		}
+		if (!ok)
+		{
+			logMeshFileFault(file, "BSP", "face refers outside the level's records");
+			return false;
+		}
+	}
+	for (const SModel& m : Models)
+		if (m.FirstFace < 0 || m.FaceCount < 0 ||
+			static_cast<u64>(m.FirstFace) + static_cast<u64>(m.FaceCount) > Faces.size())
+		{
+			logMeshFileFault(file, "BSP", "model refers outside the faces");
+			return false;
+		}
+	return true;
+}
+
+void CQ3LevelMesh::loadTextures()
+{
+	const std::vector<u8>& lightmaps = LightmapData;
+	if (!Driver)
+	{
+		Textures.assign(TextureNames.size(), 0);
+		Lightmaps.assign(lightmaps.size() / LightmapSize, 0);
+		return;
+	}
+	for (size_t i = 0; i < lightmaps.size() / LightmapSize; ++i)
+	{
+		std::vector<u8> pixels(lightmaps.begin() + static_cast<long>(i * LightmapSize),
+			lightmaps.begin() + static_cast<long>((i + 1) * LightmapSize));
+		video::IImage* image = Driver->createImageFromData(video::ColorFormat::R8G8B8,
+			core::dimension2du(LightmapSide, LightmapSide), pixels.data(), false, false);
+		c8 name[1024];
+		std::snprintf(name, sizeof(name), "%s.lightmap.%d", FileName.c_str(), static_cast<int>(i));
+		Lightmaps.push_back(image ? Driver->addTextureFromImage(name, image) : 0);
+		if (image)
+			image->drop();
+	}
+	// Shader scripts are not read yet: every texture record is looked up by its own name.
+	for (const core::stringc& name : TextureNames)
+		Textures.push_back(loadQuake3Texture(name, FileSystem, Driver));
+}
+
+video::S3DVertex2TCoords CQ3LevelMesh::convert(const SVertex& v) const
+{
+	video::S3DVertex2TCoords out;
+	out.Pos.set(v.Pos[0], v.Pos[2], v.Pos[1]);
+	out.Normal.set(v.Normal[0], v.Normal[2], v.Normal[1]);
+	out.Normal.normalize();
+	out.TCoords.set(v.Surface[0], v.Surface[1]);
+	out.TCoords2.set(v.Lightmap[0], v.Lightmap[1]);
+	const s32 f = Parameters.VertexColorFactor;
+	auto scaled = [f](u8 c) { return static_cast<u32>(core::clamp<s32>(c * f, 0, 255)); };
+	out.Color.set(v.Color[3], scaled(v.Color[0]), scaled(v.Color[1]), scaled(v.Color[2]));
+	return out;
+}
+
+SMeshBufferLightMap* CQ3LevelMesh::bufferFor(SMesh* mesh, const video::SMaterial& material, u32 extraVertices, bool staticHint)
+{
+	// A face's material is fixed by its mesh and its two textures, so those find the buffer to
+	// merge into without comparing whole materials.
+	const SBufferKey key{mesh, material.getTexture(0), material.getTexture(1)};
+	if (Parameters.MergeBuffers)
+	{
+		const auto found = OpenBuffers.find(key);
+		if (found != OpenBuffers.end() && found->second->Vertices.size() + extraVertices <= MaxBufferVertices)
+			return found->second;
+	}
+	SMeshBufferLightMap* b = new SMeshBufferLightMap();
+	b->Material = material;
+	if (staticHint)
+		b->setHardwareMappingHint(MappingStatic, BufferVertexAndIndex);
+	mesh->addMeshBuffer(b);
+	b->drop();
+	OpenBuffers[key] = b;
+	return b;
+}
+
+bool CQ3LevelMesh::constructMeshes()
+{
+	u64 made = 0;
+	for (size_t model = 0; model < Models.size() || model == 0; ++model)
+	{
+		SMesh* targets[Q3MeshCount];
+		if (model == 0)
+			for (u32 i = 0; i < Q3MeshCount; ++i)
+				targets[i] = Meshes[i];
+		else
+		{
+			ModelMeshes.push_back(new SMesh());
+			targets[0] = ModelMeshes.back();
+			for (u32 i = 1; i < Q3MeshCount; ++i)
+				targets[i] = 0;
+		}
+		// A level without models is drawn as one: all its faces.
+		const s32 first = Models.empty() ? 0 : Models[model].FirstFace;
+		const s32 count = Models.empty() ? static_cast<s32>(Faces.size()) : Models[model].FaceCount;
+		for (s32 f = first; f < first + count; ++f)
+		{
+			const SFace& face = Faces[static_cast<size_t>(f)];
+			made += face.Type == FacePatch ? static_cast<u64>((face.PatchWidth - 1) / 2) * ((face.PatchHeight - 1) / 2) *
+					(Parameters.PatchTessellation + 1) * (Parameters.PatchTessellation + 1)
+											: static_cast<u64>(face.VertexCount);
+			if (made > MaxLevelVertices)
+			{
+				os::log("BSP file: the level makes too many vertices", FileName, LOG_ERROR);
+				return false;
+			}
+			addFace(face, targets);
+		}
+		if (Models.empty())
+			break;
+	}
+	return true;
+}
+
+bool CQ3LevelMesh::addFace(const SFace& face, SMesh* const* targets)
+{
+	if (face.Type != FacePolygon && face.Type != FacePatch && face.Type != FaceMesh)
+		return false; // billboards (flares) carry no geometry
+	video::SMaterial material;
+	material.Type = video::MaterialType::Solid;
+	material.Wireframe = false;
+	material.Lighting = false;
+	material.BackfaceCulling = true;
+	material.ZBuffer = video::DepthFunction::LessEqual;
+	material.ZWriteEnable = true;
+	material.Param1 = 0.f;
+	video::ITexture* texture = 0;
+	if (face.Texture >= 0 && static_cast<size_t>(face.Texture) < Textures.size())
+		texture = Textures[static_cast<size_t>(face.Texture)];
+	material.setTexture(0, texture);
+	if (face.Lightmap >= 0 && static_cast<size_t>(face.Lightmap) < Lightmaps.size())
+	{
+		material.setTexture(1, Lightmaps[static_cast<size_t>(face.Lightmap)]);
+		material.Type = Parameters.LightmapMaterialType;
+	}
+	// No shader definitions are read yet, so no face has one (shader id -1).
+	material.Param2 = -1.f;
+
+	SMesh* own = (!Parameters.CleanMeshes || texture) ? targets[Q3MeshGeometry] : targets[Q3MeshUntextured];
+	struct STarget
+	{
+		SMesh* Mesh;
+		video::SMaterial Material;
+	} list[2] = {{own, material}, {0, material}};
+	if (face.Effect >= 0 && face.Effect < EffectCount)
+	{
+		list[1].Mesh = targets[Q3MeshFog];
+		list[1].Material.BackfaceCulling = false;
+		list[1].Material.ZWriteEnable = false;
+		list[1].Material.setTexture(0, 0);
+	}
+	const u32 side = static_cast<u32>(Parameters.PatchTessellation) + 1;
+	const u32 extra = face.Type == FacePatch
+		? static_cast<u32>((face.PatchWidth - 1) / 2) * static_cast<u32>((face.PatchHeight - 1) / 2) * side * side
+		: static_cast<u32>(face.VertexCount);
+	for (const STarget& t : list)
+	{
+		if (!t.Mesh)
+			continue;
+		SMeshBufferLightMap* buffer = bufferFor(t.Mesh, t.Material, extra, t.Mesh == targets[Q3MeshGeometry]);
+		if (face.Type == FacePatch)
+		{
+			appendPatch(face, buffer);
+			continue;
+		}
+		const u32 base = buffer->Vertices.size();
+		for (s32 k = 0; k < face.MeshVertexCount; ++k)
+			buffer->Indices.pushBack(static_cast<u16>(base + static_cast<u32>(MeshVertices[static_cast<size_t>(face.FirstMeshVertex + k)])));
+		for (s32 k = 0; k < face.VertexCount; ++k)
+			buffer->Vertices.pushBack(convert(Vertices[static_cast<size_t>(face.FirstVertex + k)]));
+	}
+	return true;
+}
+
+bool CQ3LevelMesh::appendPatch(const SFace& face, SMeshBufferLightMap* buffer)
+{
+	const u32 w = static_cast<u32>(face.PatchWidth);
+	const u32 h = static_cast<u32>(face.PatchHeight);
+	const u32 L = static_cast<u32>(Parameters.PatchTessellation);
+	std::vector<SDoubleVertex> control(w * h);
+	for (u32 i = 0; i < w * h; ++i)
+	{
+		const video::S3DVertex2TCoords v = convert(Vertices[static_cast<size_t>(face.FirstVertex) + i]);
+		SDoubleVertex& d = control[i];
+		d.Pos[0] = v.Pos.X, d.Pos[1] = v.Pos.Y, d.Pos[2] = v.Pos.Z;
+		d.Normal[0] = v.Normal.X, d.Normal[1] = v.Normal.Y, d.Normal[2] = v.Normal.Z;
+		d.Color[0] = v.Color.getAlpha(), d.Color[1] = v.Color.getRed(), d.Color[2] = v.Color.getGreen(),
+		d.Color[3] = v.Color.getBlue();
+		d.T1[0] = v.TCoords.X, d.T1[1] = v.TCoords.Y;
+		d.T2[0] = v.TCoords2.X, d.T2[1] = v.TCoords2.Y;
+	}
+	std::vector<SDoubleVertex> column[3];
+	for (u32 pi = 0; pi < (h - 1) / 2; ++pi)
+		for (u32 pj = 0; pj < (w - 1) / 2; ++pj)
+		{
+			// Piece (pi, pj): control rows 2pi .. 2pi + 2, columns 2pj .. 2pj + 2.
+			auto at = [&](u32 r, u32 c) -> const SDoubleVertex& { return control[(2 * pi + r) * w + 2 * pj + c]; };
+			for (u32 c = 0; c < 3; ++c)
+			{
+				column[c].resize(L + 1);
+				for (u32 k = 0; k <= L; ++k)
+					column[c][k] = blend(at(0, c), at(1, c), at(2, c), static_cast<f64>(k) / L);
+			}
+			const u32 base = buffer->Vertices.size();
+			for (u32 m = 0; m <= L; ++m)
+				for (u32 k = 0; k <= L; ++k)
+				{
+					const SDoubleVertex d = blend(column[0][k], column[1][k], column[2][k], static_cast<f64>(m) / L);
+					video::S3DVertex2TCoords v;
+					v.Pos.set(static_cast<f32>(d.Pos[0]), static_cast<f32>(d.Pos[1]), static_cast<f32>(d.Pos[2]));
+					v.Normal.set(static_cast<f32>(d.Normal[0]), static_cast<f32>(d.Normal[1]), static_cast<f32>(d.Normal[2]));
+					v.Normal.normalize();
+					auto channel = [](f64 c) { return static_cast<u32>(core::clamp(c + 0.5, 0.0, 255.0)); };
+					v.Color.set(channel(d.Color[0]), channel(d.Color[1]), channel(d.Color[2]), channel(d.Color[3]));
+					v.TCoords.set(static_cast<f32>(d.T1[0]), static_cast<f32>(d.T1[1]));
+					v.TCoords2.set(static_cast<f32>(d.T2[0]), static_cast<f32>(d.T2[1]));
+					buffer->Vertices.pushBack(v);
+				}
+			for (u32 m = 0; m < L; ++m)
+				for (u32 k = 0; k < L; ++k)
+				{
+					const u32 f = base + k + (L + 1) * m;
+					const u16 tri[6] = {static_cast<u16>(f), static_cast<u16>(f + L + 1), static_cast<u16>(f + L + 2),
+						static_cast<u16>(f), static_cast<u16>(f + L + 2), static_cast<u16>(f + 1)};
+					for (u16 i : tri)
+						buffer->Indices.pushBack(i);
+				}
+		}
+	return true;
+}
+
+void CQ3LevelMesh::cleanMeshes()
+{
+	auto clean = [](SMesh* mesh, bool needTexture) {
+		for (s32 i = static_cast<s32>(mesh->MeshBuffers.size()) - 1; i >= 0; --i)
+		{
+			IMeshBuffer* b = mesh->MeshBuffers[static_cast<u32>(i)];
+			if (b->getVertexCount() == 0 || b->getIndexCount() == 0 || (needTexture && !b->getMaterial().getTexture(0)))
+			{
+				b->drop();
+				mesh->MeshBuffers.erase(static_cast<u32>(i));
+			}
+		}
+	};
+	for (u32 i = 0; i < Q3MeshCount; ++i)
+		clean(Meshes[i], i == Q3MeshGeometry);
+	for (SMesh* m : ModelMeshes)
+		clean(m, true);
+}
+
+} // end namespace scene
+} // end namespace qel

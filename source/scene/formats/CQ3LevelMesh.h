@@ -1,0 +1,140 @@
+// A Quake 3 level read from its BSP file: five meshes by how faces are drawn, the brush models,
+// the light maps as textures, and the entity text.
+#ifndef QEL_C_Q3_LEVEL_MESH_H_INCLUDED
+#define QEL_C_Q3_LEVEL_MESH_H_INCLUDED
+
+#include "scene/IQ3LevelMesh.h"
+#include "scene/CMeshBuffer.h"
+#include "scene/SMesh.h"
+#include "video/SMaterial.h"
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace qel
+{
+namespace io
+{
+class IFileSystem;
+class IReadFile;
+} // namespace io
+namespace video
+{
+class ITexture;
+class IVideoDriver;
+} // namespace video
+namespace scene
+{
+
+//! How levels are built.
+struct SQ3LevelParameters
+{
+	//! Material type of faces with a light map.
+	video::MaterialType LightmapMaterialType = video::MaterialType::LightmapM4;
+	//! File vertex colours are multiplied by it (and clamped to 255).
+	s32 VertexColorFactor = 4;
+	//! Steps per side of each 3 x 3 piece of a curved surface (1 to 64).
+	s32 PatchTessellation = 8;
+	//! Faces with equal materials share a buffer.
+	bool MergeBuffers = true;
+	//! Empty buffers, and untextured ones of the geometry mesh, are removed.
+	bool CleanMeshes = true;
+};
+
+class CQ3LevelMesh : public IQ3LevelMesh
+{
+public:
+	CQ3LevelMesh(io::IFileSystem* fs, video::IVideoDriver* driver, const SQ3LevelParameters& parameters);
+	~CQ3LevelMesh() override;
+
+	//! Reads the level; false with a log line for a file that is not one or whose records leave it.
+	bool loadFile(io::IReadFile* file);
+
+	u32 getFrameCount() const override { return 1; }
+	f32 getAnimationSpeed() const override { return AnimationSpeed; }
+	void setAnimationSpeed(f32 fps) override { AnimationSpeed = fps; }
+	//! Level mesh frame (see EQ3MeshIndex); null outside 0 to 4.
+	IMesh* getMesh(s32 frame, s32 detailLevel = 255, s32 startFrameLoop = -1, s32 endFrameLoop = -1) override;
+	AnimatedMeshType getMeshType() const override { return AnimatedMeshBSP; }
+
+	u32 getMeshBufferCount() const override { return Meshes[0]->getMeshBufferCount(); }
+	IMeshBuffer* getMeshBuffer(u32 nr) const override { return Meshes[0]->getMeshBuffer(nr); }
+	IMeshBuffer* getMeshBuffer(const video::SMaterial& m) const override { return Meshes[0]->getMeshBuffer(m); }
+	const core::aabbox3df& getBoundingBox() const override { return Meshes[0]->getBoundingBox(); }
+	void setBoundingBox(const core::aabbox3df& box) override { Meshes[0]->setBoundingBox(box); }
+	void setMaterialFlag(video::MaterialFlag flag, bool value) override { Meshes[0]->setMaterialFlag(flag, value); }
+	void setHardwareMappingHint(HardwareMapping hint, BufferSelector buffer = BufferVertexAndIndex) override
+	{
+		Meshes[0]->setHardwareMappingHint(hint, buffer);
+	}
+	void setDirty(BufferSelector buffer = BufferVertexAndIndex) override { Meshes[0]->setDirty(buffer); }
+
+	const core::stringc& getEntitiesText() const override { return Entities; }
+	IMesh* getModelMesh(u32 index) override;
+	u32 getModelCount() const override { return static_cast<u32>(ModelMeshes.size()) + 1; }
+
+private:
+	struct SVertex
+	{
+		f32 Pos[3];
+		f32 Surface[2];
+		f32 Lightmap[2];
+		f32 Normal[3];
+		u8 Color[4];
+	};
+	struct SFace
+	{
+		s32 Texture, Effect, Type, FirstVertex, VertexCount, FirstMeshVertex, MeshVertexCount, Lightmap;
+		s32 PatchWidth, PatchHeight;
+	};
+	struct SModel
+	{
+		s32 FirstFace, FaceCount;
+	};
+	struct SBufferKey
+	{
+		SMesh* Mesh;
+		video::ITexture* Texture;
+		video::ITexture* Lightmap;
+		bool operator<(const SBufferKey& o) const
+		{
+			return std::tie(Mesh, Texture, Lightmap) < std::tie(o.Mesh, o.Texture, o.Lightmap);
+		}
+	};
+
+	bool readLumps(io::IReadFile* file);
+	void loadTextures();
+	bool constructMeshes();
+	bool addFace(const SFace& face, SMesh* const* targets);
+	SMeshBufferLightMap* bufferFor(SMesh* mesh, const video::SMaterial& material, u32 extraVertices, bool staticHint);
+	video::S3DVertex2TCoords convert(const SVertex& v) const;
+	bool appendPatch(const SFace& face, SMeshBufferLightMap* buffer);
+	void cleanMeshes();
+
+	io::IFileSystem* FileSystem;
+	video::IVideoDriver* Driver;
+	SQ3LevelParameters Parameters;
+	io::path FileName;
+	core::stringc Entities;
+	// Records of the file while loading.
+	std::vector<core::stringc> TextureNames;
+	std::vector<SVertex> Vertices;
+	std::vector<s32> MeshVertices;
+	std::vector<u8> LightmapData;
+	std::vector<SFace> Faces;
+	std::vector<SModel> Models;
+	s32 EffectCount = 0;
+	// Textures by texture record, and the light maps.
+	std::vector<video::ITexture*> Textures;
+	std::vector<video::ITexture*> Lightmaps;
+	SMesh* Meshes[Q3MeshCount];
+	std::vector<SMesh*> ModelMeshes;
+	// While building: the buffer of each mesh and texture pair that faces merge into.
+	std::map<SBufferKey, SMeshBufferLightMap*> OpenBuffers;
+	f32 AnimationSpeed = 25.f;
+};
+
+} // end namespace scene
+} // end namespace qel
+
+#endif

@@ -1,0 +1,223 @@
+// Quake 3 level reader: faces of every kind sorted into the level's meshes, curved surfaces,
+// light maps and textures from a mounted .pk3, the build options, and hostile levels.
+#include "device/qelServices.h"
+#include "io/IFileSystem.h"
+#include "io/IReadFile.h"
+#include "meshTestSupport.h"
+#include "scene/IQ3LevelMesh.h"
+#include "scene/ISceneManager.h"
+#include "scene/formats/CBSPMeshFileLoader.h"
+#include "video/ITexture.h"
+#include "video/IVideoDriver.h"
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace qel
+{
+namespace test
+{
+namespace
+{
+
+std::string fileBytes(const char* path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const video::S3DVertex2TCoords* vertices(const scene::IMeshBuffer* b)
+{
+	return static_cast<const video::S3DVertex2TCoords*>(b->getVertices());
+}
+
+class BSPTest : public ::testing::Test
+{
+protected:
+	BSPTest()
+		: FileSystem(io::createFileSystem()), Driver(video::createNullDriver(FileSystem, core::dimension2du(8, 8))),
+		  SceneManager(scene::createSceneManager(Driver, FileSystem, 0, 0)),
+		  Loader(new scene::CBSPMeshFileLoader(FileSystem, SceneManager)), Level(fileBytes(QEL_TEST_DATA "/bsp/level.bsp"))
+	{
+	}
+	~BSPTest() override
+	{
+		Loader->drop();
+		SceneManager->drop();
+		Driver->drop();
+		FileSystem->drop();
+	}
+
+	scene::IQ3LevelMesh* load(const std::string& bytes)
+	{
+		io::IReadFile* file = FileSystem->openMemoryReadFile(bytes.data(), static_cast<long>(bytes.size()), "memory.bsp");
+		scene::IAnimatedMesh* mesh = Loader->createMesh(file);
+		file->drop();
+		return static_cast<scene::IQ3LevelMesh*>(mesh);
+	}
+
+	io::IFileSystem* FileSystem;
+	video::IVideoDriver* Driver;
+	scene::ISceneManager* SceneManager;
+	scene::CBSPMeshFileLoader* Loader;
+	std::string Level;
+};
+
+TEST_F(BSPTest, LevelFromAMountedArchiveWithItsTextures)
+{
+	ASSERT_TRUE(FileSystem->mountArchive(QEL_TEST_DATA "/bsp/level.pk3", true, false));
+	scene::IAnimatedMesh* mesh = SceneManager->getMesh("maps/level.bsp");
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(mesh->getMeshType(), scene::AnimatedMeshBSP);
+	scene::IQ3LevelMesh* level = static_cast<scene::IQ3LevelMesh*>(mesh);
+	EXPECT_EQ(level->getFrameCount(), 1u);
+
+	// The polygon and the 3 x 3 patch (81 vertices, 128 triangles at 8 steps) share their material;
+	// the fog-volume polygon without a light map has its own.
+	scene::IMesh* geometry = level->getMesh(scene::Q3MeshGeometry);
+	ASSERT_EQ(geometry->getMeshBufferCount(), 2u);
+	const scene::IMeshBuffer* lit = geometry->getMeshBuffer(0);
+	EXPECT_EQ(lit->getVertexCount(), 4u + 81u);
+	EXPECT_EQ(lit->getIndexCount(), 6u + 128u * 3u);
+	const video::SMaterial& m = lit->getMaterial();
+	EXPECT_EQ(m.Type, video::MaterialType::LightmapM4);
+	ASSERT_NE(m.getTexture(0), nullptr);
+	EXPECT_NE(std::string(m.getTexture(0)->getName().getPath().c_str()).find("textures/base/wall.png"), std::string::npos);
+	ASSERT_NE(m.getTexture(1), nullptr);
+	EXPECT_NE(std::string(m.getTexture(1)->getName().getPath().c_str()).find("maps/level.bsp.lightmap.0"), std::string::npos);
+	EXPECT_FALSE(m.Lighting);
+	EXPECT_TRUE(m.BackfaceCulling);
+
+	const video::S3DVertex2TCoords* v = vertices(lit);
+	// Polygon: y and z exchanged; colours times 4, clamped.
+	EXPECT_TRUE(v[1].Pos.equals(core::vector3df(10, 0, 0)));
+	EXPECT_TRUE(v[2].Pos.equals(core::vector3df(10, 0, 10)));
+	EXPECT_TRUE(v[0].Normal.equals(core::vector3df(0, 1, 0)));
+	EXPECT_EQ(v[0].Color, video::SColor(255, 40, 80, 255));
+	EXPECT_FLOAT_EQ(v[1].TCoords.X, 1.f);
+	EXPECT_FLOAT_EQ(v[1].TCoords2.X, 0.5f);
+	const u16 polygon[6] = {0, 1, 2, 0, 2, 3};
+	EXPECT_EQ(std::memcmp(lit->getIndices(), polygon, sizeof(polygon)), 0);
+	// Patch: vertex k + 9m is step k down the control columns and step m across them; corners on
+	// the control points, the middle at a quarter of the raised point's height.
+	EXPECT_TRUE(v[4].Pos.equals(core::vector3df(0, 0, 0)));
+	EXPECT_TRUE(v[4 + 8].Pos.equals(core::vector3df(0, 0, 20)));
+	EXPECT_TRUE(v[4 + 72].Pos.equals(core::vector3df(20, 0, 0)));
+	EXPECT_TRUE(v[4 + 80].Pos.equals(core::vector3df(20, 0, 20)));
+	EXPECT_TRUE(v[4 + 40].Pos.equals(core::vector3df(10, 2, 10), 1e-5f));
+	EXPECT_EQ(v[4 + 40].Color, video::SColor(255, 200, 200, 200));
+	EXPECT_EQ(lit->getIndices()[6], 4u);
+	EXPECT_EQ(lit->getIndices()[7], 4u + 9u);
+	EXPECT_EQ(lit->getIndices()[8], 4u + 10u);
+
+	EXPECT_EQ(geometry->getMeshBuffer(1)->getMaterial().Type, video::MaterialType::Solid);
+	EXPECT_EQ(geometry->getMeshBuffer(1)->getVertexCount(), 4u);
+
+	// The fog polygon is also in the fog mesh, drawn without culling or depth writes.
+	scene::IMesh* fog = level->getMesh(scene::Q3MeshFog);
+	ASSERT_EQ(fog->getMeshBufferCount(), 1u);
+	EXPECT_EQ(fog->getMeshBuffer(0)->getVertexCount(), 4u);
+	EXPECT_FALSE(fog->getMeshBuffer(0)->getMaterial().BackfaceCulling);
+	EXPECT_FALSE(fog->getMeshBuffer(0)->getMaterial().ZWriteEnable);
+	// The triangle mesh whose texture is nowhere.
+	scene::IMesh* untextured = level->getMesh(scene::Q3MeshUntextured);
+	ASSERT_EQ(untextured->getMeshBufferCount(), 1u);
+	EXPECT_EQ(untextured->getMeshBuffer(0)->getIndexCount(), 3u);
+	EXPECT_EQ(level->getMesh(scene::Q3MeshShader)->getMeshBufferCount(), 0u);
+	EXPECT_EQ(level->getMesh(5), nullptr);
+
+	// The door (model 1), and the level's box over everything.
+	EXPECT_EQ(level->getModelCount(), 2u);
+	EXPECT_EQ(level->getModelMesh(0), nullptr);
+	EXPECT_EQ(level->getModelMesh(2), nullptr);
+	ASSERT_NE(level->getModelMesh(1), nullptr);
+	ASSERT_EQ(level->getModelMesh(1)->getMeshBufferCount(), 1u);
+	EXPECT_FLOAT_EQ(level->getModelMesh(1)->getBoundingBox().MinEdge.Y, 40.f);
+	EXPECT_FLOAT_EQ(level->getBoundingBox().MaxEdge.Y, 30.f);
+	EXPECT_FLOAT_EQ(level->getBoundingBox().MaxEdge.X, 20.f);
+
+	EXPECT_NE(std::string(level->getEntitiesText().c_str()).find("\"model\" \"*1\""), std::string::npos);
+}
+
+TEST_F(BSPTest, BuildOptions)
+{
+	// Without textures the faces go to the untextured mesh, in two buffers by material (light-mapped:
+	// the polygon and the patch; plain: the triangle mesh and the fog polygon); the door's is removed.
+	scene::IQ3LevelMesh* level = load(Level);
+	ASSERT_NE(level, nullptr);
+	EXPECT_EQ(level->getMesh(scene::Q3MeshGeometry)->getMeshBufferCount(), 0u);
+	EXPECT_EQ(level->getMesh(scene::Q3MeshUntextured)->getMeshBufferCount(), 2u);
+	EXPECT_EQ(level->getModelMesh(1)->getMeshBufferCount(), 0u);
+	level->drop();
+
+	Loader->getParameters().CleanMeshes = false;
+	Loader->getParameters().MergeBuffers = false;
+	Loader->getParameters().PatchTessellation = 4;
+	level = load(Level);
+	ASSERT_NE(level, nullptr);
+	scene::IMesh* geometry = level->getMesh(scene::Q3MeshGeometry);
+	ASSERT_EQ(geometry->getMeshBufferCount(), 4u);
+	EXPECT_EQ(geometry->getMeshBuffer(1)->getVertexCount(), 25u);
+	EXPECT_EQ(geometry->getMeshBuffer(1)->getIndexCount(), 32u * 3u);
+	EXPECT_EQ(level->getModelMesh(1)->getMeshBufferCount(), 1u);
+	level->drop();
+}
+
+TEST_F(BSPTest, HostileLevelsGiveNullAndALogLine)
+{
+	const size_t faces = static_cast<size_t>(*reinterpret_cast<const s32*>(&Level[8 + 8 * 13]));
+	const size_t meshVerts = static_cast<size_t>(*reinterpret_cast<const s32*>(&Level[8 + 8 * 11]));
+	const size_t models = static_cast<size_t>(*reinterpret_cast<const s32*>(&Level[8 + 8 * 7]));
+	struct Case
+	{
+		const char* what;
+		size_t at;
+		s32 value;
+	} cases[] = {
+		{"identifier", 0, 0},
+		{"version", 4, 45},
+		{"lump outside", 8 + 8 * 10, 0x7fff0000},
+		{"lump length negative", 12 + 8 * 13, -104},
+		{"light map lump too long", 12 + 8 * 14, 0x7fffffff},
+		{"face vertices outside", faces + 12, 0x7ffffff0},
+		{"face vertex count negative", faces + 16, -1},
+		{"face indices outside", faces + 20, 1000},
+		{"index beyond the face's vertices", meshVerts + 8, 4},
+		{"patch width even", faces + 104 + 96, 4},
+		{"patch larger than its vertices", faces + 104 + 100, 5},
+		{"patch huge", faces + 104 + 96, 0x7fffffff},
+		{"model faces outside", models + 40 + 28, 10},
+		{"model first face negative", models + 24, -1},
+	};
+	for (const Case& c : cases)
+	{
+		std::string bytes = Level;
+		std::memcpy(&bytes[c.at], &c.value, 4);
+		RecordingLogger log;
+		scene::IQ3LevelMesh* level = load(bytes);
+		EXPECT_EQ(level, nullptr) << c.what;
+		if (level)
+			level->drop();
+		EXPECT_FALSE(log.Lines.empty()) << c.what;
+	}
+	for (size_t cut : {0u, 100u, 1000u})
+	{
+		scene::IQ3LevelMesh* level = load(Level.substr(0, cut));
+		EXPECT_EQ(level, nullptr) << cut;
+		if (level)
+			level->drop();
+	}
+	// A texture or light-map number outside the tables leaves the face without that texture.
+	std::string bytes = Level;
+	const s32 texture = 99, lightmap = 7;
+	std::memcpy(&bytes[faces], &texture, 4);
+	std::memcpy(&bytes[faces + 28], &lightmap, 4);
+	scene::IQ3LevelMesh* level = load(bytes);
+	ASSERT_NE(level, nullptr);
+	level->drop();
+}
+
+} // namespace
+} // namespace test
+} // namespace qel
