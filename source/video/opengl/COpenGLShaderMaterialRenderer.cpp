@@ -100,7 +100,9 @@ bool COpenGLShaderMaterialRenderer::compile(GLuint& name, GLenum target, const c
 	}
 	Driver->pGenPrograms(1, &name);
 	Driver->pBindProgram(target, name);
-	while (glGetError() != GL_NO_ERROR)
+	// pending errors of earlier calls are not this program's (bounded: a lost context keeps
+	// reporting one)
+	for (u32 i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i)
 	{
 	}
 	Driver->pProgramString(target, GL_PROGRAM_FORMAT_ASCII_ARB, (GLsizei)std::strlen(program), program);

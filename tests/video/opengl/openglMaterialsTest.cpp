@@ -413,6 +413,43 @@ TEST_F(OpenGL, NormalAndParallaxMapsShadeTowardsTheLight)
 	D->setMaterial(unlit());
 }
 
+TEST_F(OpenGL, TheParallaxHeightScaleShiftsTheColourMapAndTheNormalMapIgnoresIt)
+{
+	ASSERT_TRUE(createDevice());
+	const SMaps maps = makeMaps(D);
+	// height 0 everywhere (alpha 0): the coordinates move by the scale along the eye vector
+	ITexture* low = filled(D, "low", 0x008080FF);
+	auto picture = [&](MaterialType type, f32 scale) {
+		return frame(D, [&] {
+			perspective(D, core::vector3df(0, 0, -3), core::vector3df(0, 0, 0));
+			D->addDynamicLight(frontLight(core::vector3df(0, 0, -100)));
+			SMaterial m = unlit(maps.Checker);
+			m.setTexture(1, low);
+			m.Type = type;
+			m.Param1 = scale;
+			D->setMaterial(m);
+			D->setTransform(TransformState::World, core::IdentityMatrix);
+			tangentQuad(D, -2.f, 1.5f, 2.f, -1.5f, 0.f, 0xFFFFFFFF);
+			D->deleteAllDynamicLights();
+		});
+	};
+	for (MaterialType type : {MaterialType::ParallaxMapSolid, MaterialType::NormalMapSolid})
+	{
+		SCOPED_TRACE((int)type);
+		IImage* small = picture(type, 0.f);
+		IImage* large = picture(type, 0.3f);
+		ASSERT_TRUE(small && large);
+		const qeltest::SImageDifference difference = qeltest::compareImages(small, large, 32);
+		if (type == MaterialType::ParallaxMapSolid)
+			EXPECT_GT(difference.ShareOver, 0.05);
+		else
+			EXPECT_EQ(difference.MaxDifference, 0u);
+		small->drop();
+		large->drop();
+	}
+	D->setMaterial(unlit());
+}
+
 // ---- assembly programs ----
 
 const c8 PassVertexProgram[] = "!!ARBvp1.0\n"
@@ -572,9 +609,19 @@ TEST_F(OpenGL, AGlslMaterialShowsWhatItsCallbackSetsByName)
 	EXPECT_EQ(callback->Services->getVideoDriver(), D);
 	EXPECT_TRUE(log.has("no active uniform of this name: missing")) << log.Lines;
 	EXPECT_TRUE(log.has("Cannot set constant, please use high level shader call instead.")) << log.Lines;
-	// a second frame does not repeat the missing-uniform line
+	// constants before every draw, the material once when it becomes current; a second frame
+	// does not repeat the missing-uniform line
 	const size_t first = log.Lines.find("missing");
-	drawnWith(D, m);
+	const int constants = callback->Constants, materials = callback->Materials;
+	centrePixel(D, [&] {
+		identity(D);
+		D->setMaterial(m);
+		drawQuad(D, -1, 1, 0, -1, 0.5f, 0xFFFFFFFF);
+		D->setMaterial(m);
+		drawQuad(D, 0, 1, 1, -1, 0.5f, 0xFFFFFFFF);
+	});
+	EXPECT_EQ(callback->Constants, constants + 2);
+	EXPECT_LE(callback->Materials, materials + 1);
 	EXPECT_EQ(log.Lines.find("missing", first + 1), std::string::npos);
 	drawnWith(D, unlit());
 	GLint program = -1;
