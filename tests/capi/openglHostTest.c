@@ -6,6 +6,7 @@
 #define _POSIX_C_SOURCE 200809L
 #define _XOPEN_SOURCE 700
 #include "qelvanta-c.h"
+#include "glHostSupport.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -16,72 +17,6 @@
 #include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-static int failures = 0;
-
-#define CHECK(cond) check((cond), #cond, __LINE__)
-
-static void check(bool ok, const char* text, int line)
-{
-	if (!ok)
-	{
-		++failures;
-		printf("openglHostTest.c:%d: check failed: %s\n", line, text);
-	}
-}
-
-/* Xvfb on a display number it picks itself; 0 when it cannot start. */
-static pid_t startXvfb(void)
-{
-	int fds[2];
-	char number[16];
-	size_t length = 0;
-	struct pollfd wait;
-	pid_t pid;
-	if (pipe(fds) != 0)
-		return 0;
-	pid = fork();
-	if (pid < 0)
-		return 0;
-	if (pid == 0)
-	{
-		char fd[16];
-		int null = open("/dev/null", O_RDWR);
-		close(fds[0]);
-		if (null >= 0)
-		{
-			dup2(null, STDOUT_FILENO);
-			dup2(null, STDERR_FILENO);
-		}
-		snprintf(fd, sizeof(fd), "%d", fds[1]);
-		execlp("Xvfb", "Xvfb", "-displayfd", fd, "-screen", "0", "640x480x24", "-nolisten", "tcp", (char*)NULL);
-		_exit(127);
-	}
-	close(fds[1]);
-	wait.fd = fds[0];
-	wait.events = POLLIN;
-	while (length + 1 < sizeof(number) && poll(&wait, 1, 10000) > 0)
-	{
-		char c;
-		if (read(fds[0], &c, 1) != 1 || c == '\n')
-			break;
-		number[length++] = c;
-	}
-	close(fds[0]);
-	number[length] = 0;
-	if (!length)
-	{
-		kill(pid, SIGTERM);
-		waitpid(pid, NULL, 0);
-		return 0;
-	}
-	{
-		char display[20];
-		snprintf(display, sizeof(display), ":%s", number);
-		setenv("DISPLAY", display, 1);
-	}
-	return pid;
-}
 
 /* The pixel at (x, y) of a P3 pixel map, as 0xRRGGBB; -1 when the file cannot be read. */
 static long pixelOf(const char* file, int x, int y)
