@@ -5,9 +5,9 @@
 #include "scene/formats/CQ3LevelMesh.h"
 #include "io/IFileSystem.h"
 #include "os/qelLog.h"
+#include "scene/IQ3Shader.h"
 #include "scene/formats/binaryFileRead.h"
 #include "scene/formats/meshFileChecks.h"
-#include "scene/formats/quake3Textures.h"
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
 #include <cstdio>
@@ -300,7 +300,11 @@ void CQ3LevelMesh::loadTextures()
 	}
 	// Shader scripts are not read yet: every texture record is looked up by its own name.
 	for (const core::stringc& name : TextureNames)
-		Textures.push_back(loadQuake3Texture(name, FileSystem, Driver));
+	{
+		core::array<video::ITexture*> found;
+		quake3::loadTextureList(found, name, 0, FileSystem, Driver);
+		Textures.push_back(found.empty() ? 0 : found[0]);
+	}
 }
 
 video::S3DVertex2TCoords CQ3LevelMesh::convert(const SVertex& v) const
