@@ -1,5 +1,5 @@
 // Fuzz harness of the Quake 3 level reader: a level that loads must index only its own vertices
-// in every mesh and model mesh.
+// in every mesh and model mesh, also those its entities name.
 #include "fuzzInput.h"
 #include "meshIndexCheck.h"
 #include "scene/IQ3LevelMesh.h"
@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			fuzz::abortOnForeignIndex(level->getMesh(i));
 		for (u32 i = 0; i <= level->getModelCount(); ++i)
 			fuzz::abortOnForeignIndex(level->getModelMesh(i));
+		for (u32 i = 0; i < level->getEntities().size(); ++i)
+			fuzz::abortOnForeignIndex(level->getModelMesh(level->getEntities()[i]));
 		mesh->drop();
 	}
 	file->drop();

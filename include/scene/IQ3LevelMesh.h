@@ -5,6 +5,7 @@
 
 #include "scene/IAnimatedMesh.h"
 #include "core/qelString.h"
+#include "scene/IQ3Shader.h"
 
 namespace qel
 {
@@ -36,8 +37,22 @@ public:
 	//! The mesh of brush model index (doors, platforms); null for 0 (the level itself) and out of range.
 	virtual IMesh* getModelMesh(u32 index) = 0;
 
+	//! The entities: each a definition named by its "classname", its keys in group 1.
+	virtual const quake3::ShaderList& getEntities() const = 0;
+
+	//! The mesh of the brush model an entity names with its "model" key ("*<number>"), or null.
+	virtual IMesh* getModelMesh(const quake3::IShader& entity) = 0;
+
 	//! Number of brush models, the level itself included.
 	virtual u32 getModelCount() const = 0;
+
+	//! The shader of that name (lower case, "/" for "\\"), reading the script that should hold it
+	//! the first time: the name itself when fileNameIsValid, else "scripts/<parent folder>.shader".
+	//! Null when no script defines it.
+	virtual const quake3::IShader* getShader(const c8* name, bool fileNameIsValid = true) = 0;
+
+	//! The shader with that id (its position in the level's list), or null.
+	virtual const quake3::IShader* getShader(u32 id) const = 0;
 };
 
 } // end namespace scene

@@ -120,11 +120,26 @@ TEST_F(BSPTest, LevelFromAMountedArchiveWithItsTextures)
 	EXPECT_EQ(fog->getMeshBuffer(0)->getVertexCount(), 4u);
 	EXPECT_FALSE(fog->getMeshBuffer(0)->getMaterial().BackfaceCulling);
 	EXPECT_FALSE(fog->getMeshBuffer(0)->getMaterial().ZWriteEnable);
-	// The triangle mesh whose texture is nowhere.
-	scene::IMesh* untextured = level->getMesh(scene::Q3MeshUntextured);
-	ASSERT_EQ(untextured->getMeshBufferCount(), 1u);
-	EXPECT_EQ(untextured->getMeshBuffer(0)->getIndexCount(), 3u);
-	EXPECT_EQ(level->getMesh(scene::Q3MeshShader)->getMeshBufferCount(), 0u);
+	// The triangle mesh's texture is a shader of the archive's script: it goes to the shader mesh,
+	// textured by the stage after the light map, with the shader's id.
+	EXPECT_EQ(level->getMesh(scene::Q3MeshUntextured)->getMeshBufferCount(), 0u);
+	scene::IMesh* shaded = level->getMesh(scene::Q3MeshShader);
+	ASSERT_EQ(shaded->getMeshBufferCount(), 1u);
+	EXPECT_EQ(shaded->getMeshBuffer(0)->getIndexCount(), 3u);
+	const video::SMaterial& sm = shaded->getMeshBuffer(0)->getMaterial();
+	ASSERT_NE(sm.getTexture(0), nullptr);
+	EXPECT_NE(std::string(sm.getTexture(0)->getName().getPath().c_str()).find("textures/base/wall.png"), std::string::npos);
+	const scene::quake3::IShader* shader = level->getShader("TEXTURES\\base\\missing");
+	ASSERT_NE(shader, nullptr);
+	EXPECT_EQ(shader->ID, 1);
+	EXPECT_FLOAT_EQ(sm.Param2, 1.f);
+	EXPECT_EQ(level->getShader(1u), shader);
+	const u32 first = 0;
+	ASSERT_NE(level->getShader(first), nullptr);
+	EXPECT_EQ(std::string(level->getShader(first)->Name.c_str()), "noshader");
+	EXPECT_EQ(level->getShader(2u), nullptr);
+	// The wall has no shader: its script (scripts/base.shader) was read and does not define it.
+	EXPECT_EQ(level->getShader("textures/base/wall", false), nullptr);
 	EXPECT_EQ(level->getMesh(5), nullptr);
 
 	// The door (model 1), and the level's box over everything.
@@ -138,6 +153,13 @@ TEST_F(BSPTest, LevelFromAMountedArchiveWithItsTextures)
 	EXPECT_FLOAT_EQ(level->getBoundingBox().MaxEdge.X, 20.f);
 
 	EXPECT_NE(std::string(level->getEntitiesText().c_str()).find("\"model\" \"*1\""), std::string::npos);
+	// The entities: the world, and a door whose model is the brush model 1.
+	const scene::quake3::ShaderList& entities = level->getEntities();
+	ASSERT_EQ(entities.size(), 2u);
+	EXPECT_EQ(std::string(entities[0].Name.c_str()), "worldspawn");
+	EXPECT_EQ(std::string(entities[1].Name.c_str()), "func_door");
+	EXPECT_EQ(level->getModelMesh(entities[1]), level->getModelMesh(1));
+	EXPECT_EQ(level->getModelMesh(entities[0]), nullptr);
 }
 
 TEST_F(BSPTest, BuildOptions)

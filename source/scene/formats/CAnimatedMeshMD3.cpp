@@ -4,9 +4,9 @@
 #include "scene/formats/CAnimatedMeshMD3.h"
 #include "os/qelLog.h"
 #include "scene/CMeshBuffer.h"
+#include "scene/IQ3Shader.h"
 #include "scene/formats/binaryFileRead.h"
 #include "scene/formats/meshFileChecks.h"
-#include "scene/formats/quake3Textures.h"
 #include "video/IVideoDriver.h"
 #include <cmath>
 
@@ -180,7 +180,9 @@ void CAnimatedMeshMD3::buildDisplayBuffer(const SMD3MeshBuffer* source, io::IFil
 		buffer->Indices.pushBack(static_cast<u16>(source->Indices[j]));
 	buffer->Material.Type = video::MaterialType::Solid;
 	buffer->Material.Lighting = false;
-	buffer->Material.setTexture(0, loadQuake3Texture(source->Shader, fs, driver));
+	core::array<video::ITexture*> textures;
+	quake3::loadTextureList(textures, source->Shader, 0, fs, driver);
+	buffer->Material.setTexture(0, textures.empty() ? 0 : textures[0]);
 	Mesh->addMeshBuffer(buffer);
 	buffer->drop();
 }

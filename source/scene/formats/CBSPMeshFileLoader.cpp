@@ -23,6 +23,10 @@ IAnimatedMesh* CBSPMeshFileLoader::createMesh(io::IReadFile* file)
 	if (!file)
 		return 0;
 	CQ3LevelMesh* level = new CQ3LevelMesh(FileSystem, SceneManager ? SceneManager->getVideoDriver() : 0, Parameters);
+	// The scripts most levels' textures refer to, read before the level's own.
+	for (const c8* script : {"scripts/common.shader", "scripts/sfx.shader", "scripts/gfx.shader",
+			 "scripts/liquid.shader", "scripts/models.shader", "scripts/walls.shader"})
+		level->getShader(script, true);
 	if (level->loadFile(file))
 		return level;
 	level->drop();

@@ -3,13 +3,15 @@
 // surfaces against a bound on their size, before any geometry is built; a level that fails a
 // check is refused as a whole.
 #include "scene/formats/CQ3LevelMesh.h"
+#include "core/qelNumbers.h"
 #include "io/IFileSystem.h"
 #include "os/qelLog.h"
+#include "scene/IQ3Shader.h"
 #include "scene/formats/binaryFileRead.h"
 #include "scene/formats/meshFileChecks.h"
-#include "scene/formats/quake3Textures.h"
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
+#include <algorithm>
 #include <cstdio>
 
 namespace qel
@@ -92,6 +94,15 @@ CQ3LevelMesh::CQ3LevelMesh(io::IFileSystem* fs, video::IVideoDriver* driver, con
 		Parameters.PatchTessellation = 64;
 	for (SMesh*& m : Meshes)
 		m = new SMesh();
+	// Shader 0 stands for textures marked as having none.
+	quake3::IShader none;
+	none.ID = 0;
+	none.Name = "noshader";
+	none.Groups = new quake3::SVarGroupList();
+	none.Groups->Entries.pushBack(quake3::SVarGroup());
+	none.Groups->Entries[0].set("noshader", "");
+	none.Groups->Entries.pushBack(quake3::SVarGroup());
+	Shaders.pushBack(none);
 }
 
 CQ3LevelMesh::~CQ3LevelMesh()
@@ -109,6 +120,63 @@ CQ3LevelMesh::~CQ3LevelMesh()
 IMesh* CQ3LevelMesh::getMesh(s32 frame, s32, s32, s32)
 {
 	return frame >= 0 && frame < Q3MeshCount ? Meshes[frame] : 0;
+}
+
+bool CQ3LevelMesh::readShaderFile(const io::path& name)
+{
+	io::IReadFile* file = FileSystem ? FileSystem->openReadFile(name) : 0;
+	if (!file)
+		return false;
+	std::vector<u8> text;
+	// Scripts are text of a few hundred kilobytes; a larger file is not one.
+	const bool ok = readableSize(file) <= (16u << 20) && readFileRange(file, readableSize(file), 0, readableSize(file), text);
+	file->drop();
+	if (ok && !text.empty())
+		quake3::readShaderScript(reinterpret_cast<const c8*>(text.data()), static_cast<u32>(text.size()), Shaders);
+	return ok;
+}
+
+const quake3::IShader* CQ3LevelMesh::getShader(const c8* name, bool fileNameIsValid)
+{
+	core::stringc search(name ? name : "");
+	search.toLower();
+	search.replace('\\', '/');
+	for (u32 attempt = 0; attempt < 2; ++attempt)
+	{
+		for (u32 i = 0; i < Shaders.size(); ++i)
+			if (Shaders[i].Name == search)
+				return &Shaders[i];
+		if (attempt)
+			break;
+		io::path script;
+		if (fileNameIsValid)
+			script = search.c_str();
+		else
+		{
+			// "textures/base_wall/metal" is defined in "scripts/base_wall.shader".
+			const s32 last = search.findLast('/');
+			if (last <= 0)
+				return 0;
+			const s32 before = search.findLast('/', last - 1);
+			const core::stringc folder = before < 0 ? core::stringc("/") + search.subString(0, last) : search.subString(before, last - before);
+			script = io::path("scripts") + folder.c_str() + ".shader";
+		}
+		if (std::find(TriedScripts.begin(), TriedScripts.end(), script) != TriedScripts.end())
+			return 0;
+		TriedScripts.push_back(script);
+		if (!FileSystem || !FileSystem->fileExists(script) || !readShaderFile(script))
+			return 0;
+	}
+	return 0;
+}
+
+IMesh* CQ3LevelMesh::getModelMesh(const quake3::IShader& entity)
+{
+	const quake3::SVarGroup* keys = entity.getGroup(1);
+	const core::stringc model = keys ? keys->getContent("model") : core::stringc();
+	if (model.size() < 2 || model[0] != '*')
+		return 0;
+	return getModelMesh(core::parseUnsigned(model.c_str() + 1));
 }
 
 IMesh* CQ3LevelMesh::getModelMesh(u32 index)
@@ -188,6 +256,17 @@ bool CQ3LevelMesh::readLumps(io::IReadFile* file)
 	while (entLength < ent.size() && ent[entLength])
 		++entLength;
 	Entities = core::stringc(reinterpret_cast<const c8*>(ent.data()), entLength);
+	// Each entity is one brace block of key-value lines.
+	quake3::parseScript(Entities.c_str(), Entities.size(), [this](quake3::SVarGroupList* groups, quake3::ScriptEvent event) {
+		if (event != quake3::ScriptEvent::BlockEnd || groups->Entries.size() != 2)
+			return;
+		quake3::IShader entity;
+		entity.ID = static_cast<s32>(EntityList.size());
+		entity.Name = groups->Entries[1].getContent("classname");
+		entity.Groups = groups;
+		groups->grab();
+		EntityList.pushBack(entity);
+	});
 
 	for (size_t i = 0; i + TextureSize <= lump[LumpTextures].size(); i += TextureSize)
 	{
@@ -283,6 +362,11 @@ void CQ3LevelMesh::loadTextures()
 	if (!Driver)
 	{
 		Textures.assign(TextureNames.size(), 0);
+		for (const core::stringc& name : TextureNames)
+		{
+			const quake3::IShader* shader = getShader(name.c_str(), false);
+			ShaderIds.push_back(shader ? shader->ID : -1);
+		}
 		Lightmaps.assign(lightmaps.size() / LightmapSize, 0);
 		return;
 	}
@@ -298,9 +382,34 @@ void CQ3LevelMesh::loadTextures()
 		if (image)
 			image->drop();
 	}
-	// Shader scripts are not read yet: every texture record is looked up by its own name.
+	// A texture record that names a shader takes the texture of the shader's first stage (or of
+	// the second when the first is the light map); the shader node draws the rest.
 	for (const core::stringc& name : TextureNames)
-		Textures.push_back(loadQuake3Texture(name, FileSystem, Driver));
+	{
+		const quake3::IShader* shader = getShader(name.c_str(), false);
+		ShaderIds.push_back(shader ? shader->ID : -1);
+		core::stringc load = name;
+		if (shader)
+		{
+			load = "";
+			const quake3::SVarGroup* stage = shader->getGroup(2);
+			const core::stringc map = stage ? stage->getContent("map") : core::stringc();
+			const s32 dot = map.findLast('.');
+			core::stringc lowerName = name;
+			lowerName.toLower();
+			if (map == "$lightmap")
+			{
+				if (const quake3::SVarGroup* next = shader->getGroup(3))
+					load = next->getContent("map");
+			}
+			else if ((dot >= 0 ? map.subString(0, dot) : map) == lowerName)
+				load = name;
+		}
+		core::array<video::ITexture*> found;
+		if (!load.empty())
+			quake3::loadTextureList(found, load, 0, FileSystem, Driver);
+		Textures.push_back(found.empty() ? 0 : found[0]);
+	}
 }
 
 video::S3DVertex2TCoords CQ3LevelMesh::convert(const SVertex& v) const
@@ -319,9 +428,9 @@ video::S3DVertex2TCoords CQ3LevelMesh::convert(const SVertex& v) const
 
 SMeshBufferLightMap* CQ3LevelMesh::bufferFor(SMesh* mesh, const video::SMaterial& material, u32 extraVertices, bool staticHint)
 {
-	// A face's material is fixed by its mesh and its two textures, so those find the buffer to
-	// merge into without comparing whole materials.
-	const SBufferKey key{mesh, material.getTexture(0), material.getTexture(1)};
+	// A face's material is fixed by its mesh, its two textures and its shader, so those find the
+	// buffer to merge into without comparing whole materials.
+	const SBufferKey key{mesh, material.getTexture(0), material.getTexture(1), material.Param2};
 	if (Parameters.MergeBuffers)
 	{
 		const auto found = OpenBuffers.find(key);
@@ -389,18 +498,23 @@ bool CQ3LevelMesh::addFace(const SFace& face, SMesh* const* targets)
 	material.ZWriteEnable = true;
 	material.Param1 = 0.f;
 	video::ITexture* texture = 0;
+	s32 shaderId = -1;
 	if (face.Texture >= 0 && static_cast<size_t>(face.Texture) < Textures.size())
+	{
 		texture = Textures[static_cast<size_t>(face.Texture)];
+		shaderId = ShaderIds[static_cast<size_t>(face.Texture)];
+	}
 	material.setTexture(0, texture);
 	if (face.Lightmap >= 0 && static_cast<size_t>(face.Lightmap) < Lightmaps.size())
 	{
 		material.setTexture(1, Lightmaps[static_cast<size_t>(face.Lightmap)]);
 		material.Type = Parameters.LightmapMaterialType;
 	}
-	// No shader definitions are read yet, so no face has one (shader id -1).
-	material.Param2 = -1.f;
+	material.Param2 = static_cast<f32>(shaderId);
 
-	SMesh* own = (!Parameters.CleanMeshes || texture) ? targets[Q3MeshGeometry] : targets[Q3MeshUntextured];
+	// Faces with a shader are drawn by the shader node; model meshes keep only plain faces.
+	SMesh* own = shaderId >= 0 ? targets[Q3MeshShader]
+		: (!Parameters.CleanMeshes || texture) ? targets[Q3MeshGeometry] : targets[Q3MeshUntextured];
 	struct STarget
 	{
 		SMesh* Mesh;

@@ -71,7 +71,13 @@ public:
 
 	const core::stringc& getEntitiesText() const override { return Entities; }
 	IMesh* getModelMesh(u32 index) override;
+	const quake3::ShaderList& getEntities() const override { return EntityList; }
+	IMesh* getModelMesh(const quake3::IShader& entity) override;
 	u32 getModelCount() const override { return static_cast<u32>(ModelMeshes.size()) + 1; }
+	const quake3::IShader* getShader(const c8* name, bool fileNameIsValid = true) override;
+	const quake3::IShader* getShader(u32 id) const override { return id < Shaders.size() ? &Shaders[id] : 0; }
+	//! Appends the shaders of a script file read through the file system; false when it cannot be read.
+	bool readShaderFile(const io::path& name);
 
 private:
 	struct SVertex
@@ -96,9 +102,10 @@ private:
 		SMesh* Mesh;
 		video::ITexture* Texture;
 		video::ITexture* Lightmap;
+		f32 Shader;
 		bool operator<(const SBufferKey& o) const
 		{
-			return std::tie(Mesh, Texture, Lightmap) < std::tie(o.Mesh, o.Texture, o.Lightmap);
+			return std::tie(Mesh, Texture, Lightmap, Shader) < std::tie(o.Mesh, o.Texture, o.Lightmap, o.Shader);
 		}
 	};
 
@@ -124,14 +131,19 @@ private:
 	std::vector<SFace> Faces;
 	std::vector<SModel> Models;
 	s32 EffectCount = 0;
-	// Textures by texture record, and the light maps.
+	// Textures and shader ids (-1: none) by texture record, and the light maps.
 	std::vector<video::ITexture*> Textures;
+	std::vector<s32> ShaderIds;
 	std::vector<video::ITexture*> Lightmaps;
 	SMesh* Meshes[Q3MeshCount];
 	std::vector<SMesh*> ModelMeshes;
 	// While building: the buffer of each mesh and texture pair that faces merge into.
 	std::map<SBufferKey, SMeshBufferLightMap*> OpenBuffers;
 	f32 AnimationSpeed = 25.f;
+	quake3::ShaderList Shaders;
+	quake3::ShaderList EntityList;
+	//! Script files already looked for; each is tried once.
+	std::vector<io::path> TriedScripts;
 };
 
 } // end namespace scene

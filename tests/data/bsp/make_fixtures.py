@@ -14,7 +14,9 @@ Textures: "textures/base/wall" and "textures/base/missing"; one effect "textures
 one 128 x 128 light map filled with (255, 128, 0); two entities (worldspawn and a door whose model
 is "*1").
 
-level.pk3: a ZIP archive holding maps/level.bsp and textures/base/wall.png (2 x 2).
+level.pk3: a ZIP archive holding maps/level.bsp, textures/base/wall.png (2 x 2) and
+scripts/base.shader, which makes "textures/base/missing" a shader whose stages are the light map
+and then textures/base/wall.tga.
 """
 import os
 import sys
@@ -24,6 +26,20 @@ import zipfile
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(here))
 from fixture_png import png  # noqa: E402
+
+SHADERS = b"""// the base textures
+textures/base/missing
+{
+\tsurfaceparm nomarks
+\t{
+\t\tmap $lightmap
+\t}
+\t{
+\t\tmap textures/base/wall.tga
+\t\tblendFunc GL_DST_COLOR GL_ZERO
+\t}
+}
+"""
 
 ENTITIES = b'{\n"classname" "worldspawn"\n}\n{\n"classname" "func_door"\n"model" "*1"\n}\n\0'
 
@@ -79,3 +95,4 @@ if __name__ == "__main__":
         z.writestr(zipfile.ZipInfo("maps/level.bsp", (2020, 1, 1, 0, 0, 0)), data, zipfile.ZIP_DEFLATED)
         z.writestr(zipfile.ZipInfo("textures/base/wall.png", (2020, 1, 1, 0, 0, 0)), png(2, 2, (90, 90, 90)),
                    zipfile.ZIP_DEFLATED)
+        z.writestr(zipfile.ZipInfo("scripts/base.shader", (2020, 1, 1, 0, 0, 0)), SHADERS, zipfile.ZIP_DEFLATED)
