@@ -3,7 +3,6 @@
 // that comes back must index only its own vertices and survive being posed and skinned.
 #include "fuzzInput.h"
 #include "meshFormatFuzz.h"
-#include "scene/ISkinnedMesh.h"
 #include "scene/formats/COgreMeshFileLoader.h"
 #include "support/tempFolder.h"
 #include <fstream>
@@ -46,22 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	file->drop();
 	if (!mesh)
 		return 0;
-	if (mesh->getMeshType() == scene::AnimatedMeshSkinned)
-	{
-		scene::ISkinnedMesh* skinned = static_cast<scene::ISkinnedMesh*>(mesh);
-		for (f32 frame : {0.f, 12.5f, 1000.f})
-		{
-			skinned->animateMesh(frame, 1);
-			skinned->skinMesh();
-		}
-	}
-	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
-	{
-		const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
-		for (u32 i = 0; i < buffer->getIndexCount(); ++i)
-			if (fuzz::indexAt(buffer, i) >= buffer->getVertexCount())
-				std::abort();
-	}
+	fuzz::poseAndCheck(mesh);
 	mesh->drop();
 	return 0;
 }
