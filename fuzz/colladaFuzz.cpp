@@ -5,7 +5,6 @@
 #include "meshFormatFuzz.h"
 #include "io/IAttributes.h"
 #include "scene/ISceneNode.h"
-#include "scene/ISkinnedMesh.h"
 #include "scene/formats/CColladaMeshFileLoader.h"
 #include "scene/formats/CColladaMeshWriter.h"
 
@@ -24,19 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	world.SceneManager->getRootSceneNode()->removeAll();
 	if (!mesh)
 		return 0;
-	scene::ISkinnedMesh* skinned = static_cast<scene::ISkinnedMesh*>(mesh);
-	for (f32 frame : {0.f, 12.5f, 1000.f})
-	{
-		skinned->animateMesh(frame, 1);
-		skinned->skinMesh();
-	}
-	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
-	{
-		const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
-		for (u32 i = 0; i < buffer->getIndexCount(); ++i)
-			if (fuzz::indexAt(buffer, i) >= buffer->getVertexCount())
-				std::abort();
-	}
+	fuzz::poseAndCheck(mesh);
 	std::vector<c8> out(1u << 20);
 	io::IWriteFile* target = world.FileSystem->openMemoryWriteFile(out.data(), static_cast<long>(out.size()), "out");
 	writer->writeMesh(target, mesh->getMesh(0));

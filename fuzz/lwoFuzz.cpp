@@ -1,5 +1,5 @@
 // Fuzz harness of the LWO reader: a mesh that comes back must index only its own vertices and is
-// written again by the OBJ writer into a bounded memory file.
+// written again by the Collada writer into a bounded memory file.
 #include "meshFormatFuzz.h"
 #include "scene/formats/CLWOMeshFileLoader.h"
 
@@ -9,6 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	static fuzz::SMeshWorld world;
 	static scene::CLWOMeshFileLoader* loader = new scene::CLWOMeshFileLoader(world.SceneManager);
-	static scene::IMeshWriter* writer = world.SceneManager->createMeshWriter(scene::makeMeshWriterType('o', 'b', 'j', 0));
+	static scene::IMeshWriter* writer = world.SceneManager->createMeshWriter(scene::makeMeshWriterType('c', 'o', 'l', 'l'));
 	return fuzz::fuzzMeshFormat(world, loader, writer, {0}, "fuzz.lwo", data, size);
 }

@@ -14,6 +14,7 @@
 #include "scene/IMeshLoader.h"
 #include "scene/IMeshWriter.h"
 #include "scene/ISceneManager.h"
+#include "scene/ISkinnedMesh.h"
 #include "video/IVideoDriver.h"
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,35 @@ inline u32 indexAt(const scene::IMeshBuffer* b, u32 i)
 	return b->getIndices()[i];
 }
 
+//! Aborts when a buffer of the mesh's first frame indexes past its vertices.
+inline void checkIndices(scene::IAnimatedMesh* mesh)
+{
+	scene::IMesh* frame = mesh->getMesh(0);
+	for (u32 b = 0; b < frame->getMeshBufferCount(); ++b)
+	{
+		const scene::IMeshBuffer* buffer = frame->getMeshBuffer(b);
+		for (u32 i = 0; i < buffer->getIndexCount(); ++i)
+			if (indexAt(buffer, i) >= buffer->getVertexCount())
+				std::abort();
+	}
+}
+
+//! Poses and skins a skinned mesh at a few frames (before, inside and past its keys), then
+//! checks its indices.
+inline void poseAndCheck(scene::IAnimatedMesh* mesh)
+{
+	if (mesh->getMeshType() == scene::AnimatedMeshSkinned)
+	{
+		scene::ISkinnedMesh* skinned = static_cast<scene::ISkinnedMesh*>(mesh);
+		for (f32 frame : {0.f, 12.5f, 1000.f})
+		{
+			skinned->animateMesh(frame, 1);
+			skinned->skinMesh();
+		}
+	}
+	checkIndices(mesh);
+}
+
 //! Reads the input with the loader and writes the mesh with the writer once per flag value.
 inline int fuzzMeshFormat(SMeshWorld& world, scene::IMeshLoader* loader, scene::IMeshWriter* writer,
 	std::initializer_list<s32> writeFlags, const c8* fileName, const std::uint8_t* data, std::size_t size)
@@ -56,14 +86,8 @@ inline int fuzzMeshFormat(SMeshWorld& world, scene::IMeshLoader* loader, scene::
 	file->drop();
 	if (!mesh)
 		return 0;
+	checkIndices(mesh);
 	scene::IMesh* frame = mesh->getMesh(0);
-	for (u32 b = 0; b < frame->getMeshBufferCount(); ++b)
-	{
-		const scene::IMeshBuffer* buffer = frame->getMeshBuffer(b);
-		for (u32 i = 0; i < buffer->getIndexCount(); ++i)
-			if (indexAt(buffer, i) >= buffer->getVertexCount())
-				std::abort();
-	}
 	std::vector<c8> out(1u << 20);
 	for (s32 flags : writeFlags)
 	{

@@ -1,5 +1,5 @@
 // Fuzz harness of the SMF reader: a mesh that comes back must index only its own vertices and is
-// written again by the OBJ writer into a bounded memory file.
+// written again by the Collada writer into a bounded memory file.
 #include "meshFormatFuzz.h"
 #include "scene/formats/CSMFMeshFileLoader.h"
 
@@ -9,6 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	static fuzz::SMeshWorld world;
 	static scene::CSMFMeshFileLoader* loader = new scene::CSMFMeshFileLoader(world.SceneManager);
-	static scene::IMeshWriter* writer = world.SceneManager->createMeshWriter(scene::makeMeshWriterType('o', 'b', 'j', 0));
+	static scene::IMeshWriter* writer = world.SceneManager->createMeshWriter(scene::makeMeshWriterType('c', 'o', 'l', 'l'));
 	return fuzz::fuzzMeshFormat(world, loader, writer, {0}, "fuzz.smf", data, size);
 }

@@ -145,6 +145,27 @@ TEST_F(ColladaLoaderTest, FileExportedByAnotherTool)
 	vertexAt(buffer(0), core::vector3df(2, 2, 0));
 }
 
+TEST_F(ColladaLoaderTest, Version15TextureThroughInstanceImage)
+{
+	// 1.5 names the image from the sampler and wraps the file name in <ref>.
+	const std::string text = "<COLLADA version=\"1.5.0\"><library_images><image id=\"i\"><init_from><ref>red.png</ref>"
+		"</init_from></image></library_images><library_effects><effect id=\"e\"><profile_COMMON><newparam sid=\"s\">"
+		"<sampler2D><instance_image url=\"#i\"/></sampler2D></newparam><technique sid=\"t\"><blinn><diffuse>"
+		"<texture texture=\"s\" texcoord=\"uv\"/></diffuse></blinn></technique></profile_COMMON></effect>"
+		"</library_effects><library_materials><material id=\"m\"><instance_effect url=\"#e\"/></material>"
+		"</library_materials><library_geometries><geometry id=\"g\"><mesh><source id=\"p\"><float_array id=\"a\" "
+		"count=\"9\">0 0 0 1 0 0 0 1 0</float_array><technique_common><accessor source=\"#a\" count=\"3\" "
+		"stride=\"3\"/></technique_common></source><vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/>"
+		"</vertices><triangles material=\"m\" count=\"1\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/>"
+		"<p>0 1 2</p></triangles></mesh></geometry></library_geometries><library_visual_scenes><visual_scene id=\"s\">"
+		"<node><instance_geometry url=\"#g\"/></node></visual_scene></library_visual_scenes></COLLADA>";
+	ASSERT_TRUE(load(text));
+	ASSERT_EQ(Mesh->getMeshBufferCount(), 1u);
+	const video::ITexture* t = buffer(0)->getMaterial().getTexture(0);
+	ASSERT_TRUE(t);
+	EXPECT_NE(std::string(t->getName().getPath().c_str()).find("collada/red.png"), std::string::npos);
+}
+
 TEST_F(ColladaLoaderTest, CorruptDocumentsFailOrLoadWhatIsSound)
 {
 	const std::string head = "<COLLADA><library_geometries><geometry id=\"g\"><mesh>"

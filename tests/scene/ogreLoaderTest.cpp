@@ -1,5 +1,6 @@
 // Ogre binary mesh reader: shared and own geometry, 16- and 32-bit indices, the material script's
 // texture, the frame change, and chunks or counts that do not fit.
+#include "scene/ISkinnedMesh.h"
 #include "scene/formats/COgreMeshFileLoader.h"
 #include "stlPlyTestSupport.h"
 #include "video/ITexture.h"
@@ -50,6 +51,36 @@ TEST_F(OgreLoaderTest, SharedAndOwnGeometryWithMaterialTexture)
 	ASSERT_TRUE(quad->getMaterial().getTexture(0));
 	EXPECT_NE(std::string(quad->getMaterial().getTexture(0)->getName().getPath().c_str()).find("ogre/wall.png"),
 		std::string::npos);
+}
+
+TEST_F(OgreLoaderTest, SkeletonBonesWeightsAndAnimation)
+{
+	ASSERT_TRUE(load(fixture("ogre/arm.mesh"), "arm.mesh"));
+	ASSERT_EQ(Mesh->getMeshType(), scene::AnimatedMeshSkinned);
+	scene::ISkinnedMesh* mesh = static_cast<scene::ISkinnedMesh*>(Mesh);
+	ASSERT_EQ(mesh->getJointCount(), 2u);
+	EXPECT_STREQ(mesh->getJointName(1), "tip");
+	ASSERT_EQ(mesh->getAllJoints()[0]->Children.size(), 1u);
+	EXPECT_EQ(mesh->getAllJoints()[1]->Weights.size(), 2u);
+	ASSERT_GE(mesh->getAllJoints()[1]->RotationKeys.size(), 2u);
+	EXPECT_FLOAT_EQ(mesh->getAllJoints()[1]->RotationKeys[1].frame, 25.f);
+	const scene::IMeshBuffer* b = buffer(0);
+	ASSERT_EQ(b->getVertexCount(), 4u);
+	u32 top = 4;
+	for (u32 i = 0; i < 4; ++i)
+		if (b->getPosition(i).equals(core::vector3df(1, 2, 0)))
+			top = i;
+	ASSERT_LT(top, 4u);
+	mesh->animateMesh(25, 1);
+	mesh->skinMesh();
+	// The tip (one unit up) turns 90 degrees about the file's z: (1, 1) above it swings to (-1, 1).
+	const core::vector3df p = b->getPosition(top);
+	EXPECT_NEAR(p.X, -1.f, 1e-4f);
+	EXPECT_NEAR(p.Y, 2.f, 1e-4f);
+	EXPECT_NEAR(p.Z, 0.f, 1e-4f);
+	// Without its skeleton file the mesh loads as a static one.
+	ASSERT_TRUE(load(fixture("ogre/arm.mesh"), "elsewhere/arm.mesh"));
+	EXPECT_EQ(Mesh->getMeshType(), scene::AnimatedMesh3DS);
 }
 
 TEST_F(OgreLoaderTest, ChunksAndCountsThatDoNotFit)

@@ -53,6 +53,20 @@ u32 vx(SByteCursor& c)
 	return c.u16v();
 }
 
+//! The next sub-chunk (4-byte id, 16-bit size, padded to even) of c; false at its end.
+bool nextSubChunk(SByteCursor& c, const u8*& id, SByteCursor& body)
+{
+	if (!c.has(6))
+		return false;
+	id = c.P;
+	c.skip(4);
+	const u16 length = c.u16v();
+	body = c.window(length);
+	if (length % 2)
+		c.skip(1);
+	return true;
+}
+
 video::SColor colourOf(f32 r, f32 g, f32 b)
 {
 	auto ch = [](f32 x) { return x > 0.f ? static_cast<u32>(std::min(x, 1.f) * 255.f + 0.5f) : 0u; };
@@ -272,14 +286,10 @@ private:
 	void readSurfaceChunks(SByteCursor& c, SSurface& s, u32 depth)
 	{
 		bool colourBlock = true;
-		while (c.has(6))
+		const u8* id;
+		SByteCursor sub;
+		while (nextSubChunk(c, id, sub))
 		{
-			const u8* id = c.P;
-			c.skip(4);
-			const u16 length = c.u16v();
-			SByteCursor sub = c.window(length);
-			if (length % 2)
-				c.skip(1);
 			if (is(id, "COLR"))
 			{
 				if (Lwob && sub.has(3))
@@ -298,14 +308,10 @@ private:
 			{
 				// Block header: ordinal, then sub-chunks; only colour-channel blocks are used.
 				evenText(sub);
-				while (sub.has(6))
+				const u8* hid;
+				SByteCursor h;
+				while (nextSubChunk(sub, hid, h))
 				{
-					const u8* hid = sub.P;
-					sub.skip(4);
-					const u16 hl = sub.u16v();
-					SByteCursor h = sub.window(hl);
-					if (hl % 2)
-						sub.skip(1);
 					if (is(hid, "CHAN") && h.has(4))
 						colourBlock = is(h.P, "COLR");
 				}
@@ -320,17 +326,11 @@ private:
 	void readClip(SByteCursor& c)
 	{
 		const u32 index = c.u32v();
-		while (c.has(6))
-		{
-			const u8* id = c.P;
-			c.skip(4);
-			const u16 length = c.u16v();
-			SByteCursor sub = c.window(length);
-			if (length % 2)
-				c.skip(1);
+		const u8* id;
+		SByteCursor sub;
+		while (nextSubChunk(c, id, sub))
 			if (is(id, "STIL"))
 				Clips[index] = evenText(sub);
-		}
 	}
 
 	IAnimatedMesh* build()
