@@ -38,6 +38,7 @@ class IGUIImageList;
 class IGUISpriteBank;
 class IGUIStaticText;
 class IGUIButton;
+class IGUICheckBox;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -113,6 +114,10 @@ public:
 
 	//! A screen that keeps the focus among its children (owned by its parent).
 	virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;
+
+	//! A check box with its caption.
+	virtual IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+		s32 id = -1, const wchar_t* text = 0) = 0;
 
 	//! A text label.
 	virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,

@@ -4,6 +4,7 @@
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUIStaticText.h"
 #include "gui/IGUIButton.h"
+#include "gui/IGUICheckBox.h"
 #include "os/qelLog.h"
 
 #include <cstring>
@@ -31,6 +32,8 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addModalScreen(parent);
 	case EGUIET_BUTTON:
 		return Environment->addButton(Placeholder, parent);
+	case EGUIET_CHECK_BOX:
+		return Environment->addCheckBox(false, Placeholder, parent);
 	case EGUIET_STATIC_TEXT:
 		return Environment->addStaticText(0, Placeholder, false, true, parent);
 	case EGUIET_ELEMENT:

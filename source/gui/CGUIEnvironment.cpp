@@ -17,6 +17,7 @@
 #include "gui/CGUISpriteBank.h"
 #include "gui/CGUIStaticText.h"
 #include "gui/CGUIButton.h"
+#include "gui/CGUICheckBox.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
 #include "IOSOperator.h"
@@ -652,6 +653,16 @@ IGUIButton* CGUIEnvironment::addButton(const core::rect<s32>& rectangle, IGUIEle
 		button->setToolTipText(tooltiptext);
 	button->drop();
 	return button;
+}
+
+IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent,
+	s32 id, const wchar_t* text)
+{
+	IGUICheckBox* box = new CGUICheckBox(checked, this, parent ? parent : this, id, rectangle);
+	if (text)
+		box->setText(text);
+	box->drop();
+	return box;
 }
 
 IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border,

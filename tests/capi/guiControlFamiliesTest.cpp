@@ -203,3 +203,14 @@ TEST(GuiControlEnumerations, NumbersOfTheInterface)
 	EXPECT_EQ(QEL_EGBS_BUTTON_FOCUSED, 4);
 	EXPECT_EQ(QEL_EGBS_BUTTON_NOT_FOCUSED, 5);
 }
+
+TEST_F(GuiControlFamilies, CheckBox)
+{
+	const QelRecti r = R(2, 8, 152, 28);
+	QelGUICheckBox* box = GUIEnvironmentAddCheckBox(env, true, &r, parent, 23, L"box");
+	checkAdded(reinterpret_cast<QelGUIElement*>(box), parent, 23, QEL_EGUIET_CHECK_BOX, L"box", r);
+	checkFlags<QelGUICheckBox>(box, {{GUICheckBoxSetChecked, GUICheckBoxIsChecked, true}});
+	QelGUICheckBox* top = GUIEnvironmentAddCheckBox(env, false, &r, nullptr, -1, nullptr);
+	EXPECT_EQ(GUIElementGetParent(reinterpret_cast<QelGUIElement*>(top)), root);
+	EXPECT_FALSE(GUICheckBoxIsChecked(top));
+}

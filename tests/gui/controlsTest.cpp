@@ -5,6 +5,7 @@
 #include "gui/IGUIStaticText.h"
 #include "gui/CGUIStaticText.h"
 #include "gui/CGUIButton.h"
+#include "gui/CGUICheckBox.h"
 #include "gui/IGUISpriteBank.h"
 #include "io/CAttributes.h"
 
@@ -276,6 +277,89 @@ TEST_F(GuiControls, ButtonDrawsPanesImagesSpritesAndText)
 	image->drop();
 }
 
+// --- check box -------------------------------------------------------------------------------
+
+TEST_F(GuiControls, CheckBoxTogglesOnReleaseInsideFromATable)
+{
+	using Steps = std::function<void(GuiControls&, IGUIElement*)>;
+	struct Case
+	{
+		const char* name;
+		Steps steps;
+		std::vector<EGUIEventType> sent;
+		bool checked;
+	} cases[] = {
+		{"click", [](GuiControls& f, IGUIElement*) { f.click(20, 20); }, {GUI_CHECKBOX_CHANGED}, true},
+		{"two clicks", [](GuiControls& f, IGUIElement*) { f.click(20, 20); f.click(20, 20); },
+			{GUI_CHECKBOX_CHANGED, GUI_CHECKBOX_CHANGED}, false},
+		{"released outside",
+			[](GuiControls& f, IGUIElement*) {
+				f.mouse(MOUSE_LEFT_DOWN, 20, 20);
+				f.mouse(MOUSE_LEFT_UP, 400, 400);
+			},
+			{}, false},
+		{"space", [](GuiControls& f, IGUIElement* b) { f.env->setFocus(b); f.key(KEY_SPACE); f.keyUp(KEY_SPACE); },
+			{GUI_CHECKBOX_CHANGED}, true},
+		{"escape cancels",
+			[](GuiControls& f, IGUIElement* b) {
+				f.env->setFocus(b);
+				f.key(KEY_RETURN);
+				f.key(KEY_ESCAPE);
+				f.keyUp(KEY_RETURN);
+			},
+			{}, false},
+		{"disabled", [](GuiControls& f, IGUIElement* b) { b->setEnabled(false); f.click(20, 20); }, {}, false},
+	};
+	for (const Case& c : cases)
+	{
+		IGUICheckBox* box = env->addCheckBox(false, core::recti(10, 10, 110, 30), parent, -1, L"Box");
+		sent();
+		c.steps(*this, box);
+		EXPECT_EQ(sent(), c.sent) << c.name;
+		EXPECT_EQ(box->isChecked(), c.checked) << c.name;
+		EXPECT_FALSE(static_cast<CGUICheckBox*>(box)->isPressed()) << c.name;
+		box->remove();
+	}
+	// Without a parent a box does not toggle.
+	IGUICheckBox* orphan = env->addCheckBox(true, core::recti(0, 0, 10, 10), parent);
+	orphan->grab();
+	orphan->remove();
+	SEvent e{};
+	e.type = EVENT_KEY;
+	e.key.key = KEY_SPACE;
+	e.key.pressedDown = true;
+	orphan->OnEvent(e);
+	e.key.pressedDown = false;
+	orphan->OnEvent(e);
+	EXPECT_TRUE(orphan->isChecked());
+	orphan->drop();
+}
+
+TEST_F(GuiControls, CheckBoxDrawsItsBoxIconAndCaption)
+{
+	IGUISkin* skin = env->getSkin();
+	const s32 side = skin->getSize(EGDS_CHECK_BOX_WIDTH);
+	IGUICheckBox* box = env->addCheckBox(false, core::recti(10, 10, 110, 40), parent, -1, L"Box");
+	driver->clearLog();
+	box->draw();
+	ASSERT_FALSE(driver->Draws.empty());
+	// The sunken pane's fill comes first: the square at the left, centred vertically.
+	EXPECT_EQ(driver->Draws[0].Rect, core::recti(10, 25 - side / 2, 10 + side, 25 - side / 2 + side));
+	EXPECT_EQ(driver->Draws[0].Color, skin->getColor(EGDC_EDITABLE));
+	std::vector<CRecordingDriver::SDrawCall> g = glyphs();
+	ASSERT_EQ(g.size(), 3u);
+	EXPECT_EQ(g[0].Start2D.X, 10 + side + 5);
+	const size_t unchecked = driver->Draws.size();
+	box->setChecked(true);
+	driver->clearLog();
+	box->draw();
+	EXPECT_EQ(driver->Draws.size(), unchecked + 1);  // the check mark icon
+	box->setEnabled(false);
+	driver->clearLog();
+	box->draw();
+	EXPECT_EQ(driver->Draws[0].Color, skin->getColor(EGDC_GRAY_EDITABLE));
+}
+
 // --- every control: made by name, saved, loaded and saved again ------------------------------
 
 TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
@@ -309,6 +393,7 @@ TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
 			},
 			{"PushButton", "Pressed", "Image", "PressedImage", "ImageRect", "PressedImageRect", "UseAlphaChannel",
 				"Border", "ScaleImage"}},
+		{"checkBox", [](IGUIElement* e) { static_cast<IGUICheckBox*>(e)->setChecked(true); }, {"Checked"}},
 	};
 	for (const Case& c : cases)
 	{
