@@ -39,6 +39,7 @@ class IGUISpriteBank;
 class IGUIStaticText;
 class IGUIButton;
 class IGUICheckBox;
+class IGUIScrollBar;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -114,6 +115,10 @@ public:
 
 	//! A screen that keeps the focus among its children (owned by its parent).
 	virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;
+
+	//! A horizontal or vertical scroll bar.
+	virtual IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+		s32 id = -1) = 0;
 
 	//! A check box with its caption.
 	virtual IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = 0,

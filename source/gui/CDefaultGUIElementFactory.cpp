@@ -5,6 +5,7 @@
 #include "gui/IGUIStaticText.h"
 #include "gui/IGUIButton.h"
 #include "gui/IGUICheckBox.h"
+#include "gui/IGUIScrollBar.h"
 #include "os/qelLog.h"
 
 #include <cstring>
@@ -34,6 +35,8 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addButton(Placeholder, parent);
 	case EGUIET_CHECK_BOX:
 		return Environment->addCheckBox(false, Placeholder, parent);
+	case EGUIET_SCROLL_BAR:
+		return Environment->addScrollBar(true, core::rect<s32>(0, 0, 100, 20), parent);
 	case EGUIET_STATIC_TEXT:
 		return Environment->addStaticText(0, Placeholder, false, true, parent);
 	case EGUIET_ELEMENT:

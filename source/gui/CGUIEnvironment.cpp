@@ -18,6 +18,7 @@
 #include "gui/CGUIStaticText.h"
 #include "gui/CGUIButton.h"
 #include "gui/CGUICheckBox.h"
+#include "gui/CGUIScrollBar.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
 #include "IOSOperator.h"
@@ -653,6 +654,14 @@ IGUIButton* CGUIEnvironment::addButton(const core::rect<s32>& rectangle, IGUIEle
 		button->setToolTipText(tooltiptext);
 	button->drop();
 	return button;
+}
+
+IGUIScrollBar* CGUIEnvironment::addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent,
+	s32 id)
+{
+	IGUIScrollBar* bar = new CGUIScrollBar(horizontal, this, parent ? parent : this, id, rectangle);
+	bar->drop();
+	return bar;
 }
 
 IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent,

@@ -214,3 +214,25 @@ TEST_F(GuiControlFamilies, CheckBox)
 	EXPECT_EQ(GUIElementGetParent(reinterpret_cast<QelGUIElement*>(top)), root);
 	EXPECT_FALSE(GUICheckBoxIsChecked(top));
 }
+
+TEST_F(GuiControlFamilies, ScrollBar)
+{
+	const QelRecti r = R(5, 7, 25, 207);
+	QelGUIScrollBar* bar = GUIEnvironmentAddScrollBar(env, false, &r, parent, 29);
+	checkAdded(reinterpret_cast<QelGUIElement*>(bar), parent, 29, QEL_EGUIET_SCROLL_BAR, L"", r);
+	EXPECT_TRUE(has(saved(reinterpret_cast<QelGUIElement*>(bar)), "Horizontal", "false"));
+	QelGUIScrollBar* top = GUIEnvironmentAddScrollBar(env, true, &r, nullptr, -1);
+	EXPECT_EQ(GUIElementGetParent(reinterpret_cast<QelGUIElement*>(top)), root);
+	EXPECT_TRUE(has(saved(reinterpret_cast<QelGUIElement*>(top)), "Horizontal", "true"));
+
+	GUIScrollBarSetMin(bar, -13);
+	GUIScrollBarSetMax(bar, 71);
+	GUIScrollBarSetSmallStep(bar, 3);
+	GUIScrollBarSetLargeStep(bar, 17);
+	GUIScrollBarSetPos(bar, 42);
+	EXPECT_EQ(GUIScrollBarGetMin(bar), -13);
+	EXPECT_EQ(GUIScrollBarGetMax(bar), 71);
+	EXPECT_EQ(GUIScrollBarGetSmallStep(bar), 3);
+	EXPECT_EQ(GUIScrollBarGetLargeStep(bar), 17);
+	EXPECT_EQ(GUIScrollBarGetPos(bar), 42);
+}

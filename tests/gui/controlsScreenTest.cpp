@@ -5,6 +5,7 @@
 #include "gui/IGUIStaticText.h"
 #include "gui/IGUIButton.h"
 #include "gui/IGUICheckBox.h"
+#include "gui/IGUIScrollBar.h"
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
 
@@ -15,7 +16,7 @@ using namespace qel::gui;
 
 TEST(GuiControlScreens, EachKindDrawsInItsRectangleWithTheSkinsColours)
 {
-	const core::recti R(20, 30, 120, 80);
+	const core::recti R(20, 30, 140, 60);
 	struct Case
 	{
 		const char* kind;
@@ -25,11 +26,13 @@ TEST(GuiControlScreens, EachKindDrawsInItsRectangleWithTheSkinsColours)
 		std::function<void(IGUISkin*)> reference;
 	} cases[] = {
 		{"static text", [&](IGUIEnvironment* e) { return e->addStaticText(L"Hi", R, false, false, 0, -1, true); },
-			{110, 70},
+			{130, 50},
 			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_3D_FACE), R); }},
 		{"button", [&](IGUIEnvironment* e) { return e->addButton(R, 0, -1, L"Go"); }, {30, 40},
 			[&](IGUISkin* s) { s->draw3DButtonPaneStandard(0, R); }},
-		{"check box", [&](IGUIEnvironment* e) { return e->addCheckBox(false, R, 0, -1, L"Box"); }, {R.UpperLeftCorner.X + 4, 55},
+		{"scroll bar", [&](IGUIEnvironment* e) { return e->addScrollBar(true, R, 0); }, {95, 45},
+			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_SCROLLBAR), R); }},
+		{"check box", [&](IGUIEnvironment* e) { return e->addCheckBox(false, R, 0, -1, L"Box"); }, {R.UpperLeftCorner.X + 4, 45},
 			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_EDITABLE), R); }},
 	};
 	io::IFileSystem* fs = io::createFileSystem();

@@ -6,6 +6,8 @@
 #include "gui/CGUIStaticText.h"
 #include "gui/CGUIButton.h"
 #include "gui/CGUICheckBox.h"
+#include "gui/CGUIScrollBar.h"
+#include "os/qelClock.h"
 #include "gui/IGUISpriteBank.h"
 #include "io/CAttributes.h"
 
@@ -360,6 +362,123 @@ TEST_F(GuiControls, CheckBoxDrawsItsBoxIconAndCaption)
 	EXPECT_EQ(driver->Draws[0].Color, skin->getColor(EGDC_GRAY_EDITABLE));
 }
 
+// --- scroll bar ------------------------------------------------------------------------------
+
+TEST_F(GuiControls, ScrollBarMovesByKeysButtonsWheelSliderAndTray)
+{
+	// A horizontal bar 200 x 20 at (10, 10): buttons of 20 at both ends, 140 pixels of slider travel.
+	using Steps = std::function<void(GuiControls&, CGUIScrollBar*)>;
+	struct Case
+	{
+		const char* name;
+		bool horizontal;
+		s32 start;
+		Steps steps;
+		std::vector<EGUIEventType> sent;
+		s32 pos;
+	} cases[] = {
+		{"right key", true, 0, [](GuiControls& f, CGUIScrollBar*) { f.key(KEY_RIGHT); }, {GUI_SCROLLBAR_CHANGED}, 10},
+		{"left key at the minimum", true, 0, [](GuiControls& f, CGUIScrollBar*) { f.key(KEY_LEFT); }, {}, 0},
+		{"end then home", true, 30, [](GuiControls& f, CGUIScrollBar*) { f.key(KEY_END); f.key(KEY_HOME); },
+			{GUI_SCROLLBAR_CHANGED, GUI_SCROLLBAR_CHANGED}, 0},
+		{"page down", true, 30, [](GuiControls& f, CGUIScrollBar*) { f.key(KEY_NEXT); }, {GUI_SCROLLBAR_CHANGED}, 80},
+		{"page up", true, 30, [](GuiControls& f, CGUIScrollBar*) { f.key(KEY_PRIOR); }, {GUI_SCROLLBAR_CHANGED}, 0},
+		{"down button", true, 0, [](GuiControls& f, CGUIScrollBar*) { f.click(200, 20); }, {GUI_SCROLLBAR_CHANGED}, 10},
+		{"up button", true, 40, [](GuiControls& f, CGUIScrollBar*) { f.click(20, 20); }, {GUI_SCROLLBAR_CHANGED}, 30},
+		{"wheel on a horizontal bar", true, 50, [](GuiControls& f, CGUIScrollBar*) { f.wheel(100, 20, 1); },
+			{GUI_SCROLLBAR_CHANGED}, 60},
+		// a vertical bar moves up (towards its minimum) with the wheel turned away from the user
+		{"wheel on a vertical bar", false, 50, [](GuiControls& f, CGUIScrollBar*) { f.wheel(20, 100, 1); },
+			{GUI_SCROLLBAR_CHANGED}, 40},
+		{"slider dragged", true, 0,
+			[](GuiControls& f, CGUIScrollBar* b) {
+				EXPECT_EQ(b->getSliderRect(), core::recti(30, 10, 50, 30));
+				f.mouse(MOUSE_LEFT_DOWN, 40, 20);
+				f.drag(110, 20);
+				f.mouse(MOUSE_LEFT_UP, 110, 20);
+				f.drag(180, 20, false);  // released: no longer dragging
+			},
+			{GUI_SCROLLBAR_CHANGED}, 50},
+		{"tray held", true, 0,
+			[](GuiControls& f, CGUIScrollBar* b) {
+				f.mouse(MOUSE_LEFT_DOWN, 180, 20);  // stands for 100
+				b->OnPostRender(150);               // not yet 200 ms
+				b->OnPostRender(201);
+				b->OnPostRender(402);
+				b->OnPostRender(603);
+			},
+			{GUI_SCROLLBAR_CHANGED, GUI_SCROLLBAR_CHANGED}, 100},
+		{"disabled", true, 0, [](GuiControls& f, CGUIScrollBar* b) { b->setEnabled(false); f.key(KEY_END); }, {}, 0},
+	};
+	for (const Case& c : cases)
+	{
+		os::Clock::setTime(0);
+		const core::recti r = c.horizontal ? core::recti(10, 10, 210, 30) : core::recti(10, 10, 30, 210);
+		CGUIScrollBar* bar = static_cast<CGUIScrollBar*>(env->addScrollBar(c.horizontal, r, parent, 3));
+		bar->setPos(c.start);
+		env->setFocus(bar);
+		sent();
+		c.steps(*this, bar);
+		EXPECT_EQ(sent(), c.sent) << c.name;
+		EXPECT_EQ(bar->getPos(), c.pos) << c.name;
+		bar->remove();
+	}
+}
+
+TEST_F(GuiControls, ScrollBarRangesStepsAndDrawing)
+{
+	CGUIScrollBar* bar = static_cast<CGUIScrollBar*>(env->addScrollBar(true, core::recti(10, 10, 210, 30), parent));
+	struct Case
+	{
+		const char* name;
+		std::function<void()> change;
+		s32 min, max, pos;
+	} cases[] = {
+		{"max below min lowers min", [&] { bar->setMin(20); bar->setPos(50); bar->setMax(10); }, 10, 10, 10},
+		{"min above max raises max", [&] { bar->setMax(30); bar->setMin(40); }, 40, 40, 40},
+		{"position held in range", [&] { bar->setMin(-5); bar->setMax(5); bar->setPos(99); }, -5, 5, 5},
+		{"extreme values", [&] { bar->setMin(INT32_MIN); bar->setMax(INT32_MAX); bar->setPos(INT32_MAX); },
+			INT32_MIN, INT32_MAX, INT32_MAX},
+	};
+	for (const Case& c : cases)
+	{
+		c.change();
+		EXPECT_EQ(bar->getMin(), c.min) << c.name;
+		EXPECT_EQ(bar->getMax(), c.max) << c.name;
+		EXPECT_EQ(bar->getPos(), c.pos) << c.name;
+	}
+	env->setFocus(bar);
+	key(KEY_END);
+	key(KEY_NEXT);  // no overflow past the largest position
+	EXPECT_EQ(bar->getPos(), INT32_MAX);
+	bar->setSmallStep(0);
+	bar->setLargeStep(-3);
+	EXPECT_EQ(bar->getSmallStep(), 10);
+	EXPECT_EQ(bar->getLargeStep(), 50);
+
+	// Drawing: the tray in the scroll-bar colour, then the slider, then the two buttons.
+	IGUISkin* skin = env->getSkin();
+	bar->setMin(0);
+	bar->setMax(100);
+	driver->clearLog();
+	bar->draw();
+	ASSERT_FALSE(driver->Draws.empty());
+	EXPECT_EQ(driver->Draws[0].Rect, core::recti(10, 10, 210, 30));
+	EXPECT_EQ(driver->Draws[0].Color, skin->getColor(EGDC_SCROLLBAR));
+	const size_t withSlider = driver->Draws.size();
+	EXPECT_TRUE(bar->getUpButton()->isEnabled());
+	// A range of zero disables the buttons and draws no slider.
+	bar->setMax(0);
+	EXPECT_FALSE(bar->getUpButton()->isEnabled());
+	EXPECT_FALSE(bar->getDownButton()->isEnabled());
+	driver->clearLog();
+	bar->draw();
+	EXPECT_LT(driver->Draws.size(), withSlider);
+	sent();
+	click(200, 20);
+	EXPECT_TRUE(sent().empty());
+}
+
 // --- every control: made by name, saved, loaded and saved again ------------------------------
 
 TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
@@ -394,6 +513,16 @@ TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
 			{"PushButton", "Pressed", "Image", "PressedImage", "ImageRect", "PressedImageRect", "UseAlphaChannel",
 				"Border", "ScaleImage"}},
 		{"checkBox", [](IGUIElement* e) { static_cast<IGUICheckBox*>(e)->setChecked(true); }, {"Checked"}},
+		{"scrollBar",
+			[](IGUIElement* e) {
+				IGUIScrollBar* b = static_cast<IGUIScrollBar*>(e);
+				b->setMin(-20);
+				b->setMax(300);
+				b->setPos(77);
+				b->setSmallStep(3);
+				b->setLargeStep(33);
+			},
+			{"Horizontal", "Value", "Min", "Max", "SmallStep", "LargeStep"}},
 	};
 	for (const Case& c : cases)
 	{
