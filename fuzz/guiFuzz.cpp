@@ -1,6 +1,6 @@
 // Fuzz harness of GUI file loading: the input is read as a GUI file into an environment over the
-// null driver (plain elements and modal screens can be made), written back into memory, and the
-// tree is cleared again.
+// null driver (plain elements and every control of the default factory can be made), drawn,
+// written back into memory, and the tree is cleared again.
 #include "gui/CGUIEnvironment.h"
 #include "gui/IGUIElementFactory.h"
 #include "io/CFileSystem.h"

@@ -36,6 +36,10 @@ class IGUIElementFactory;
 class IGUIFont;
 class IGUIImageList;
 class IGUISpriteBank;
+class IGUIStaticText;
+class IGUIButton;
+class IGUICheckBox;
+class IGUIScrollBar;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -103,8 +107,26 @@ public:
 	//! The root element (the environment itself).
 	virtual IGUIElement* getRootGUIElement() = 0;
 
+	// --- controls: each add operation puts a new control under parent (the root when null) ---
+
+	//! A button with a caption and a tool tip.
+	virtual IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		const wchar_t* text = 0, const wchar_t* tooltiptext = 0) = 0;
+
 	//! A screen that keeps the focus among its children (owned by its parent).
 	virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;
+
+	//! A horizontal or vertical scroll bar.
+	virtual IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+		s32 id = -1) = 0;
+
+	//! A check box with its caption.
+	virtual IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+		s32 id = -1, const wchar_t* text = 0) = 0;
+
+	//! A text label.
+	virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
+		bool wordWrap = true, IGUIElement* parent = 0, s32 id = -1, bool fillBackground = false) = 0;
 
 	//! The factory the environment registered itself.
 	virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;

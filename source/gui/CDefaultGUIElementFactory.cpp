@@ -1,7 +1,11 @@
-// The default element factory. Of the controls it names, this build makes the modal screen;
-// the others are refused with a log line until their controls exist.
+// The default element factory: makes each control by its type code or its name in GUI files.
+// Controls are made with a placeholder rectangle; a file's attributes set the real one.
 #include "gui/CDefaultGUIElementFactory.h"
 #include "gui/IGUIEnvironment.h"
+#include "gui/IGUIStaticText.h"
+#include "gui/IGUIButton.h"
+#include "gui/IGUICheckBox.h"
+#include "gui/IGUIScrollBar.h"
 #include "os/qelLog.h"
 
 #include <cstring>
@@ -10,6 +14,10 @@ namespace qel
 {
 namespace gui
 {
+namespace
+{
+const core::rect<s32> Placeholder(0, 0, 100, 100);
+}
 
 CDefaultGUIElementFactory::CDefaultGUIElementFactory(IGUIEnvironment* env)
 	: Environment(env)
@@ -23,6 +31,14 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 	{
 	case EGUIET_MODAL_SCREEN:
 		return Environment->addModalScreen(parent);
+	case EGUIET_BUTTON:
+		return Environment->addButton(Placeholder, parent);
+	case EGUIET_CHECK_BOX:
+		return Environment->addCheckBox(false, Placeholder, parent);
+	case EGUIET_SCROLL_BAR:
+		return Environment->addScrollBar(true, core::rect<s32>(0, 0, 100, 20), parent);
+	case EGUIET_STATIC_TEXT:
+		return Environment->addStaticText(0, Placeholder, false, true, parent);
 	case EGUIET_ELEMENT:
 	case EGUIET_ROOT:
 		return 0;

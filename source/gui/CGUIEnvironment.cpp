@@ -15,7 +15,10 @@
 #include "gui/CGUIModalScreen.h"
 #include "gui/CGUISkin.h"
 #include "gui/CGUISpriteBank.h"
-#include "gui/CGUIToolTip.h"
+#include "gui/CGUIStaticText.h"
+#include "gui/CGUIButton.h"
+#include "gui/CGUICheckBox.h"
+#include "gui/CGUIScrollBar.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
 #include "IOSOperator.h"
@@ -244,7 +247,7 @@ void CGUIEnvironment::removeToolTip()
 {
 	if (!ToolTip.Element)
 		return;
-	CGUIToolTip* tip = ToolTip.Element;
+	IGUIStaticText* tip = ToolTip.Element;
 	ToolTip.Element = 0;
 	tip->remove();
 	tip->drop();
@@ -270,8 +273,12 @@ void CGUIEnvironment::OnPostRender(u32 time)
 		pos.LowerRightCorner.X = pos.UpperLeftCorner.X + width;
 		pos.constrainTo(AbsoluteRect);
 
-		ToolTip.Element = new CGUIToolTip(this, this, text.c_str(), pos, font, skin->getColor(EGDC_TOOLTIP),
-			skin->getColor(EGDC_TOOLTIP_BACKGROUND));
+		IGUIStaticText* tip = new CGUIStaticText(text.c_str(), true, this, this, -1, pos, true);
+		tip->setOverrideFont(font);
+		tip->setOverrideColor(skin->getColor(EGDC_TOOLTIP));
+		tip->setBackgroundColor(skin->getColor(EGDC_TOOLTIP_BACKGROUND));
+		tip->setSubElement(true);
+		ToolTip.Element = tip;
 		pos.LowerRightCorner.Y = pos.UpperLeftCorner.Y + ToolTip.Element->getTextHeight();
 		ToolTip.Element->setRelativePosition(pos);
 	}
@@ -635,6 +642,45 @@ IGUIElement* CGUIEnvironment::addModalScreen(IGUIElement* parent)
 	IGUIElement* screen = new CGUIModalScreen(this, parent ? parent : this, -1);
 	screen->drop();
 	return screen;
+}
+
+IGUIButton* CGUIEnvironment::addButton(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	const wchar_t* text, const wchar_t* tooltiptext)
+{
+	IGUIButton* button = new CGUIButton(this, parent ? parent : this, id, rectangle);
+	if (text)
+		button->setText(text);
+	if (tooltiptext)
+		button->setToolTipText(tooltiptext);
+	button->drop();
+	return button;
+}
+
+IGUIScrollBar* CGUIEnvironment::addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent,
+	s32 id)
+{
+	IGUIScrollBar* bar = new CGUIScrollBar(horizontal, this, parent ? parent : this, id, rectangle);
+	bar->drop();
+	return bar;
+}
+
+IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent,
+	s32 id, const wchar_t* text)
+{
+	IGUICheckBox* box = new CGUICheckBox(checked, this, parent ? parent : this, id, rectangle);
+	if (text)
+		box->setText(text);
+	box->drop();
+	return box;
+}
+
+IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
+	bool wordWrap, IGUIElement* parent, s32 id, bool fillBackground)
+{
+	IGUIStaticText* t = new CGUIStaticText(text, border, this, parent ? parent : this, id, rectangle, fillBackground);
+	t->setWordWrap(wordWrap);
+	t->drop();
+	return t;
 }
 
 // --- 6. Element factories ------------------------------------------------------------------

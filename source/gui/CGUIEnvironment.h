@@ -12,7 +12,7 @@ namespace qel
 {
 namespace gui
 {
-class CGUIToolTip;
+class CGUIStaticText;
 
 class CGUIEnvironment : public IGUIEnvironment, public IGUIElement
 {
@@ -44,7 +44,15 @@ public:
 	IGUISpriteBank* getSpriteBank(const io::path& filename) override;
 	IGUISpriteBank* addEmptySpriteBank(const io::path& name) override;
 	IGUIElement* getRootGUIElement() override;
+	IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		const wchar_t* text = 0, const wchar_t* tooltiptext = 0) override;
 	IGUIElement* addModalScreen(IGUIElement* parent) override;
+	IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+		s32 id = -1) override;
+	IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		const wchar_t* text = 0) override;
+	IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
+		bool wordWrap = true, IGUIElement* parent = 0, s32 id = -1, bool fillBackground = false) override;
 	IGUIElementFactory* getDefaultGUIElementFactory() const override;
 	void registerGUIElementFactory(IGUIElementFactory* factoryToAdd) override;
 	u32 getRegisteredGUIElementFactoryCount() const override;
@@ -90,7 +98,7 @@ private:
 
 	struct SToolTip
 	{
-		CGUIToolTip* Element;
+		IGUIStaticText* Element;
 		u32 LastTime;
 		u32 EnterTime;
 		u32 LaunchTime;

@@ -3,6 +3,7 @@
 // or recorded by engine interfaces implemented here), and the enumerations against their numbers.
 // The element base is compiled into this program too, so elements of its own can record calls.
 #include "qelvanta-c.h"
+#include "guiCapiSupport.h"
 #include "gui/IGUIElement.h"
 #include "gui/IGUIElementFactory.h"
 #include "gui/IGUIFont.h"
@@ -23,23 +24,9 @@ namespace
 {
 using namespace qel;
 
-//! Ends the life of an engine string that getpath or getstringw built in host memory.
-template <class T>
-void destroy(T* p)
-{
-	p->~T();
-}
-
-QelRecti R(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-	QelRecti r = {{x1, y1}, {x2, y2}};
-	return r;
-}
-
-bool same(const QelRecti& a, const QelRecti& b)
-{
-	return std::memcmp(&a, &b, sizeof(a)) == 0;
-}
+using guicapi::destroy;
+using guicapi::R;
+using guicapi::same;
 
 QelGUIElement* handle(gui::IGUIElement* e)
 {
@@ -205,11 +192,7 @@ struct GuiFamilies : testing::Test
 
 	void SetUp() override
 	{
-		QelCreationParameters p;
-		qelDefaultCreationParameters(&p);
-		p.deviceType = QEL_DEVICE_CONSOLE;
-		p.driverType = QEL_DRIVER_NULL;
-		device = CreateDeviceEx(&p, nullptr);
+		device = guicapi::createNullDevice();
 		ASSERT_NE(device, nullptr);
 		env = DeviceGetGUIEnvironment(device);
 		ASSERT_NE(env, nullptr);

@@ -154,7 +154,8 @@ TEST_F(GuiFiles, HostileFilesLeaveTheTreeAsItWas)
 		}
 		EXPECT_NE(root()->getElementFromId(-1), nullptr) << c.name;
 	}
-	EXPECT_EQ(countBelow(root()), before + 3);  // the modal screens of two files
+	// the modal screens of two files, and the deep file's buttons down to the depth limit
+	EXPECT_EQ(countBelow(root()), before + 3 + 255);
 
 	// Absurd sizes in attributes are held to bounds, and an unknown element's children go to the root.
 	test::CapturingLogger log;

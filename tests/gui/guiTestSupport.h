@@ -124,7 +124,8 @@ struct GuiFixture
 
 	gui::IGUIElement* root() { return env->getRootGUIElement(); }
 
-	bool mouse(EMouseEvent kind, s32 x, s32 y)
+	//! Posts a mouse event; buttons are the EMouseButtonMask bits held.
+	bool mouse(EMouseEvent kind, s32 x, s32 y, f32 wheel = 0, u32 buttons = 0)
 	{
 		SEvent e;
 		std::memset(&e, 0, sizeof(e));
@@ -132,16 +133,20 @@ struct GuiFixture
 		e.mouse.x = x;
 		e.mouse.y = y;
 		e.mouse.kind = kind;
+		e.mouse.wheel = wheel;
+		e.mouse.buttonStates = buttons;
 		return env->postEventFromUser(e);
 	}
 
-	bool key(EKEY_CODE code, bool shift = false, bool control = false)
+	//! Posts a key event, down unless said otherwise, with the character the key types.
+	bool key(EKEY_CODE code, bool shift = false, bool control = false, bool down = true, wchar_t character = 0)
 	{
 		SEvent e;
 		std::memset(&e, 0, sizeof(e));
 		e.type = EVENT_KEY;
 		e.key.key = code;
-		e.key.pressedDown = true;
+		e.key.character = character;
+		e.key.pressedDown = down;
 		e.key.shift = shift;
 		e.key.control = control;
 		return env->postEventFromUser(e);

@@ -1,0 +1,238 @@
+// The GUI control families through the exported interface: each environment add operation with
+// distinct, asymmetric arguments checked on the control it made, and each control's setters read
+// back through its getters or through the attributes a saved GUI file holds.
+#include "qelvanta-c.h"
+#include "guiCapiSupport.h"
+#include "support/tempFolder.h"
+#include "core/qelString.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+
+using guicapi::checkFlags;
+using guicapi::R;
+using guicapi::same;
+
+struct GuiControlFamilies : testing::Test
+{
+	QelDevice* device = nullptr;
+	QelGUIEnvironment* env = nullptr;
+	QelGUIElement* root = nullptr;
+	QelGUIElement* parent = nullptr;
+	alignas(8) char pathMemory[64];
+	bool pathUsed = false;
+	qel::test::TempFolder folder{"qelguicontrols"};
+
+	void SetUp() override
+	{
+		device = guicapi::createNullDevice();
+		ASSERT_NE(device, nullptr);
+		env = DeviceGetGUIEnvironment(device);
+		root = GUIEnvironmentGetRootGUIElement(env);
+		parent = GUIEnvironmentAddModalScreen(env, nullptr);
+	}
+	void TearDown() override
+	{
+		DeviceDrop(&device);
+		releasePath();
+	}
+	void releasePath()
+	{
+		if (pathUsed)
+			guicapi::destroy(reinterpret_cast<qel::io::path*>(pathMemory));  // a path built in host memory ends here
+		pathUsed = false;
+	}
+	const QelPath* path(const std::string& text)
+	{
+		EXPECT_LE(sizeofpath(), sizeof(pathMemory));
+		releasePath();
+		pathUsed = true;
+		return getpath(pathMemory, text.c_str());
+	}
+
+	//! The element's saved file with its wide characters narrowed, to look attributes up in.
+	std::string saved(QelGUIElement* e)
+	{
+		const std::string file = folder / "saved.xml";
+		EXPECT_TRUE(GUIEnvironmentSaveGUIByPath(env, path(file), e));
+		std::ifstream in(file, std::ios::binary);
+		std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text;
+		for (char c : bytes)
+			if (c)
+				text += c;
+		std::remove(file.c_str());
+		return text;
+	}
+	//! Checks what an add operation made: its parent, id, type, caption and rectangle.
+	void checkAdded(QelGUIElement* e, QelGUIElement* expectedParent, int32_t id, QelGUIElementType type,
+		const wchar_t* text, const QelRecti& r)
+	{
+		ASSERT_NE(e, nullptr);
+		EXPECT_EQ(GUIElementGetParent(e), expectedParent);
+		EXPECT_EQ(GUIElementGetID(e), id);
+		EXPECT_EQ(GUIElementGetType(e), type);
+		EXPECT_STREQ(GUIElementGetText(e), text);
+		EXPECT_TRUE(same(GUIElementGetRelativePosition(e), r));
+	}
+	bool has(const std::string& text, const char* name, const char* value)
+	{
+		return text.find(std::string("name=\"") + name + "\" value=\"" + value + "\"") != std::string::npos;
+	}
+};
+
+} // namespace
+
+TEST_F(GuiControlFamilies, StaticText)
+{
+	const QelRecti r = R(3, 5, 203, 107);
+	QelGUIStaticText* t = GUIEnvironmentAddStaticText(env, L"caption", &r, true, false, parent, 41, true);
+	QelGUIElement* e = reinterpret_cast<QelGUIElement*>(t);
+	checkAdded(e, parent, 41, QEL_EGUIET_STATIC_TEXT, L"caption", r);
+	EXPECT_TRUE(GUIStaticTextIsDrawBorderEnabled(t));
+	EXPECT_FALSE(GUIStaticTextIsWordWrapEnabled(t));
+	EXPECT_TRUE(GUIStaticTextIsDrawBackgroundEnabled(t));
+	// The environment's add passes parent NULL as the root.
+	QelGUIStaticText* top = GUIEnvironmentAddStaticText(env, L"", &r, false, true, nullptr, -1, false);
+	EXPECT_EQ(GUIElementGetParent(reinterpret_cast<QelGUIElement*>(top)), root);
+	EXPECT_FALSE(GUIStaticTextIsDrawBorderEnabled(top));
+	EXPECT_TRUE(GUIStaticTextIsWordWrapEnabled(top));
+	EXPECT_FALSE(GUIStaticTextIsDrawBackgroundEnabled(top));
+
+	QelGUIFont* font = GUIEnvironmentGetBuiltInFont(env);
+	EXPECT_EQ(GUIStaticTextGetOverrideFont(t), nullptr);
+	EXPECT_EQ(GUIStaticTextGetActiveFont(t), font);
+	GUIStaticTextSetOverrideFont(t, font);
+	EXPECT_EQ(GUIStaticTextGetOverrideFont(t), font);
+	GUIStaticTextSetOverrideFont(t, nullptr);
+
+	GUIStaticTextSetOverrideColor(t, 0x12345678u);
+	EXPECT_EQ(GUIStaticTextGetOverrideColor(t), 0x12345678u);
+	EXPECT_TRUE(GUIStaticTextIsOverrideColorEnabled(t));
+	GUIStaticTextEnableOverrideColor(t, false);
+	EXPECT_FALSE(GUIStaticTextIsOverrideColorEnabled(t));
+	GUIStaticTextSetDrawBackground(t, false);
+	GUIStaticTextSetBackgroundColor(t, 0x9ABCDEF0u);
+	EXPECT_EQ(GUIStaticTextGetBackgroundColor(t), 0x9ABCDEF0u);
+	EXPECT_TRUE(GUIStaticTextIsDrawBackgroundEnabled(t));
+	checkFlags<QelGUIStaticText>(t, {
+		{GUIStaticTextSetDrawBackground, GUIStaticTextIsDrawBackgroundEnabled, true},
+		{GUIStaticTextSetDrawBorder, GUIStaticTextIsDrawBorderEnabled, true},
+		{GUIStaticTextSetTextRestrainedInside, GUIStaticTextIsTextRestrainedInside, true},
+		{GUIStaticTextSetRightToLeft, GUIStaticTextIsRightToLeft, false},
+		{GUIStaticTextEnableOverrideColor, GUIStaticTextIsOverrideColorEnabled, false},
+	});
+	GUIStaticTextSetTextAlignment(t, QEL_EGUIA_CENTER, QEL_EGUIA_LOWERRIGHT);
+	const std::string file = saved(e);
+	EXPECT_TRUE(has(file, "HTextAlign", "center")) << file;
+	EXPECT_TRUE(has(file, "VTextAlign", "lowerRight"));
+
+	// Widths and heights in the built-in font: 6 pixels a letter.
+	EXPECT_EQ(GUIStaticTextGetTextWidth(t), 7 * 6);
+	GUIStaticTextSetWordWrap(t, true);
+	EXPECT_TRUE(GUIStaticTextIsWordWrapEnabled(t));
+	GUIElementSetText(e, L"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn");
+	EXPECT_GT(GUIStaticTextGetTextHeight(t), 7);
+	EXPECT_LE(GUIStaticTextGetTextWidth(t), 200);
+}
+
+TEST_F(GuiControlFamilies, Button)
+{
+	const QelRecti r = R(4, 6, 104, 36);
+	QelGUIButton* b = GUIEnvironmentAddButton(env, &r, parent, 17, L"text", L"tip");
+	QelGUIElement* e = reinterpret_cast<QelGUIElement*>(b);
+	checkAdded(e, parent, 17, QEL_EGUIET_BUTTON, L"text", r);
+	EXPECT_STREQ(GUIElementGetToolTipText(e), L"tip");
+	QelGUIButton* plain = GUIEnvironmentAddButton(env, &r, nullptr, -1, nullptr, nullptr);
+	EXPECT_EQ(GUIElementGetParent(reinterpret_cast<QelGUIElement*>(plain)), root);
+
+	QelGUIFont* font = GUIEnvironmentGetBuiltInFont(env);
+	EXPECT_EQ(GUIButtonGetActiveFont(b), font);
+	GUIButtonSetOverrideFont(b, font);
+	EXPECT_EQ(GUIButtonGetOverrideFont(b), font);
+	GUIButtonSetOverrideFont(b, nullptr);
+	EXPECT_EQ(GUIButtonGetOverrideFont(b), nullptr);
+
+	checkFlags<QelGUIButton>(b, {
+		{GUIButtonSetIsPushButton, GUIButtonIsPushButton, false},
+		{GUIButtonSetPressed, GUIButtonIsPressed, false},
+		{GUIButtonSetUseAlphaChannel, GUIButtonIsAlphaChannelUsed, false},
+		{GUIButtonSetDrawBorder, GUIButtonIsDrawingBorder, true},
+		{GUIButtonSetScaleImage, GUIButtonIsScalingImage, false},
+	});
+
+	// Images: the rectangles arrive as given, the state and index of a sprite too.
+	QelDriver* driver = DeviceGetVideoDriver(device);
+	ASSERT_NE(driver, nullptr);
+	const QelDimension2du size = {16, 8};
+	QelTexture* normal = DriverAddTextureBySize(driver, &size, path("normal.png"), QEL_COLOR_A8R8G8B8);
+	QelTexture* pressed = DriverAddTextureBySize(driver, &size, path("pressed.png"), QEL_COLOR_A8R8G8B8);
+	ASSERT_NE(normal, nullptr);
+	const QelRecti part = R(1, 2, 13, 24), pressedPart = R(3, 1, 9, 20);
+	GUIButtonSetImageByPostion(b, normal, &part);
+	GUIButtonSetPressedImageByPosition(b, pressed, &pressedPart);
+	std::string file = saved(e);
+	EXPECT_TRUE(has(file, "Image", "normal.png")) << file;
+	EXPECT_TRUE(has(file, "PressedImage", "pressed.png"));
+	EXPECT_TRUE(has(file, "ImageRect", "1, 2, 13, 24"));
+	EXPECT_TRUE(has(file, "PressedImageRect", "3, 1, 9, 20"));
+	// Without a pressed image the normal one stands for it.
+	GUIButtonSetPressedImage(b, nullptr);
+	GUIButtonSetImage(b, normal);
+	file = saved(e);
+	EXPECT_TRUE(has(file, "PressedImage", "normal.png"));
+
+	QelGUISpriteBank* bank = GUIEnvironmentAddEmptySpriteBankByPath(env, path("sprites"));
+	GUIButtonSetSpriteBank(b, bank);
+	GUIButtonSetSprite(b, QEL_EGBS_BUTTON_MOUSE_OVER, 7, 0x80402010u, true);
+	GUIElementDraw(e);  // sprite 7 is not in the empty bank: nothing drawn, no fault
+}
+
+TEST(GuiControlEnumerations, NumbersOfTheInterface)
+{
+	EXPECT_EQ(QEL_EGBS_BUTTON_UP, 0);
+	EXPECT_EQ(QEL_EGBS_BUTTON_DOWN, 1);
+	EXPECT_EQ(QEL_EGBS_BUTTON_MOUSE_OVER, 2);
+	EXPECT_EQ(QEL_EGBS_BUTTON_MOUSE_OFF, 3);
+	EXPECT_EQ(QEL_EGBS_BUTTON_FOCUSED, 4);
+	EXPECT_EQ(QEL_EGBS_BUTTON_NOT_FOCUSED, 5);
+}
+
+TEST_F(GuiControlFamilies, CheckBox)
+{
+	const QelRecti r = R(2, 8, 152, 28);
+	QelGUICheckBox* box = GUIEnvironmentAddCheckBox(env, true, &r, parent, 23, L"box");
+	checkAdded(reinterpret_cast<QelGUIElement*>(box), parent, 23, QEL_EGUIET_CHECK_BOX, L"box", r);
+	checkFlags<QelGUICheckBox>(box, {{GUICheckBoxSetChecked, GUICheckBoxIsChecked, true}});
+	QelGUICheckBox* top = GUIEnvironmentAddCheckBox(env, false, &r, nullptr, -1, nullptr);
+	EXPECT_EQ(GUIElementGetParent(reinterpret_cast<QelGUIElement*>(top)), root);
+	EXPECT_FALSE(GUICheckBoxIsChecked(top));
+}
+
+TEST_F(GuiControlFamilies, ScrollBar)
+{
+	const QelRecti r = R(5, 7, 25, 207);
+	QelGUIScrollBar* bar = GUIEnvironmentAddScrollBar(env, false, &r, parent, 29);
+	checkAdded(reinterpret_cast<QelGUIElement*>(bar), parent, 29, QEL_EGUIET_SCROLL_BAR, L"", r);
+	EXPECT_TRUE(has(saved(reinterpret_cast<QelGUIElement*>(bar)), "Horizontal", "false"));
+	QelGUIScrollBar* top = GUIEnvironmentAddScrollBar(env, true, &r, nullptr, -1);
+	EXPECT_EQ(GUIElementGetParent(reinterpret_cast<QelGUIElement*>(top)), root);
+	EXPECT_TRUE(has(saved(reinterpret_cast<QelGUIElement*>(top)), "Horizontal", "true"));
+
+	GUIScrollBarSetMin(bar, -13);
+	GUIScrollBarSetMax(bar, 71);
+	GUIScrollBarSetSmallStep(bar, 3);
+	GUIScrollBarSetLargeStep(bar, 17);
+	GUIScrollBarSetPos(bar, 42);
+	EXPECT_EQ(GUIScrollBarGetMin(bar), -13);
+	EXPECT_EQ(GUIScrollBarGetMax(bar), 71);
+	EXPECT_EQ(GUIScrollBarGetSmallStep(bar), 3);
+	EXPECT_EQ(GUIScrollBarGetLargeStep(bar), 17);
+	EXPECT_EQ(GUIScrollBarGetPos(bar), 42);
+}

@@ -1,0 +1,550 @@
+// The standard controls driven through the environment: events from tables checked through the
+// GUI events their parent receives and their state, drawing checked on the recording driver,
+// and every control saved, loaded and saved again to the same bytes.
+#include "controlSupport.h"
+#include "gui/IGUIStaticText.h"
+#include "gui/CGUIStaticText.h"
+#include "gui/CGUIButton.h"
+#include "gui/CGUICheckBox.h"
+#include "gui/CGUIScrollBar.h"
+#include "os/qelClock.h"
+#include "gui/IGUISpriteBank.h"
+#include "io/CAttributes.h"
+
+#include <gtest/gtest.h>
+
+using namespace qel;
+using namespace qel::gui;
+using video::CRecordingDriver;
+
+namespace
+{
+
+struct GuiControls : testing::Test, guitest::ControlFixture
+{
+	IGUIButton* button = nullptr;
+};
+
+std::vector<std::wstring> lines(const CGUIStaticText* t)
+{
+	std::vector<std::wstring> out;
+	for (u32 i = 0; i < t->getLines().size(); ++i)
+		out.push_back(t->getLines()[i].c_str());
+	return out;
+}
+
+} // namespace
+
+// --- static text ----------------------------------------------------------------------------
+
+TEST_F(GuiControls, StaticTextBreaksWordsToItsWidth)
+{
+	// The built-in font advances 6 pixels a letter; the text is 40 pixels wide (6 letters).
+	struct Case
+	{
+		const wchar_t* text;
+		bool rightToLeft;
+		std::vector<std::wstring> lines;
+	} cases[] = {
+		{L"aa bb ccc", false, {L"aa bb", L"ccc"}},
+		// right to left the paragraph is filled from its end
+		{L"aa bb ccc", true, {L"aa", L"bb ccc"}},
+		{L"a\r\nb\nc\rd", false, {L"a", L"b", L"c", L"d"}},
+		// a word wider than the text stands alone; runs of spaces collapse
+		{L"abcdefghij  x", false, {L"abcdefghij", L"x"}},
+		{L"", false, {L""}},
+		{L"x\n", false, {L"x", L""}},
+	};
+	for (const Case& c : cases)
+	{
+		IGUIStaticText* t = env->addStaticText(c.text, core::recti(0, 0, 40, 100), false, true, parent);
+		t->setRightToLeft(c.rightToLeft);
+		EXPECT_EQ(lines(static_cast<CGUIStaticText*>(t)), c.lines) << (const char*)core::stringc(c.text).c_str();
+		const s32 lineHeight = (s32)env->getBuiltInFont()->getDimension(L"A").Height;
+		EXPECT_EQ(t->getTextHeight(), lineHeight * (s32)c.lines.size());
+		t->remove();
+	}
+	// Hostile text: every control character, invalid wide characters and a very long run.
+	std::wstring hostile;
+	for (wchar_t ch = 0; ch < 32; ++ch)
+		hostile += ch ? ch : L' ';
+	hostile += (wchar_t)0x10FFFF + 5;
+	hostile += (wchar_t)0xD800;
+	hostile += std::wstring(20000, L'w');
+	IGUIStaticText* t = env->addStaticText(hostile.c_str(), core::recti(0, 0, 40, 100), true, true, parent, -1, true);
+	EXPECT_GE(static_cast<CGUIStaticText*>(t)->getLines().size(), 3u);
+	t->setWordWrap(false);
+	driver->clearLog();
+	env->drawAll();
+	EXPECT_GT(driver->Draws.size(), 0u);
+}
+
+TEST_F(GuiControls, StaticTextDrawsBackgroundBorderAndTextWithTheSkin)
+{
+	IGUISkin* skin = env->getSkin();
+	IGUIStaticText* t = env->addStaticText(L"Hi", core::recti(10, 20, 110, 40), true, false, parent, -1, true);
+	auto textColour = [&]() {
+		driver->clearLog();
+		t->draw();
+		std::vector<CRecordingDriver::SDrawCall> g = glyphs();
+		EXPECT_EQ(g.size(), 2u);
+		return g.empty() ? video::SColor(0) : g[0].Color;
+	};
+	driver->clearLog();
+	t->draw();
+	ASSERT_FALSE(driver->Draws.empty());
+	EXPECT_EQ(driver->Draws[0].Kind, CRecordingDriver::DrawKind::Rectangle2D);
+	EXPECT_EQ(driver->Draws[0].Rect, core::recti(10, 20, 110, 40));
+	EXPECT_EQ(driver->Draws[0].Color, skin->getColor(EGDC_3D_FACE));
+	// The border moves the text right by the skin's text distance; it is vertically at the top.
+	std::vector<CRecordingDriver::SDrawCall> g = glyphs();
+	ASSERT_EQ(g.size(), 2u);
+	EXPECT_EQ(g[0].Start2D.X, 10 + skin->getSize(EGDS_TEXT_DISTANCE_X));
+	EXPECT_EQ(g[1].Start2D.X - g[0].Start2D.X, 6);
+	EXPECT_EQ(textColour(), skin->getColor(EGDC_BUTTON_TEXT));
+	t->setEnabled(false);
+	EXPECT_EQ(textColour(), skin->getColor(EGDC_GRAY_TEXT));
+	t->setOverrideColor(video::SColor(255, 1, 2, 3));
+	EXPECT_EQ(textColour(), video::SColor(255, 1, 2, 3));
+	// Right and bottom alignment put the text against those edges.
+	t->setDrawBorder(false);
+	t->setTextAlignment(EGUIA_LOWERRIGHT, EGUIA_LOWERRIGHT);
+	driver->clearLog();
+	t->draw();
+	g = glyphs();
+	ASSERT_EQ(g.size(), 2u);
+	EXPECT_EQ(g[0].Start2D.X, 110 - 12);
+	EXPECT_EQ(g[0].Start2D.Y, 40 - (s32)env->getBuiltInFont()->getDimension(L"A").Height);
+	// The background colour of its own replaces the skin's.
+	t->setBackgroundColor(video::SColor(255, 9, 8, 7));
+	driver->clearLog();
+	t->draw();
+	EXPECT_EQ(driver->Draws[0].Color, video::SColor(255, 9, 8, 7));
+	t->setDrawBackground(false);
+	driver->clearLog();
+	t->draw();
+	EXPECT_EQ(driver->Draws[0].Kind, CRecordingDriver::DrawKind::Image2D);
+}
+
+// --- button ----------------------------------------------------------------------------------
+
+TEST_F(GuiControls, ButtonClicksKeysAndFocusFromATable)
+{
+	using Steps = std::function<void(GuiControls&)>;
+	struct Case
+	{
+		const char* name;
+		bool push, enabled;
+		Steps steps;
+		std::vector<EGUIEventType> sent;
+		bool pressed;
+	} cases[] = {
+		{"click", false, true, [](GuiControls& f) { f.click(50, 20); }, {GUI_BUTTON_CLICKED}, false},
+		{"down inside, up outside", false, true,
+			[](GuiControls& f) {
+				f.mouse(MOUSE_LEFT_DOWN, 50, 20);
+				f.mouse(MOUSE_LEFT_UP, 300, 300);
+			},
+			{}, false},
+		{"held down", false, true, [](GuiControls& f) { f.mouse(MOUSE_LEFT_DOWN, 50, 20); }, {}, true},
+		{"push button toggles", true, true, [](GuiControls& f) { f.click(50, 20); }, {GUI_BUTTON_CLICKED}, true},
+		{"push button twice", true, true,
+			[](GuiControls& f) {
+				f.click(50, 20);
+				f.click(50, 20);
+			},
+			{GUI_BUTTON_CLICKED, GUI_BUTTON_CLICKED}, false},
+		{"space", false, true,
+			[](GuiControls& f) {
+				f.env->setFocus(f.button);
+				f.key(KEY_SPACE);
+				f.keyUp(KEY_SPACE);
+			},
+			{GUI_BUTTON_CLICKED}, false},
+		{"return held", false, true,
+			[](GuiControls& f) {
+				f.env->setFocus(f.button);
+				f.key(KEY_RETURN);
+			},
+			{}, true},
+		{"escape cancels the key press", false, true,
+			[](GuiControls& f) {
+				f.env->setFocus(f.button);
+				f.key(KEY_SPACE);
+				f.key(KEY_ESCAPE);
+				f.keyUp(KEY_SPACE);
+			},
+			{}, false},
+		{"push button by key stays pressed", true, true,
+			[](GuiControls& f) {
+				f.env->setFocus(f.button);
+				f.key(KEY_RETURN);
+				f.keyUp(KEY_RETURN);
+			},
+			{GUI_BUTTON_CLICKED}, true},
+		{"losing the focus releases", false, true,
+			[](GuiControls& f) {
+				f.mouse(MOUSE_LEFT_DOWN, 50, 20);
+				f.env->removeFocus(f.button);
+			},
+			{}, false},
+		{"disabled", false, false,
+			[](GuiControls& f) {
+				f.click(50, 20);
+				f.env->setFocus(f.button);
+				f.key(KEY_SPACE);
+				f.keyUp(KEY_SPACE);
+			},
+			{}, false},
+	};
+	for (const Case& c : cases)
+	{
+		button = env->addButton(core::recti(10, 10, 110, 40), parent, 5, L"OK", L"tip");
+		button->setIsPushButton(c.push);
+		button->setEnabled(c.enabled);
+		sent();
+		c.steps(*this);
+		EXPECT_EQ(sent(), c.sent) << c.name;
+		EXPECT_EQ(button->isPressed(), c.pressed) << c.name;
+		button->remove();
+		env->removeFocus(env->getFocus());
+	}
+	// Without a parent the state still changes, nothing is sent.
+	IGUIButton* orphan = env->addButton(core::recti(0, 0, 10, 10), parent);
+	orphan->grab();
+	orphan->remove();
+	orphan->setPressed(true);
+	orphan->OnEvent([] {
+		SEvent e{};
+		e.type = EVENT_KEY;
+		e.key.key = KEY_SPACE;
+		e.key.pressedDown = false;
+		return e;
+	}());
+	EXPECT_FALSE(orphan->isPressed());
+	orphan->drop();
+}
+
+TEST_F(GuiControls, ButtonDrawsPanesImagesSpritesAndText)
+{
+	IGUISkin* skin = env->getSkin();
+	IGUIButton* b = env->addButton(core::recti(10, 10, 110, 40), parent, -1, L"Go");
+	guitest::CSizedTexture* image = new guitest::CSizedTexture("image", core::dimension2du(20, 10));
+	b->setImage(image);
+	auto imageCalls = [&]() {
+		std::vector<CRecordingDriver::SDrawCall> out;
+		for (const auto& d : driver->Draws)
+			if (d.Kind == CRecordingDriver::DrawKind::Image2D && d.Texture == image)
+				out.push_back(d);
+		return out;
+	};
+	driver->clearLog();
+	b->draw();
+	std::vector<CRecordingDriver::SDrawCall> shown = imageCalls();
+	ASSERT_EQ(shown.size(), 1u);
+	// centred on the button: (60, 25) less half the image
+	EXPECT_EQ(shown[0].Start2D, core::position2di(50, 20));
+	// the text is centred in the button's font and colour
+	std::vector<CRecordingDriver::SDrawCall> g = glyphs();
+	ASSERT_EQ(g.size(), 3u);
+	EXPECT_EQ(g[1].Start2D.X, 60 - 6);
+	EXPECT_EQ(g[1].Color, skin->getColor(EGDC_BUTTON_TEXT));
+	// Pressed, the same image moves by the skin's pressed offsets.
+	skin->setSize(EGDS_BUTTON_PRESSED_IMAGE_OFFSET_X, 3);
+	skin->setSize(EGDS_BUTTON_PRESSED_IMAGE_OFFSET_Y, 2);
+	b->setPressed(true);
+	driver->clearLog();
+	b->draw();
+	shown = imageCalls();
+	ASSERT_EQ(shown.size(), 1u);
+	EXPECT_EQ(shown[0].Start2D, core::position2di(53, 22));
+	// Scaled, the image covers the button.
+	b->setPressed(false);
+	b->setScaleImage(true);
+	driver->clearLog();
+	b->draw();
+	shown = imageCalls();
+	ASSERT_EQ(shown.size(), 1u);
+	EXPECT_EQ(shown[0].Start2D, core::position2di(10, 10));
+	// Sprites are stored only with a bank.
+	b->setSprite(EGBS_BUTTON_UP, 3);
+	EXPECT_EQ(static_cast<CGUIButton*>(b)->getSpriteIndex(EGBS_BUTTON_UP), -1);
+	IGUISpriteBank* bank = env->addEmptySpriteBank("buttons");
+	b->setSpriteBank(bank);
+	b->setSprite(EGBS_BUTTON_UP, 3);
+	EXPECT_EQ(static_cast<CGUIButton*>(b)->getSpriteIndex(EGBS_BUTTON_UP), 3);
+	b->setSprite((EGUI_BUTTON_STATE)99, 3);  // out of range: ignored
+	driver->clearLog();
+	b->draw();  // sprite 3 does not exist in the bank: nothing drawn for it, no fault
+	image->drop();
+}
+
+// --- check box -------------------------------------------------------------------------------
+
+TEST_F(GuiControls, CheckBoxTogglesOnReleaseInsideFromATable)
+{
+	using Steps = std::function<void(GuiControls&, IGUIElement*)>;
+	struct Case
+	{
+		const char* name;
+		Steps steps;
+		std::vector<EGUIEventType> sent;
+		bool checked;
+	} cases[] = {
+		{"click", [](GuiControls& f, IGUIElement*) { f.click(20, 20); }, {GUI_CHECKBOX_CHANGED}, true},
+		{"two clicks", [](GuiControls& f, IGUIElement*) { f.click(20, 20); f.click(20, 20); },
+			{GUI_CHECKBOX_CHANGED, GUI_CHECKBOX_CHANGED}, false},
+		{"released outside",
+			[](GuiControls& f, IGUIElement*) {
+				f.mouse(MOUSE_LEFT_DOWN, 20, 20);
+				f.mouse(MOUSE_LEFT_UP, 400, 400);
+			},
+			{}, false},
+		{"space", [](GuiControls& f, IGUIElement* b) { f.env->setFocus(b); f.key(KEY_SPACE); f.keyUp(KEY_SPACE); },
+			{GUI_CHECKBOX_CHANGED}, true},
+		{"escape cancels",
+			[](GuiControls& f, IGUIElement* b) {
+				f.env->setFocus(b);
+				f.key(KEY_RETURN);
+				f.key(KEY_ESCAPE);
+				f.keyUp(KEY_RETURN);
+			},
+			{}, false},
+		{"disabled", [](GuiControls& f, IGUIElement* b) { b->setEnabled(false); f.click(20, 20); }, {}, false},
+	};
+	for (const Case& c : cases)
+	{
+		IGUICheckBox* box = env->addCheckBox(false, core::recti(10, 10, 110, 30), parent, -1, L"Box");
+		sent();
+		c.steps(*this, box);
+		EXPECT_EQ(sent(), c.sent) << c.name;
+		EXPECT_EQ(box->isChecked(), c.checked) << c.name;
+		EXPECT_FALSE(static_cast<CGUICheckBox*>(box)->isPressed()) << c.name;
+		box->remove();
+	}
+	// Without a parent a box does not toggle.
+	IGUICheckBox* orphan = env->addCheckBox(true, core::recti(0, 0, 10, 10), parent);
+	orphan->grab();
+	orphan->remove();
+	SEvent e{};
+	e.type = EVENT_KEY;
+	e.key.key = KEY_SPACE;
+	e.key.pressedDown = true;
+	orphan->OnEvent(e);
+	e.key.pressedDown = false;
+	orphan->OnEvent(e);
+	EXPECT_TRUE(orphan->isChecked());
+	orphan->drop();
+}
+
+TEST_F(GuiControls, CheckBoxDrawsItsBoxIconAndCaption)
+{
+	IGUISkin* skin = env->getSkin();
+	const s32 side = skin->getSize(EGDS_CHECK_BOX_WIDTH);
+	IGUICheckBox* box = env->addCheckBox(false, core::recti(10, 10, 110, 40), parent, -1, L"Box");
+	driver->clearLog();
+	box->draw();
+	ASSERT_FALSE(driver->Draws.empty());
+	// The sunken pane's fill comes first: the square at the left, centred vertically.
+	EXPECT_EQ(driver->Draws[0].Rect, core::recti(10, 25 - side / 2, 10 + side, 25 - side / 2 + side));
+	EXPECT_EQ(driver->Draws[0].Color, skin->getColor(EGDC_EDITABLE));
+	std::vector<CRecordingDriver::SDrawCall> g = glyphs();
+	ASSERT_EQ(g.size(), 3u);
+	EXPECT_EQ(g[0].Start2D.X, 10 + side + 5);
+	const size_t unchecked = driver->Draws.size();
+	box->setChecked(true);
+	driver->clearLog();
+	box->draw();
+	EXPECT_EQ(driver->Draws.size(), unchecked + 1);  // the check mark icon
+	box->setEnabled(false);
+	driver->clearLog();
+	box->draw();
+	EXPECT_EQ(driver->Draws[0].Color, skin->getColor(EGDC_GRAY_EDITABLE));
+}
+
+// --- scroll bar ------------------------------------------------------------------------------
+
+TEST_F(GuiControls, ScrollBarMovesByKeysButtonsWheelSliderAndTray)
+{
+	// A horizontal bar 200 x 20 at (10, 10): buttons of 20 at both ends, 140 pixels of slider travel.
+	using Steps = std::function<void(GuiControls&, CGUIScrollBar*)>;
+	struct Case
+	{
+		const char* name;
+		bool horizontal;
+		s32 start;
+		Steps steps;
+		std::vector<EGUIEventType> sent;
+		s32 pos;
+	} cases[] = {
+		{"right key", true, 0, [](GuiControls& f, CGUIScrollBar*) { f.key(KEY_RIGHT); }, {GUI_SCROLLBAR_CHANGED}, 10},
+		{"left key at the minimum", true, 0, [](GuiControls& f, CGUIScrollBar*) { f.key(KEY_LEFT); }, {}, 0},
+		{"end then home", true, 30, [](GuiControls& f, CGUIScrollBar*) { f.key(KEY_END); f.key(KEY_HOME); },
+			{GUI_SCROLLBAR_CHANGED, GUI_SCROLLBAR_CHANGED}, 0},
+		{"page down", true, 30, [](GuiControls& f, CGUIScrollBar*) { f.key(KEY_NEXT); }, {GUI_SCROLLBAR_CHANGED}, 80},
+		{"page up", true, 30, [](GuiControls& f, CGUIScrollBar*) { f.key(KEY_PRIOR); }, {GUI_SCROLLBAR_CHANGED}, 0},
+		{"down button", true, 0, [](GuiControls& f, CGUIScrollBar*) { f.click(200, 20); }, {GUI_SCROLLBAR_CHANGED}, 10},
+		{"up button", true, 40, [](GuiControls& f, CGUIScrollBar*) { f.click(20, 20); }, {GUI_SCROLLBAR_CHANGED}, 30},
+		{"wheel on a horizontal bar", true, 50, [](GuiControls& f, CGUIScrollBar*) { f.wheel(100, 20, 1); },
+			{GUI_SCROLLBAR_CHANGED}, 60},
+		// a vertical bar moves up (towards its minimum) with the wheel turned away from the user
+		{"wheel on a vertical bar", false, 50, [](GuiControls& f, CGUIScrollBar*) { f.wheel(20, 100, 1); },
+			{GUI_SCROLLBAR_CHANGED}, 40},
+		{"slider dragged", true, 0,
+			[](GuiControls& f, CGUIScrollBar* b) {
+				EXPECT_EQ(b->getSliderRect(), core::recti(30, 10, 50, 30));
+				f.mouse(MOUSE_LEFT_DOWN, 40, 20);
+				f.drag(110, 20);
+				f.mouse(MOUSE_LEFT_UP, 110, 20);
+				f.drag(180, 20, false);  // released: no longer dragging
+			},
+			{GUI_SCROLLBAR_CHANGED}, 50},
+		{"tray held", true, 0,
+			[](GuiControls& f, CGUIScrollBar* b) {
+				f.mouse(MOUSE_LEFT_DOWN, 180, 20);  // stands for 100
+				b->OnPostRender(150);               // not yet 200 ms
+				b->OnPostRender(201);
+				b->OnPostRender(402);
+				b->OnPostRender(603);
+			},
+			{GUI_SCROLLBAR_CHANGED, GUI_SCROLLBAR_CHANGED}, 100},
+		{"disabled", true, 0, [](GuiControls& f, CGUIScrollBar* b) { b->setEnabled(false); f.key(KEY_END); }, {}, 0},
+	};
+	for (const Case& c : cases)
+	{
+		os::Clock::setTime(0);
+		const core::recti r = c.horizontal ? core::recti(10, 10, 210, 30) : core::recti(10, 10, 30, 210);
+		CGUIScrollBar* bar = static_cast<CGUIScrollBar*>(env->addScrollBar(c.horizontal, r, parent, 3));
+		bar->setPos(c.start);
+		env->setFocus(bar);
+		sent();
+		c.steps(*this, bar);
+		EXPECT_EQ(sent(), c.sent) << c.name;
+		EXPECT_EQ(bar->getPos(), c.pos) << c.name;
+		bar->remove();
+	}
+}
+
+TEST_F(GuiControls, ScrollBarRangesStepsAndDrawing)
+{
+	CGUIScrollBar* bar = static_cast<CGUIScrollBar*>(env->addScrollBar(true, core::recti(10, 10, 210, 30), parent));
+	struct Case
+	{
+		const char* name;
+		std::function<void()> change;
+		s32 min, max, pos;
+	} cases[] = {
+		{"max below min lowers min", [&] { bar->setMin(20); bar->setPos(50); bar->setMax(10); }, 10, 10, 10},
+		{"min above max raises max", [&] { bar->setMax(30); bar->setMin(40); }, 40, 40, 40},
+		{"position held in range", [&] { bar->setMin(-5); bar->setMax(5); bar->setPos(99); }, -5, 5, 5},
+		{"extreme values", [&] { bar->setMin(INT32_MIN); bar->setMax(INT32_MAX); bar->setPos(INT32_MAX); },
+			INT32_MIN, INT32_MAX, INT32_MAX},
+	};
+	for (const Case& c : cases)
+	{
+		c.change();
+		EXPECT_EQ(bar->getMin(), c.min) << c.name;
+		EXPECT_EQ(bar->getMax(), c.max) << c.name;
+		EXPECT_EQ(bar->getPos(), c.pos) << c.name;
+	}
+	env->setFocus(bar);
+	key(KEY_END);
+	key(KEY_NEXT);  // no overflow past the largest position
+	EXPECT_EQ(bar->getPos(), INT32_MAX);
+	bar->setSmallStep(0);
+	bar->setLargeStep(-3);
+	EXPECT_EQ(bar->getSmallStep(), 10);
+	EXPECT_EQ(bar->getLargeStep(), 50);
+
+	// Drawing: the tray in the scroll-bar colour, then the slider, then the two buttons.
+	IGUISkin* skin = env->getSkin();
+	bar->setMin(0);
+	bar->setMax(100);
+	driver->clearLog();
+	bar->draw();
+	ASSERT_FALSE(driver->Draws.empty());
+	EXPECT_EQ(driver->Draws[0].Rect, core::recti(10, 10, 210, 30));
+	EXPECT_EQ(driver->Draws[0].Color, skin->getColor(EGDC_SCROLLBAR));
+	const size_t withSlider = driver->Draws.size();
+	EXPECT_TRUE(bar->getUpButton()->isEnabled());
+	// A range of zero disables the buttons and draws no slider.
+	bar->setMax(0);
+	EXPECT_FALSE(bar->getUpButton()->isEnabled());
+	EXPECT_FALSE(bar->getDownButton()->isEnabled());
+	driver->clearLog();
+	bar->draw();
+	EXPECT_LT(driver->Draws.size(), withSlider);
+	sent();
+	click(200, 20);
+	EXPECT_TRUE(sent().empty());
+}
+
+// --- every control: made by name, saved, loaded and saved again ------------------------------
+
+TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
+{
+	struct Case
+	{
+		const c8* typeName;
+		std::function<void(IGUIElement*)> configure;
+		std::vector<const c8*> attributes;
+	} cases[] = {
+		{"staticText",
+			[](IGUIElement* e) {
+				IGUIStaticText* t = static_cast<IGUIStaticText*>(e);
+				t->setText(L"label");
+				t->setOverrideColor(video::SColor(255, 1, 2, 3));
+				t->setBackgroundColor(video::SColor(200, 4, 5, 6));
+				t->setTextAlignment(EGUIA_CENTER, EGUIA_LOWERRIGHT);
+				t->setRightToLeft(true);
+				t->setTextRestrainedInside(false);
+			},
+			{"OverrideColorEnabled", "OverrideBGColorEnabled", "WordWrap", "Background", "RightToLeft",
+				"RestrainTextInside", "OverrideColor", "BGColor", "HTextAlign", "VTextAlign"}},
+		{"button",
+			[](IGUIElement* e) {
+				IGUIButton* b = static_cast<IGUIButton*>(e);
+				b->setIsPushButton(true);
+				b->setPressed(true);
+				b->setUseAlphaChannel(true);
+				b->setDrawBorder(false);
+				b->setScaleImage(true);
+			},
+			{"PushButton", "Pressed", "Image", "PressedImage", "ImageRect", "PressedImageRect", "UseAlphaChannel",
+				"Border", "ScaleImage"}},
+		{"checkBox", [](IGUIElement* e) { static_cast<IGUICheckBox*>(e)->setChecked(true); }, {"Checked"}},
+		{"scrollBar",
+			[](IGUIElement* e) {
+				IGUIScrollBar* b = static_cast<IGUIScrollBar*>(e);
+				b->setMin(-20);
+				b->setMax(300);
+				b->setPos(77);
+				b->setSmallStep(3);
+				b->setLargeStep(33);
+			},
+			{"Horizontal", "Value", "Min", "Max", "SmallStep", "LargeStep"}},
+	};
+	for (const Case& c : cases)
+	{
+		IGUIElement* e = env->addGUIElement(c.typeName, parent);
+		ASSERT_NE(e, nullptr) << c.typeName;
+		EXPECT_STREQ(e->getTypeName(), c.typeName);
+		e->setRelativePosition(core::recti(7, 9, 207, 159));
+		c.configure(e);
+		const std::string first = save(env, e);
+		io::IAttributes* attributes = io::createAttributes();
+		e->serializeAttributes(attributes);
+		for (const c8* name : c.attributes)
+			EXPECT_TRUE(attributes->existsAttribute(name)) << c.typeName << " " << name;
+		attributes->drop();
+
+		gui::CGUIEnvironment* other = new gui::CGUIEnvironment(fs, driver, 0);
+		EXPECT_TRUE(load(other, first)) << c.typeName;
+		ASSERT_EQ(other->getRootGUIElement()->getChildList().size(), 1u) << c.typeName;
+		IGUIElement* copy = *other->getRootGUIElement()->getChildList().begin();
+		EXPECT_EQ(copy->getType(), e->getType());
+		EXPECT_EQ(save(other, copy), first) << c.typeName;
+		other->drop();
+		e->remove();
+	}
+}
