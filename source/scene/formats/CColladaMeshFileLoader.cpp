@@ -6,6 +6,7 @@
 // are only trusted as far as the text holds the numbers.
 #include "scene/formats/CColladaMeshFileLoader.h"
 #include "scene/formats/meshFileChecks.h"
+#include "scene/formats/meshKeys.h"
 #include "core/qelNumbers.h"
 #include "io/IAttributes.h"
 #include "io/IFileSystem.h"
@@ -1197,17 +1198,20 @@ private:
 			}
 			for (const SKey& k : keys)
 			{
-				ISkinnedMesh::SPositionKey* pk = Mesh->addPositionKey(n.Joint);
-				pk->frame = k.Frame;
-				pk->position = k.Position;
-				ISkinnedMesh::SRotationKey* rk = Mesh->addRotationKey(n.Joint);
-				rk->frame = k.Frame;
-				rk->rotation = k.Rotation;
+				ISkinnedMesh::SPositionKey pk;
+				pk.frame = k.Frame;
+				pk.position = k.Position;
+				appendKey(n.Joint->PositionKeys, pk);
+				ISkinnedMesh::SRotationKey rk;
+				rk.frame = k.Frame;
+				rk.rotation = k.Rotation;
+				appendKey(n.Joint->RotationKeys, rk);
 				if (scaled)
 				{
-					ISkinnedMesh::SScaleKey* sk = Mesh->addScaleKey(n.Joint);
-					sk->frame = k.Frame;
-					sk->scale = k.Scale;
+					ISkinnedMesh::SScaleKey sk;
+					sk.frame = k.Frame;
+					sk.scale = k.Scale;
+					appendKey(n.Joint->ScaleKeys, sk);
 				}
 			}
 		}

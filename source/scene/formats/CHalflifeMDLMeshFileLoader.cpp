@@ -3,10 +3,12 @@
 // frame is right-handed with z up: y and z are swapped. The models' triangles face the viewer
 // clockwise in that frame (their renderer culls the other side), so after the mirror their
 // corners are reversed. Sequences stored in other files (sequence groups past the first) and
-// blends past the first are not read; bone controllers and attachments are passed over.
+// blends past the first are not read; bone controllers and attachments are passed over. Key
+// frames over all bones are capped at 262,144, later sequences are dropped.
 #include "scene/formats/CHalflifeMDLMeshFileLoader.h"
 #include "scene/formats/CByteCursor.h"
 #include "scene/formats/meshFileChecks.h"
+#include "scene/formats/meshKeys.h"
 #include "io/IFileSystem.h"
 #include "io/pathFunctions.h"
 #include "scene/ISceneManager.h"
@@ -27,7 +29,7 @@ namespace
 
 constexpr u32 HeaderSize = 244, BoneSize = 112, SequenceSize = 176, GroupSize = 104, TextureSize = 80;
 constexpr u32 BodyPartSize = 76, ModelSize = 112, MeshSize = 20;
-constexpr u32 MaxBones = 128, MaxFrames = 1u << 16, MaxTextureSide = 4096, BufferVertexLimit = 65535 - 2;
+constexpr u32 MaxBones = 128, MaxFrames = 1u << 16, MaxKeys = 1u << 18, MaxTextureSide = 4096, BufferVertexLimit = 65535 - 2;
 constexpr u32 MaskedTexture = 0x40;
 const c8* const Format = "Half-Life MDL";
 
@@ -359,36 +361,31 @@ private:
 		}
 	}
 
-	//! One channel of one bone at a frame from its run-length coded values.
-	f32 channel(const SBone& b, u32 j, const u8* anim, u32 frame) const
+	//! One channel of one bone over frames 0..count-1 from its run-length coded values: runs of
+	//! "valid" stored values covering "total" frames, the last value held; walked once.
+	void channel(const SBone& b, u32 j, const u8* anim, u32 count, std::vector<f32>& out) const
 	{
+		out.assign(count, b.Value[j]);
 		u16 offset;
 		std::memcpy(&offset, anim + j * 2, 2);
 		if (!offset)
-			return b.Value[j];
+			return;
 		const u8* p = anim + offset;
 		const u8* end = D.data() + D.size();
-		u32 k = frame;
-		for (u32 guard = 0; guard < MaxFrames; ++guard)
+		u32 frame = 0;
+		while (frame < count && p + 2 <= end)
 		{
-			if (p + 2 > end)
-				return b.Value[j];
 			const u8 valid = p[0], total = p[1];
-			if (!total)
-				return b.Value[j];
-			if (total > k)
+			if (!total || p + 2 * (valid + 1) > end)
+				return;
+			for (u32 k = 0; k < total && frame < count; ++k, ++frame)
 			{
-				const u32 slot = valid > k ? k + 1 : valid;
-				if (p + 2 * (slot + 1) > end)
-					return b.Value[j];
 				s16 v;
-				std::memcpy(&v, p + 2 * slot, 2);
-				return b.Value[j] + v * b.Scale[j];
+				std::memcpy(&v, p + 2 * (k < valid ? k + 1 : valid), 2);
+				out[frame] = b.Value[j] + v * b.Scale[j];
 			}
-			k -= total;
 			p += 2 * (valid + 1);
 		}
-		return b.Value[j];
 	}
 
 	bool readSequences()
@@ -426,25 +423,31 @@ private:
 				continue;
 			if (!fps && std::isfinite(rate) && rate > 0)
 				fps = rate;
-			for (s32 f = 0; f < frames; ++f)
-				for (u32 b = 0; b < Bones.size(); ++b)
+			if (static_cast<u64>(first + frames) * Bones.size() > MaxKeys)
+				break;
+			std::vector<f32> values[6];
+			for (u32 b = 0; b < Bones.size(); ++b)
+			{
+				for (u32 j = 0; j < 6; ++j)
+					channel(Bones[b], j, anim.P + b * 12, static_cast<u32>(frames), values[j]);
+				ISkinnedMesh::SJoint* joint = Mesh->getAllJoints()[b];
+				for (s32 f = 0; f < frames; ++f)
 				{
 					f32 v[6];
 					for (u32 j = 0; j < 6; ++j)
-					{
-						v[j] = channel(Bones[b], j, anim.P + b * 12, static_cast<u32>(f));
-						Finite.fix(v[j]);
-					}
+						Finite.fix(v[j] = values[j][f]);
 					const core::matrix4 m = localMatrix(v);
-					ISkinnedMesh::SJoint* joint = Mesh->getAllJoints()[b];
-					ISkinnedMesh::SPositionKey* pk = Mesh->addPositionKey(joint);
-					pk->frame = static_cast<f32>(first + f);
-					pk->position = m.getTranslation();
-					ISkinnedMesh::SRotationKey* rk = Mesh->addRotationKey(joint);
-					rk->frame = pk->frame;
-					rk->rotation = core::quaternion(m.getTransposed());
-					rk->rotation.normalize();
+					ISkinnedMesh::SPositionKey pk;
+					pk.frame = static_cast<f32>(first + f);
+					pk.position = m.getTranslation();
+					appendKey(joint->PositionKeys, pk);
+					ISkinnedMesh::SRotationKey rk;
+					rk.frame = pk.frame;
+					rk.rotation = core::quaternion(m.getTransposed());
+					rk.rotation.normalize();
+					appendKey(joint->RotationKeys, rk);
 				}
+			}
 			first += static_cast<u32>(frames);
 		}
 		Mesh->setAnimationSpeed(fps > 0 ? fps : 30.f);

@@ -12,6 +12,7 @@
 #include "scene/formats/CByteCursor.h"
 #include "scene/formats/CMeshReadBuffer.h"
 #include "scene/formats/meshFileChecks.h"
+#include "scene/formats/meshKeys.h"
 #include "scene/formats/meshTextures.h"
 #include "io/IFileSystem.h"
 #include "scene/CMeshBuffer.h"
@@ -522,7 +523,7 @@ private:
 							sc = key.vec();
 						if (!key.ok() || !std::isfinite(time))
 							continue;
-						addKeys(out, bones[b->second], (start + time) * FramesPerSecond, t, r, sc);
+						addKeys(bones[b->second], (start + time) * FramesPerSecond, t, r, sc);
 					}
 				}
 				if (std::isfinite(length) && length > 0)
@@ -602,23 +603,26 @@ private:
 	}
 
 	//! A key frame: the file's offsets from the bone's binding pose, as a pose in the engine's frame.
-	static void addKeys(ISkinnedMesh* out, const SBone& b, f32 frame, const core::vector3df& t,
+	static void addKeys(const SBone& b, f32 frame, const core::vector3df& t,
 		const core::quaternion& r, const core::vector3df& scale)
 	{
 		const core::vector3df s(b.Scale.X * scale.X, b.Scale.Y * scale.Y, b.Scale.Z * scale.Z);
 		const core::matrix4 m = mirrored(b.Position + t, product(b.Orientation, r), core::vector3df(1, 1, 1));
-		ISkinnedMesh::SPositionKey* pk = out->addPositionKey(b.Joint);
-		pk->frame = frame;
-		pk->position = m.getTranslation();
-		ISkinnedMesh::SRotationKey* rk = out->addRotationKey(b.Joint);
-		rk->frame = frame;
-		rk->rotation = core::quaternion(m.getTransposed());
-		rk->rotation.normalize();
+		ISkinnedMesh::SPositionKey pk;
+		pk.frame = frame;
+		pk.position = m.getTranslation();
+		appendKey(b.Joint->PositionKeys, pk);
+		ISkinnedMesh::SRotationKey rk;
+		rk.frame = frame;
+		rk.rotation = core::quaternion(m.getTransposed());
+		rk.rotation.normalize();
+		appendKey(b.Joint->RotationKeys, rk);
 		if (!s.equals(core::vector3df(1, 1, 1)))
 		{
-			ISkinnedMesh::SScaleKey* sk = out->addScaleKey(b.Joint);
-			sk->frame = frame;
-			sk->scale = s;
+			ISkinnedMesh::SScaleKey sk;
+			sk.frame = frame;
+			sk.scale = s;
+			appendKey(b.Joint->ScaleKeys, sk);
 		}
 	}
 
