@@ -30,22 +30,24 @@ bool sameValue(const ISkinnedMesh::SRotationKey& a, const ISkinnedMesh::SRotatio
 template <class Key>
 void cleanKeys(core::array<Key>& keys, f32 endFrame)
 {
-	// The middle of three equal keys adds nothing.
-	for (u32 i = 0; keys.size() > 2 && i < keys.size() - 2;)
+	// The middle of three equal keys adds nothing: each key is compared with the two kept before
+	// it, and replaces the last of them when all three are equal. One pass, so long runs of equal
+	// keys (which files may hold by the hundred thousand) cost linear time.
+	u32 kept = 0;
+	for (u32 i = 0; i < keys.size(); ++i)
 	{
-		if (sameValue(keys[i], keys[i + 1]) && sameValue(keys[i + 1], keys[i + 2]))
-			keys.erase(i + 1);
+		if (kept >= 2 && sameValue(keys[kept - 2], keys[kept - 1]) && sameValue(keys[kept - 1], keys[i]))
+			keys[kept - 1] = keys[i];
 		else
-			++i;
+			keys[kept++] = keys[i];
 	}
-	// Frames must strictly increase.
-	for (u32 i = 1; i < keys.size();)
-	{
-		if (keys[i].frame <= keys[i - 1].frame)
-			keys.erase(i);
-		else
-			++i;
-	}
+	keys.setUsed(kept);
+	// Frames must strictly increase: a key not after the last one kept is dropped.
+	kept = keys.empty() ? 0 : 1;
+	for (u32 i = 1; i < keys.size(); ++i)
+		if (keys[i].frame > keys[kept - 1].frame)
+			keys[kept++] = keys[i];
+	keys.setUsed(kept);
 	if (keys.empty())
 		return;
 	// Pinning keeps the frames increasing: a first key before frame 0 stays first.

@@ -114,6 +114,32 @@ TEST(SkinnedMesh, FinalizeCleansKeyLists)
 	mesh->drop();
 }
 
+// A long run of equal keys keeps only its two ends, and a key back in time is dropped.
+TEST(SkinnedMesh, RunsOfEqualKeysKeepTheirEnds)
+{
+	scene::CSkinnedMesh* mesh = new scene::CSkinnedMesh();
+	scene::ISkinnedMesh::SJoint* joint = mesh->addJoint();
+	for (u32 i = 0; i < 100000; ++i)
+	{
+		auto* k = mesh->addPositionKey(joint);
+		k->frame = (f32)i;
+		k->position.set(1, 2, 3);
+	}
+	for (f32 f : {50.f, 100000.f})
+	{
+		auto* k = mesh->addPositionKey(joint);
+		k->frame = f;
+		k->position.set(f, 0, 0);
+	}
+	mesh->finalize();
+	ASSERT_EQ(joint->PositionKeys.size(), 3u);
+	EXPECT_EQ(joint->PositionKeys[0].frame, 0.f);
+	EXPECT_EQ(joint->PositionKeys[1].frame, 99999.f);
+	EXPECT_EQ(joint->PositionKeys[2].frame, 100000.f);
+	expectNear(joint->PositionKeys[2].position, {100000, 0, 0});
+	mesh->drop();
+}
+
 TEST(SkinnedMesh, KeysBeforeFrameZeroStayFirstAndInOrder)
 {
 	scene::CSkinnedMesh* mesh = new scene::CSkinnedMesh();
