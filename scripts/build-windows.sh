@@ -141,4 +141,45 @@ for t in "${triplets[@]}"; do
   echo "build-windows: dependencies for $t built in $((SECONDS - start)) s"
   rm -rf "$c"; mkdir -p "$(dirname "$c")"; cp -a "$p" "$c"
 done
+
+# GoogleTest from the sources libgtest-dev ships, for the test programs.
+gtest_key="googletest=$(dpkg-query -W -f='${Version}' libgtest-dev) gcc=$(x86_64-w64-mingw32-gcc-posix -dumpfullversion)"
+for t in "${triplets[@]}"; do
+  p="$deps_root/$t"
+  if [ -f "$p/.gtest-key" ] && [ "$(cat "$p/.gtest-key")" = "$gtest_key" ]; then continue; fi
+  echo "build-windows: cross-building GoogleTest for $t"
+  w="$deps_root/work-gtest-$t"
+  rm -rf "$w"
+  cmake -S /usr/src/googletest -B "$w" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-${t%%-*}.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$p" -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_GMOCK=ON \
+    -DQEL_WINDOWS_PREFIX="$p" >/dev/null
+  cmake --build "$w" -j"$jobs" >/dev/null && cmake --install "$w" >/dev/null
+  rm -rf "$w"
+  printf '%s' "$gtest_key" > "$p/.gtest-key"
+done
 [ $only_deps -eq 1 ] && exit 0
+
+# --- the DLLs -----------------------------------------------------------------------------------
+build_dir() { case "$1" in x86_64-*) echo "$here/build/windows-64" ;; *) echo "$here/build/windows-32" ;; esac; }
+for t in "${triplets[@]}"; do
+  dir="$(build_dir "$t")"
+  start=$SECONDS
+  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-${t%%-*}.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DQEL_WERROR=ON -DQEL_TESTS=OFF >/dev/null
+  cmake --build "$dir" -j"$jobs"
+  echo "build-windows: $(ls "$dir"/bin/qelvanta-c-*.dll) built in $((SECONDS - start)) s"
+done
+[ $run_tests -eq 1 ] || exit 0
+
+# --- checks under Wine ---------------------------------------------------------------------------
+# One prefix for both widths, made after wine64 and wine32 are both installed; its first start
+# takes several seconds, so it is started once before the tests.
+export WINEDEBUG=-all
+export WINEPREFIX="${WINEPREFIX:-$here/build/wine-prefix}"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+for t in "${triplets[@]}"; do
+  (cd "$(build_dir "$t")" && ctest --output-on-failure -j"$jobs" --timeout 600)
+done

@@ -44,21 +44,7 @@ path absolutePath(const path& name)
 		full = cwd + "/" + full;
 	}
 	const bool trailing = full.lastChar() == '/';
-	core::array<path> parts;
-	full.split(parts, "/");
-	core::array<path> kept;
-	for (u32 i = 0; i < parts.size(); ++i)
-	{
-		if (parts[i] == ".")
-			continue;
-		if (parts[i] == "..")
-		{
-			if (!kept.empty())
-				kept.erase(kept.size() - 1);
-			continue;
-		}
-		kept.pushBack(parts[i]);
-	}
+	const core::array<path> kept = collapseComponents(full);
 	path result;
 	for (u32 i = 0; i < kept.size(); ++i)
 		result.append('/').append(kept[i]);

@@ -23,6 +23,10 @@ bool changeDirectory(const path& directory);
 //! a trailing separator is kept. Empty for an empty name.
 path absolutePath(const path& name);
 
+//! The components of a '/'-separated name with empty ones and "." dropped and each ".." taking
+//! away the one before it (never more than there are); both platforms make absolute paths with it.
+core::array<path> collapseComponents(const path& name);
+
 //! The name as it exists on disk: the exact name when it exists, else each component matched
 //! ignoring ASCII case; components that match nothing are kept as given.
 path resolveCase(const path& name);
