@@ -149,6 +149,16 @@ bool listDirectory(const path& directory, core::array<SDirEntry>& entries)
 	return true;
 }
 
+bool identity(const path& name, u64& device, u64& file)
+{
+	struct stat st;
+	if (::stat(name.c_str(), &st) != 0)
+		return false;
+	device = static_cast<u64>(st.st_dev);
+	file = static_cast<u64>(st.st_ino);
+	return true;
+}
+
 path realPath(const path& name)
 {
 	char* real = ::realpath(name.c_str(), nullptr);

@@ -49,6 +49,10 @@ struct SDirEntry
 //! The entries of a directory ("." and ".." included); false when it cannot be read.
 bool listDirectory(const path& directory, core::array<SDirEntry>& entries);
 
+//! The identity of an existing file or folder (device and file number), the same for every name
+//! that leads to it; false when it cannot be read.
+bool identity(const path& name, u64& device, u64& file);
+
 //! The canonical absolute name of an existing file or folder, every link resolved; empty when
 //! the name or a link on its way leads nowhere.
 path realPath(const path& name);

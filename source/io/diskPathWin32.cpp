@@ -169,11 +169,35 @@ bool listDirectory(const path& directory, core::array<SDirEntry>& entries)
 	return true;
 }
 
-path realPath(const path& name)
+namespace
 {
-	HANDLE file = CreateFileW(os::win32::widenPath(name.c_str()).c_str(), 0,
+//! A handle for queries only (no access rights), folders included.
+HANDLE openForQuery(const path& name)
+{
+	return CreateFileW(os::win32::widenPath(name.c_str()).c_str(), 0,
 		FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
 		FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+} // namespace
+
+bool identity(const path& name, u64& device, u64& file)
+{
+	HANDLE handle = openForQuery(name);
+	if (handle == INVALID_HANDLE_VALUE)
+		return false;
+	BY_HANDLE_FILE_INFORMATION info;
+	const bool known = GetFileInformationByHandle(handle, &info) != 0;
+	CloseHandle(handle);
+	if (!known)
+		return false;
+	device = info.dwVolumeSerialNumber;
+	file = (static_cast<u64>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+	return true;
+}
+
+path realPath(const path& name)
+{
+	HANDLE file = openForQuery(name);
 	if (file == INVALID_HANDLE_VALUE)
 		return path();
 	path result;
