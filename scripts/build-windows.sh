@@ -4,6 +4,7 @@
 #   scripts/build-windows.sh            install tools, build dependencies and both DLLs, run the checks
 #   scripts/build-windows.sh --deps     only install the tools and cross-build the dependencies
 #   scripts/build-windows.sh --no-test  build, do not run anything under Wine
+#   QEL_WINDOWS_DISPLAY=:N               run the window tests on that X server instead of a private Xvfb
 # Dependencies come from Debian's own source packages (apt-get source), are built into
 # build/windows-deps/<triplet> and cached in $QEL_WIN_CACHE (default ~/.cache/qelvanta-windows)
 # under a key made of the package versions; a missing cache is rebuilt.
@@ -165,7 +166,7 @@ for t in "${triplets[@]}"; do
   dir="$(build_dir "$t")"
   start=$SECONDS
   cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-${t%%-*}.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DQEL_WERROR=ON -DQEL_TESTS=OFF >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DQEL_WERROR=ON -DQEL_TESTS=ON >/dev/null
   cmake --build "$dir" -j"$jobs"
   echo "build-windows: $(ls "$dir"/bin/qelvanta-c-*.dll) built in $((SECONDS - start)) s"
 done
@@ -180,6 +181,20 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
   wineserver -w
 fi
+# Wine shows the Windows device's windows on a private X server of this run.
+if [ -z "${QEL_WINDOWS_DISPLAY:-}" ]; then
+  display_file="$here/build/windows-xvfb-display"
+  rm -f "$display_file"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$display_file")"
+else
+  export DISPLAY="$QEL_WINDOWS_DISPLAY"
+fi
+status=0
 for t in "${triplets[@]}"; do
-  (cd "$(build_dir "$t")" && ctest --output-on-failure -j"$jobs" --timeout 600)
+  (cd "$(build_dir "$t")" && ctest --output-on-failure -j"$jobs" --timeout 600) || status=1
 done
+exit $status
