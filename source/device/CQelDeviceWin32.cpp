@@ -9,6 +9,7 @@
 #include "core/qelMath.h"
 #include "gui/ICursorControl.h"
 #include "os/COSOperator.h"
+#include "os/qelClipboardWin32.h"
 #include "os/qelLog.h"
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
@@ -189,7 +190,7 @@ CQelDeviceWin32::CQelDeviceWin32(const SQelvantaCreationParameters& params)
 {
 	const core::stringc system = COSOperator::describeOperatingSystem();
 	os::log(system.c_str(), LOG_INFORMATION);
-	Operator = new COSOperator(system);
+	Operator = new COSOperator(system, &os::win32Clipboard());
 
 	if (ExternalWindow)
 		Window = params.windowId;

@@ -3,6 +3,7 @@
 #include "deviceTestSupport.h"
 #include "device/CQelDeviceWin32.h"
 #include "device/qelServices.h"
+#include "IOSOperator.h"
 #include "qelvanta.h"
 #include "video/IVideoDriver.h"
 
@@ -111,4 +112,22 @@ TEST_F(Win32Device, ClicksCountAsMultiClicksAndCloseEndsTheLoop)
 
 	PostMessageW(window, WM_CLOSE, 0, 0);
 	EXPECT_FALSE(device->run());
+}
+
+TEST_F(Win32Device, OperatingSystemServicesAndTheClipboard)
+{
+	IOSOperator* op = device->getOSOperator();
+	ASSERT_NE(nullptr, op);
+	EXPECT_NE(std::string::npos, std::string(op->getOperatingSystemVersion().c_str()).find("(Build "));
+	u32 total = 0, available = 0;
+	EXPECT_TRUE(op->getSystemMemory(&total, &available));
+	EXPECT_GT(total, 0u);
+	EXPECT_LE(available, total);
+
+	op->copyToClipboard("copied text");
+	ASSERT_NE(nullptr, op->getTextFromClipboard());
+	EXPECT_STREQ("copied text", op->getTextFromClipboard());
+	// An empty text leaves the clipboard as it was.
+	op->copyToClipboard("");
+	EXPECT_STREQ("copied text", op->getTextFromClipboard());
 }
