@@ -5,7 +5,9 @@
 # Usage: scripts/test.sh [ctest arguments...]
 #   QEL_TEST_BUILD      folder of the sanitizer build (default build/test); the Release build
 #                       goes beside it with the suffix -release
-#   QEL_TEST_MODES      which suites to run: "sanitize release" (default), or one of them
+#   QEL_TEST_MODES      which suites to run: "sanitize release" (default), or one of them; "windows"
+#                       cross-builds both Windows DLLs and runs their suites under Wine
+#                       (scripts/build-windows.sh)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -31,6 +33,9 @@ for mode in $modes; do
     release)
       echo "== test suite: Release (${build}-release)"
       run_suite "${build}-release" -DCMAKE_BUILD_TYPE=Release -DQEL_SANITIZE=OFF ;;
+    windows)
+      echo "== test suite: Windows DLLs under Wine (build/windows-64, build/windows-32)"
+      QEL_JOBS="$jobs" "$root/scripts/build-windows.sh" ;;
     *) echo "unknown test mode: $mode" >&2; exit 2 ;;
   esac
 done

@@ -91,24 +91,7 @@ CQelDeviceConsole::CQelDeviceConsole(const SQelvantaCreationParameters& params)
 	else
 		console::requestTerminalSize(CreationParams.windowSize);
 
-	switch (CreationParams.driverType)
-	{
-	case video::DRIVER_NULL:
-		VideoDriver = video::createNullDriver(FileSystem, CreationParams.windowSize);
-		break;
-	case video::DRIVER_SOFTWARE:
-		VideoDriver = video::createSoftwareDriver(CreationParams.windowSize, CreationParams.fullscreen, FileSystem, this);
-		break;
-	case video::DRIVER_TAVRINE:
-		VideoDriver = video::createTavrineDriver(CreationParams, FileSystem, this);
-		break;
-	case video::DRIVER_OPENGL:
-		os::log("The console device cannot use hardware drivers yet.", LOG_ERROR);
-		break;
-	default:
-		os::log("Unable to create video driver of unknown type.", LOG_ERROR);
-		break;
-	}
+	createSoftwareDriver(this, "The console device cannot use hardware drivers yet.");
 
 	core::stringc blank;
 	blank.reserve(CreationParams.windowSize.Width);

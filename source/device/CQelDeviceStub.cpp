@@ -339,6 +339,28 @@ void CQelDeviceStub::createGUIAndScene()
 	setEventReceiver(UserReceiver);
 }
 
+void CQelDeviceStub::createSoftwareDriver(video::IImagePresenter* presenter, const c8* openGLMessage)
+{
+	switch (CreationParams.driverType)
+	{
+	case video::DRIVER_NULL:
+		VideoDriver = video::createNullDriver(FileSystem, CreationParams.windowSize);
+		break;
+	case video::DRIVER_SOFTWARE:
+		VideoDriver = video::createSoftwareDriver(CreationParams.windowSize, CreationParams.fullscreen, FileSystem, presenter);
+		break;
+	case video::DRIVER_TAVRINE:
+		VideoDriver = video::createTavrineDriver(CreationParams, FileSystem, presenter);
+		break;
+	case video::DRIVER_OPENGL:
+		os::log(openGLMessage, LOG_ERROR);
+		break;
+	default:
+		os::log("Unable to create video driver of unknown type.", LOG_ERROR);
+		break;
+	}
+}
+
 bool CQelDeviceStub::checkVersion(const c8* version)
 {
 	if (version && std::strcmp(getVersion(), version) == 0)

@@ -14,6 +14,7 @@ class CLogger;
 namespace video
 {
 class CVideoModeList;
+class IImagePresenter;
 }
 
 class CQelDeviceStub : public QelvantaDevice
@@ -76,6 +77,10 @@ protected:
 
 	//! Compares the caller's version with the library's; logs a warning when they differ.
 	bool checkVersion(const c8* version);
+
+	//! Makes the null driver or a software driver presenting through presenter, as the creation
+	//! parameters ask; for OpenGL it logs openGLMessage and makes nothing.
+	void createSoftwareDriver(video::IImagePresenter* presenter, const c8* openGLMessage);
 
 	video::IVideoDriver* VideoDriver;
 	gui::IGUIEnvironment* GUIEnvironment;

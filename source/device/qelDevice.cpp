@@ -31,8 +31,13 @@ QelvantaDevice* createDeviceEx(const SQelvantaCreationParameters& parameters)
 	QelvantaDevice* device = 0;
 
 	// The Win32 device exists only in Windows builds; on Linux the X11 device plays its part.
+#ifdef _WIN32
+	if (parameters.deviceType == DEVICE_WINDOWS || parameters.deviceType == DEVICE_BEST)
+		device = createDeviceWin32(parameters);
+#else
 	if (parameters.deviceType == DEVICE_X11 || parameters.deviceType == DEVICE_BEST)
 		device = createDeviceX11(parameters);
+#endif
 	if (parameters.deviceType == DEVICE_CONSOLE || (parameters.deviceType == DEVICE_BEST && !device))
 		device = createDeviceConsole(parameters);
 

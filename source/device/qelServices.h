@@ -55,6 +55,9 @@ IVideoDriver* createTavrineDriver(const SQelvantaCreationParameters& params, io:
 //! The X11 window device, or null when no display can be opened.
 QelvantaDevice* createDeviceX11(const SQelvantaCreationParameters& params);
 
+//! The Windows device (Windows builds), or null when no window can be made.
+QelvantaDevice* createDeviceWin32(const SQelvantaCreationParameters& params);
+
 //! The console device; it always succeeds.
 QelvantaDevice* createDeviceConsole(const SQelvantaCreationParameters& params);
 

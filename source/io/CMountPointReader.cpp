@@ -6,7 +6,6 @@
 #include "io/pathFunctions.h"
 #include "os/qelLog.h"
 
-#include <sys/stat.h>
 
 namespace qel
 {
@@ -68,10 +67,9 @@ path CMountPointReader::followLink(const path& link) const
 
 void CMountPointReader::buildList(const path& realDir, const path& prefix, core::array<SDirId>& ancestors)
 {
-	struct stat st;
-	if (::stat(realDir.c_str(), &st) != 0)
+	SDirId self;
+	if (!disk::identity(realDir, self.device, self.inode))
 		return;
-	const SDirId self = { static_cast<u64>(st.st_dev), static_cast<u64>(st.st_ino) };
 	for (u32 i = 0; i < ancestors.size(); ++i)
 	{
 		if (ancestors[i].device == self.device && ancestors[i].inode == self.inode)

@@ -89,7 +89,7 @@ bool CNPKReader::readString(path& name)
 		os::log("NPK name too long", File->getFileName(), LOG_WARNING);
 		return false;
 	}
-	if (left > File->getSize() - File->getPos())
+	if (static_cast<long>(left) > File->getSize() - File->getPos())
 	{
 		os::log("NPK name runs past the end of the file", File->getFileName(), LOG_WARNING);
 		return false;

@@ -2,9 +2,13 @@
 #include "io/CReadFile.h"
 #include "io/diskPath.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include "os/qelWin32Text.h"
+#else
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace qel
 {
@@ -14,6 +18,23 @@ namespace io
 namespace
 {
 
+#ifdef _WIN32
+//! Opens only regular files, by their wide name.
+std::FILE* openRegularFile(const path& name, long& size)
+{
+	std::FILE* file = ::_wfopen(os::win32::widenPath(name.c_str()).c_str(), L"rb");
+	if (!file)
+		return nullptr;
+	struct _stat64 st;
+	if (::_fstat64(::_fileno(file), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
+	{
+		std::fclose(file);
+		return nullptr;
+	}
+	size = static_cast<long>(st.st_size);
+	return file;
+}
+#else
 //! Opens only regular files; O_NONBLOCK keeps a FIFO from blocking the open itself.
 std::FILE* openRegularFile(const path& name, long& size)
 {
@@ -36,6 +57,7 @@ std::FILE* openRegularFile(const path& name, long& size)
 	size = static_cast<long>(st.st_size);
 	return file;
 }
+#endif
 
 bool seekStream(std::FILE* file, long position, bool relative)
 {
@@ -79,7 +101,11 @@ CWriteFile::CWriteFile(const path& fileName, bool append)
 {
 	if (Filename.empty())
 		return;
+#ifdef _WIN32
+	File = ::_wfopen(os::win32::widenPath(Filename.c_str()).c_str(), append ? L"ab" : L"wb");
+#else
 	File = std::fopen(disk::resolveCase(Filename).c_str(), append ? "ab" : "wb");
+#endif
 	if (File)
 	{
 		std::fseek(File, 0, SEEK_END);

@@ -206,13 +206,15 @@ private:
 	//! Copies the units (a final partial unit padded with zeros) zero-extended or truncated to
 	//! char_type, and terminates the text. This is a unit copy, not a transcoding, except that
 	//! 32-bit characters take a UTF-16 surrogate pair as the one character it encodes (the wide
-	//! writer writes such characters as pairs, so they read back unchanged).
+	//! writer writes such characters as pairs, so they read back unchanged), and 16-bit characters
+	//! (wchar_t on Windows) take a 32-bit character beyond U+FFFF as its surrogate pair.
 	template <class U>
 	void convertUnits(const u8* bytes, size_t size, TextFormat format, bool bigEndian)
 	{
 		SourceFormat = format;
 		const size_t units = (size + sizeof(U) - 1) / sizeof(U);
-		TextData = new (std::nothrow) char_type[units + 1];
+		const bool splitPairs = sizeof(U) == 4 && sizeof(char_type) == 2;
+		TextData = new (std::nothrow) char_type[(splitPairs ? 2 * units : units) + 1];
 		if (!TextData)
 			return;
 		const bool joinPairs = sizeof(U) == 2 && sizeof(char_type) == 4;
@@ -235,6 +237,11 @@ private:
 						c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
 						++i;
 					}
+				}
+				if (splitPairs && c >= 0x10000 && c <= 0x10FFFF)
+				{
+					TextData[out++] = static_cast<char_type>(0xD800 + ((c - 0x10000) >> 10));
+					c = 0xDC00 + ((c - 0x10000) & 0x3FF);
 				}
 				TextData[out++] = static_cast<char_type>(c);
 			}

@@ -44,21 +44,7 @@ path absolutePath(const path& name)
 		full = cwd + "/" + full;
 	}
 	const bool trailing = full.lastChar() == '/';
-	core::array<path> parts;
-	full.split(parts, "/");
-	core::array<path> kept;
-	for (u32 i = 0; i < parts.size(); ++i)
-	{
-		if (parts[i] == ".")
-			continue;
-		if (parts[i] == "..")
-		{
-			if (!kept.empty())
-				kept.erase(kept.size() - 1);
-			continue;
-		}
-		kept.pushBack(parts[i]);
-	}
+	const core::array<path> kept = collapseComponents(full);
 	path result;
 	for (u32 i = 0; i < kept.size(); ++i)
 		result.append('/').append(kept[i]);
@@ -160,6 +146,16 @@ bool listDirectory(const path& directory, core::array<SDirEntry>& entries)
 		entries.pushBack(entry);
 	}
 	::closedir(dir);
+	return true;
+}
+
+bool identity(const path& name, u64& device, u64& file)
+{
+	struct stat st;
+	if (::stat(name.c_str(), &st) != 0)
+		return false;
+	device = static_cast<u64>(st.st_dev);
+	file = static_cast<u64>(st.st_ino);
 	return true;
 }
 

@@ -23,6 +23,10 @@ bool changeDirectory(const path& directory);
 //! a trailing separator is kept. Empty for an empty name.
 path absolutePath(const path& name);
 
+//! The components of a '/'-separated name with empty ones and "." dropped and each ".." taking
+//! away the one before it (never more than there are); both platforms make absolute paths with it.
+core::array<path> collapseComponents(const path& name);
+
 //! The name as it exists on disk: the exact name when it exists, else each component matched
 //! ignoring ASCII case; components that match nothing are kept as given.
 path resolveCase(const path& name);
@@ -44,6 +48,10 @@ struct SDirEntry
 
 //! The entries of a directory ("." and ".." included); false when it cannot be read.
 bool listDirectory(const path& directory, core::array<SDirEntry>& entries);
+
+//! The identity of an existing file or folder (device and file number), the same for every name
+//! that leads to it; false when it cannot be read.
+bool identity(const path& name, u64& device, u64& file);
 
 //! The canonical absolute name of an existing file or folder, every link resolved; empty when
 //! the name or a link on its way leads nowhere.

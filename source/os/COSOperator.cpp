@@ -1,15 +1,18 @@
-// Operating-system services of Linux.
+// Operating-system services of Linux (the Windows queries are in COSOperatorWin32.cpp).
 #include "os/COSOperator.h"
 #include "os/qelClipboard.h"
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#ifndef _WIN32
 #include <sys/utsname.h>
+#endif
 
 namespace qel
 {
 namespace
 {
+#ifndef _WIN32
 //! Reads a small text file of /proc whole (they report size 0, so read until the end).
 core::stringc readProcFile(const c8* name)
 {
@@ -24,6 +27,7 @@ core::stringc readProcFile(const c8* name)
 	std::fclose(file);
 	return text;
 }
+#endif
 
 //! The unsigned integer after "key", blanks and ':' at the start of a line (the first such
 //! line); false when there is none or it has no number.
@@ -86,6 +90,7 @@ const c8* COSOperator::getTextFromClipboard() const
 	return Clipboard ? Clipboard->getText() : 0;
 }
 
+#ifndef _WIN32
 bool COSOperator::getProcessorSpeedMHz(u32* mhz) const
 {
 	u32 value = 0;
@@ -116,6 +121,7 @@ core::stringc COSOperator::describeOperatingSystem()
 	text += name.machine;
 	return text;
 }
+#endif
 
 bool COSOperator::parseProcessorSpeed(const c8* cpuinfo, u32* mhz)
 {

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace qel
 {
@@ -27,6 +30,23 @@ struct SClockState
 
 SClockState State;
 
+#ifdef _WIN32
+//! Milliseconds of the performance counter (precise) or of the tick count (coarse, cheaper).
+u32 readMonotonic(bool precise)
+{
+	if (precise)
+	{
+		LARGE_INTEGER frequency, count;
+		if (QueryPerformanceFrequency(&frequency) && QueryPerformanceCounter(&count) && frequency.QuadPart > 0)
+		{
+			const u64 ticks = static_cast<u64>(count.QuadPart);
+			const u64 perSecond = static_cast<u64>(frequency.QuadPart);
+			return static_cast<u32>((ticks / perSecond) * 1000u + (ticks % perSecond) * 1000u / perSecond);
+		}
+	}
+	return static_cast<u32>(GetTickCount64());
+}
+#else
 u32 readMonotonic(clockid_t clock)
 {
 	timespec ts;
@@ -35,6 +55,7 @@ u32 readMonotonic(clockid_t clock)
 	// Milliseconds truncated to 32 bits: differences stay right across the wrap.
 	return static_cast<u32>(static_cast<u64>(ts.tv_sec) * 1000u + static_cast<u64>(ts.tv_nsec) / 1000000u);
 }
+#endif
 } // namespace
 
 void Clock::init(bool usePerformanceCounter)
@@ -46,18 +67,26 @@ void Clock::init(bool usePerformanceCounter)
 
 void Clock::sleep(u32 ms)
 {
+#ifdef _WIN32
+	Sleep(ms);
+#else
 	timespec ts;
 	ts.tv_sec = ms / 1000;
 	ts.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
 	while (nanosleep(&ts, &ts) != 0)
 		;
+#endif
 }
 
 u32 Clock::getRealTime()
 {
 	if (State.realTimeSource)
 		return State.realTimeSource();
+#ifdef _WIN32
+	return readMonotonic(State.usePerformanceCounter);
+#else
 	return readMonotonic(State.usePerformanceCounter ? CLOCK_MONOTONIC : CLOCK_MONOTONIC_COARSE);
+#endif
 }
 
 ITimer::SRealTimeDate Clock::getRealTimeAndDate()
@@ -65,7 +94,11 @@ ITimer::SRealTimeDate Clock::getRealTimeAndDate()
 	ITimer::SRealTimeDate date = {};
 	const std::time_t now = std::time(0);
 	std::tm local;
+#ifdef _WIN32
+	if (localtime_s(&local, &now) != 0)
+#else
 	if (!localtime_r(&now, &local))
+#endif
 		return date;
 	date.hour = local.tm_hour;
 	date.minute = local.tm_min;

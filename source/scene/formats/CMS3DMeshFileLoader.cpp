@@ -116,10 +116,10 @@ struct SVertexKeyHash
 {
 	size_t operator()(const SVertexKey& k) const
 	{
-		size_t h = 1469598103934665603ull;
+		u64 h = 1469598103934665603ull;
 		for (u32 b : k.Bits)
 			h = (h ^ b) * 1099511628211ull;
-		return h;
+		return static_cast<size_t>(h);
 	}
 };
 

@@ -1,0 +1,62 @@
+// The Windows device: its own window or an adopted one, the message loop, keys as virtual-key
+// codes, mouse with multi-clicks, the cursor, window operations, and presenting software frames
+// with GDI.
+#ifndef QEL_C_QEL_DEVICE_WIN32_H_INCLUDED
+#define QEL_C_QEL_DEVICE_WIN32_H_INCLUDED
+
+#include "device/CQelDeviceStub.h"
+#include "video/IImagePresenter.h"
+#include <cstdint>
+#include <vector>
+
+namespace qel
+{
+class CCursorControlWin32;
+
+class CQelDeviceWin32 : public CQelDeviceStub, private video::IImagePresenter
+{
+public:
+	explicit CQelDeviceWin32(const SQelvantaCreationParameters& params);
+	~CQelDeviceWin32() override;
+
+	bool run() override;
+	void setWindowCaption(const wchar_t* text) override;
+	bool isWindowActive() const override;
+	bool isWindowFocused() const override;
+	bool isWindowMinimized() const override;
+	void closeDevice() override;
+	void setResizable(bool resize = false) override;
+	void minimizeWindow() override;
+	void maximizeWindow() override;
+	void restoreWindow() override;
+	void clearSystemMessages() override;
+	EDeviceType getType() const override;
+
+	//! Shows an image stretched over the client area of window (null: the device's own).
+	bool present(video::IImage* surface, void* window = 0, core::rect<s32>* sourceRect = 0) override;
+
+	//! The window (an HWND), null when none could be made.
+	void* getWindow() const { return Window; }
+
+	//! One message of the device's window; false when the default handling should run.
+	bool handleMessage(u32 message, std::uintptr_t wParam, std::intptr_t lParam);
+
+private:
+	bool createWindow();
+	void postKey(u32 message, std::uintptr_t wParam, std::intptr_t lParam);
+	void postMouse(u32 message, std::uintptr_t wParam, std::intptr_t lParam);
+	void resizeCheck();
+
+	void* Window;
+	bool ExternalWindow;
+	bool Resizable;
+	bool Focused;
+	bool Minimized;
+	bool Resized;
+	CCursorControlWin32* Cursor;
+	std::vector<u32> PresentBuffer;
+};
+
+} // end namespace qel
+
+#endif

@@ -1,0 +1,133 @@
+// The Windows device against the real Win32 API (under Wine on an X server): its window, the
+// frames it presents, keys, mouse clicks and closing.
+#include "deviceTestSupport.h"
+#include "device/CQelDeviceWin32.h"
+#include "device/qelServices.h"
+#include "IOSOperator.h"
+#include "qelvanta.h"
+#include "video/IVideoDriver.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+using namespace qeltest;
+
+namespace
+{
+struct Win32Device : testing::Test
+{
+	RecordingReceiver receiver;
+	QelvantaDevice* device = nullptr;
+	HWND window = nullptr;
+
+	void SetUp() override
+	{
+		SQelvantaCreationParameters params;
+		params.deviceType = DEVICE_WINDOWS;
+		params.driverType = video::DRIVER_TAVRINE;
+		params.windowSize = core::dimension2du(160, 120);
+		params.eventReceiver = &receiver;
+		device = createDeviceEx(params);
+		ASSERT_NE(nullptr, device) << "no window could be made (is DISPLAY set?)";
+		window = static_cast<HWND>(static_cast<CQelDeviceWin32*>(device)->getWindow());
+		ASSERT_NE(nullptr, window);
+		device->run();
+	}
+	void TearDown() override
+	{
+		if (device)
+			device->drop();
+	}
+	//! Sends a message to the window and lets the device's loop take it.
+	void send(UINT message, WPARAM wParam, LPARAM lParam)
+	{
+		receiver.events.clear();
+		PostMessageW(window, message, wParam, lParam);
+		device->run();
+	}
+};
+} // namespace
+
+TEST_F(Win32Device, WindowOfTheRequestedSizeShowsThePresentedFrame)
+{
+	EXPECT_EQ(DEVICE_WINDOWS, device->getType());
+	RECT client;
+	ASSERT_TRUE(GetClientRect(window, &client));
+	EXPECT_EQ(160, client.right - client.left);
+	EXPECT_EQ(120, client.bottom - client.top);
+
+	device->setWindowCaption(L"caption \x00e9");
+	wchar_t text[32] = {};
+	GetWindowTextW(window, text, 32);
+	EXPECT_STREQ(L"caption \x00e9", text);
+
+	video::IVideoDriver* driver = device->getVideoDriver();
+	ASSERT_NE(nullptr, driver);
+	driver->beginScene(true, true, video::SColor(255, 200, 30, 10));
+	driver->endScene();
+	HDC dc = GetDC(window);
+	const COLORREF centre = GetPixel(dc, 80, 60);
+	ReleaseDC(window, dc);
+	EXPECT_EQ(RGB(200, 30, 10), centre);
+}
+
+TEST_F(Win32Device, KeysAreVirtualKeysWithTheirSideAndCharacter)
+{
+	send(WM_KEYDOWN, 'A', 0x1E << 16 | 1);
+	ASSERT_EQ(1u, receiver.events.size());
+	EXPECT_EQ(EVENT_KEY, receiver.events[0].type);
+	EXPECT_EQ(KEY_KEY_A, receiver.events[0].key.key);
+	EXPECT_TRUE(receiver.events[0].key.pressedDown);
+
+	// Right Control is the extended Control key; right Shift has its own scan code.
+	send(WM_KEYUP, VK_CONTROL, 1 << 24 | 0x1D << 16 | 1);
+	ASSERT_EQ(1u, receiver.events.size());
+	EXPECT_EQ(KEY_RCONTROL, receiver.events[0].key.key);
+	EXPECT_FALSE(receiver.events[0].key.pressedDown);
+	send(WM_KEYDOWN, VK_SHIFT, 0x36 << 16 | 1);
+	ASSERT_EQ(1u, receiver.events.size());
+	EXPECT_EQ(KEY_RSHIFT, receiver.events[0].key.key);
+}
+
+TEST_F(Win32Device, ClicksCountAsMultiClicksAndCloseEndsTheLoop)
+{
+	std::vector<EMouseEvent> kinds;
+	for (int i = 0; i < 2; ++i)
+	{
+		send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 30));
+		for (const SEvent& e : receiver.events)
+			kinds.push_back(e.mouse.kind);
+		send(WM_LBUTTONUP, 0, MAKELPARAM(20, 30));
+	}
+	ASSERT_FALSE(kinds.empty());
+	EXPECT_EQ(MOUSE_LEFT_DOWN, kinds.front());
+	EXPECT_NE(kinds.end(), std::find(kinds.begin(), kinds.end(), MOUSE_LEFT_DOUBLE));
+	EXPECT_EQ(20, device->getCursorControl()->getPosition().X);
+	EXPECT_EQ(30, device->getCursorControl()->getPosition().Y);
+
+	send(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+	ASSERT_EQ(1u, receiver.events.size());
+	EXPECT_EQ(MOUSE_WHEEL, receiver.events[0].mouse.kind);
+	EXPECT_EQ(-1.0f, receiver.events[0].mouse.wheel);
+
+	PostMessageW(window, WM_CLOSE, 0, 0);
+	EXPECT_FALSE(device->run());
+}
+
+TEST_F(Win32Device, OperatingSystemServicesAndTheClipboard)
+{
+	IOSOperator* op = device->getOSOperator();
+	ASSERT_NE(nullptr, op);
+	EXPECT_NE(std::string::npos, std::string(op->getOperatingSystemVersion().c_str()).find("(Build "));
+	u32 total = 0, available = 0;
+	EXPECT_TRUE(op->getSystemMemory(&total, &available));
+	EXPECT_GT(total, 0u);
+	EXPECT_LE(available, total);
+
+	op->copyToClipboard("copied text");
+	ASSERT_NE(nullptr, op->getTextFromClipboard());
+	EXPECT_STREQ("copied text", op->getTextFromClipboard());
+	// An empty text leaves the clipboard as it was.
+	op->copyToClipboard("");
+	EXPECT_STREQ("copied text", op->getTextFromClipboard());
+}
