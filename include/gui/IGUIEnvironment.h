@@ -40,6 +40,7 @@ class IGUIStaticText;
 class IGUIButton;
 class IGUICheckBox;
 class IGUIScrollBar;
+class IGUIEditBox;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -127,6 +128,10 @@ public:
 	//! A text label.
 	virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
 		bool wordWrap = true, IGUIElement* parent = 0, s32 id = -1, bool fillBackground = false) = 0;
+
+	//! A text field.
+	virtual IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+		IGUIElement* parent = 0, s32 id = -1) = 0;
 
 	//! The factory the environment registered itself.
 	virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;

@@ -6,6 +6,7 @@
 #include "gui/IGUIButton.h"
 #include "gui/IGUICheckBox.h"
 #include "gui/IGUIScrollBar.h"
+#include "gui/IGUIEditBox.h"
 #include "os/qelLog.h"
 
 #include <cstring>
@@ -37,6 +38,8 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addCheckBox(false, Placeholder, parent);
 	case EGUIET_SCROLL_BAR:
 		return Environment->addScrollBar(true, core::rect<s32>(0, 0, 100, 20), parent);
+	case EGUIET_EDIT_BOX:
+		return Environment->addEditBox(0, core::rect<s32>(0, 0, 100, 20), true, parent);
 	case EGUIET_STATIC_TEXT:
 		return Environment->addStaticText(0, Placeholder, false, true, parent);
 	case EGUIET_ELEMENT:

@@ -19,6 +19,7 @@
 #include "gui/CGUIButton.h"
 #include "gui/CGUICheckBox.h"
 #include "gui/CGUIScrollBar.h"
+#include "gui/CGUIEditBox.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
 #include "IOSOperator.h"
@@ -681,6 +682,14 @@ IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::
 	t->setWordWrap(wordWrap);
 	t->drop();
 	return t;
+}
+
+IGUIEditBox* CGUIEnvironment::addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
+	IGUIElement* parent, s32 id)
+{
+	IGUIEditBox* box = new CGUIEditBox(text, border, this, parent ? parent : this, id, rectangle);
+	box->drop();
+	return box;
 }
 
 // --- 6. Element factories ------------------------------------------------------------------

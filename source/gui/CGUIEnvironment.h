@@ -53,6 +53,8 @@ public:
 		const wchar_t* text = 0) override;
 	IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
 		bool wordWrap = true, IGUIElement* parent = 0, s32 id = -1, bool fillBackground = false) override;
+	IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+		IGUIElement* parent = 0, s32 id = -1) override;
 	IGUIElementFactory* getDefaultGUIElementFactory() const override;
 	void registerGUIElementFactory(IGUIElementFactory* factoryToAdd) override;
 	u32 getRegisteredGUIElementFactoryCount() const override;

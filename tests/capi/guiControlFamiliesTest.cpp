@@ -236,3 +236,44 @@ TEST_F(GuiControlFamilies, ScrollBar)
 	EXPECT_EQ(GUIScrollBarGetLargeStep(bar), 17);
 	EXPECT_EQ(GUIScrollBarGetPos(bar), 42);
 }
+
+TEST_F(GuiControlFamilies, EditBox)
+{
+	const QelRecti r = R(6, 4, 206, 34);
+	QelGUIEditBox* b = GUIEnvironmentAddEditBox(env, L"start", &r, false, parent, 31);
+	QelGUIElement* e = reinterpret_cast<QelGUIElement*>(b);
+	checkAdded(e, parent, 31, QEL_EGUIET_EDIT_BOX, L"start", r);
+	EXPECT_TRUE(has(saved(e), "Border", "false"));
+	QelGUIEditBox* top = GUIEnvironmentAddEditBox(env, L"", &r, true, nullptr, -1);
+	EXPECT_EQ(GUIElementGetParent(reinterpret_cast<QelGUIElement*>(top)), root);
+	EXPECT_TRUE(has(saved(reinterpret_cast<QelGUIElement*>(top)), "Border", "true"));
+
+	EXPECT_EQ(GUIEditBoxGetOverrideFont(b), nullptr);
+	EXPECT_EQ(GUIEditBoxGetActiveFont(b), GUIEnvironmentGetBuiltInFont(env));
+	GUIEditBoxSetOverrideColor(b, 0x11223344u);
+	EXPECT_EQ(GUIEditBoxGetOverrideColor(b), 0x11223344u);
+	checkFlags<QelGUIEditBox>(b, {
+		{GUIEditBoxEnableOverrideColor, GUIEditBoxIsOverrideColorEnabled, true},
+		{GUIEditBoxSetWordWrap, GUIEditBoxIsWordWrapEnabled, false},
+		{GUIEditBoxSetMultiLine, GUIEditBoxIsMultiLineEnabled, false},
+		{GUIEditBoxSetAutoScroll, GUIEditBoxIsAutoScrollEnabled, true},
+	});
+	GUIEditBoxSetDrawBackground(b, false);
+	GUIEditBoxSetDrawBorder(b, true);
+	GUIEditBoxSetTextAlignment(b, QEL_EGUIA_LOWERRIGHT, QEL_EGUIA_SCALE);
+	GUIEditBoxSetMax(b, 4);
+	EXPECT_EQ(GUIEditBoxGetMax(b), 4u);
+	EXPECT_STREQ(GUIElementGetText(e), L"star");
+	GUIEditBoxSetPasswordBox(b, true, L'%');
+	EXPECT_TRUE(GUIEditBoxIsPasswordBox(b));
+	EXPECT_FALSE(GUIEditBoxIsMultiLineEnabled(b));
+	const std::string file = saved(e);
+	EXPECT_TRUE(has(file, "Background", "false"));
+	EXPECT_TRUE(has(file, "Border", "true"));
+	EXPECT_TRUE(has(file, "HTextAlign", "lowerRight"));
+	EXPECT_TRUE(has(file, "VTextAlign", "scale"));
+	EXPECT_TRUE(has(file, "PasswordChar", "%"));
+	// Four characters of the built-in font: 24 pixels wide.
+	const QelDimension2du size = GUIEditBoxGetTextDimension(b);
+	EXPECT_EQ(size.Width, 24u);
+}

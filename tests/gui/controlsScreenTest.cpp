@@ -6,6 +6,7 @@
 #include "gui/IGUIButton.h"
 #include "gui/IGUICheckBox.h"
 #include "gui/IGUIScrollBar.h"
+#include "gui/IGUIEditBox.h"
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
 
@@ -32,6 +33,8 @@ TEST(GuiControlScreens, EachKindDrawsInItsRectangleWithTheSkinsColours)
 			[&](IGUISkin* s) { s->draw3DButtonPaneStandard(0, R); }},
 		{"scroll bar", [&](IGUIEnvironment* e) { return e->addScrollBar(true, R, 0); }, {95, 45},
 			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_SCROLLBAR), R); }},
+		{"edit box", [&](IGUIEnvironment* e) { return e->addEditBox(L"text", R, true, 0); }, {130, 45},
+			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_EDITABLE), R); }},
 		{"check box", [&](IGUIEnvironment* e) { return e->addCheckBox(false, R, 0, -1, L"Box"); }, {R.UpperLeftCorner.X + 4, 45},
 			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_EDITABLE), R); }},
 	};

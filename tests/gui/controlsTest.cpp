@@ -7,6 +7,7 @@
 #include "gui/CGUIButton.h"
 #include "gui/CGUICheckBox.h"
 #include "gui/CGUIScrollBar.h"
+#include "gui/IGUIEditBox.h"
 #include "os/qelClock.h"
 #include "gui/IGUISpriteBank.h"
 #include "io/CAttributes.h"
@@ -523,6 +524,21 @@ TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
 				b->setLargeStep(33);
 			},
 			{"Horizontal", "Value", "Min", "Max", "SmallStep", "LargeStep"}},
+		{"editBox",
+			[](IGUIElement* e) {
+				IGUIEditBox* b = static_cast<IGUIEditBox*>(e);
+				b->setText(L"typed");
+				b->setDrawBorder(false);
+				b->setDrawBackground(false);
+				b->setOverrideColor(video::SColor(255, 10, 20, 30));
+				b->setMax(12);
+				b->setPasswordBox(true, L'#');
+				b->setAutoScroll(false);
+				b->setTextAlignment(EGUIA_LOWERRIGHT, EGUIA_UPPERLEFT);
+			},
+			{"Border", "Background", "OverrideColorEnabled", "OverrideColor", "MaxChars", "WordWrap", "MultiLine",
+				"AutoScroll", "PasswordBox", "PasswordChar", "HTextAlign", "VTextAlign"}},
+		{"editBox", [](IGUIElement* e) { static_cast<IGUIEditBox*>(e)->setMultiLine(true); static_cast<IGUIEditBox*>(e)->setWordWrap(true); }, {"MultiLine"}},
 	};
 	for (const Case& c : cases)
 	{
