@@ -41,6 +41,7 @@ class IGUIButton;
 class IGUICheckBox;
 class IGUIScrollBar;
 class IGUIEditBox;
+class IGUIListBox;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -124,6 +125,10 @@ public:
 	//! A check box with its caption.
 	virtual IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
 		s32 id = -1, const wchar_t* text = 0) = 0;
+
+	//! A list of items.
+	virtual IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		bool drawBackground = false) = 0;
 
 	//! A text label.
 	virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,

@@ -7,6 +7,7 @@
 #include "gui/IGUICheckBox.h"
 #include "gui/IGUIScrollBar.h"
 #include "gui/IGUIEditBox.h"
+#include "gui/IGUIListBox.h"
 #include "os/qelLog.h"
 
 #include <cstring>
@@ -40,6 +41,8 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addScrollBar(true, core::rect<s32>(0, 0, 100, 20), parent);
 	case EGUIET_EDIT_BOX:
 		return Environment->addEditBox(0, core::rect<s32>(0, 0, 100, 20), true, parent);
+	case EGUIET_LIST_BOX:
+		return Environment->addListBox(Placeholder, parent);
 	case EGUIET_STATIC_TEXT:
 		return Environment->addStaticText(0, Placeholder, false, true, parent);
 	case EGUIET_ELEMENT:

@@ -20,6 +20,7 @@
 #include "gui/CGUICheckBox.h"
 #include "gui/CGUIScrollBar.h"
 #include "gui/CGUIEditBox.h"
+#include "gui/CGUIListBox.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
 #include "IOSOperator.h"
@@ -673,6 +674,16 @@ IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& 
 		box->setText(text);
 	box->drop();
 	return box;
+}
+
+IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	bool drawBackground)
+{
+	IGUIListBox* list = new CGUIListBox(this, parent ? parent : this, id, rectangle, drawBackground);
+	if (CurrentSkin && CurrentSkin->getSpriteBank())
+		list->setSpriteBank(CurrentSkin->getSpriteBank());
+	list->drop();
+	return list;
 }
 
 IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border,

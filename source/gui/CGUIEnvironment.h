@@ -51,6 +51,8 @@ public:
 		s32 id = -1) override;
 	IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		const wchar_t* text = 0) override;
+	IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		bool drawBackground = false) override;
 	IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
 		bool wordWrap = true, IGUIElement* parent = 0, s32 id = -1, bool fillBackground = false) override;
 	IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,

@@ -202,6 +202,10 @@ TEST(GuiControlEnumerations, NumbersOfTheInterface)
 	EXPECT_EQ(QEL_EGBS_BUTTON_MOUSE_OFF, 3);
 	EXPECT_EQ(QEL_EGBS_BUTTON_FOCUSED, 4);
 	EXPECT_EQ(QEL_EGBS_BUTTON_NOT_FOCUSED, 5);
+	EXPECT_EQ(QEL_EGUI_LBC_TEXT, 0);
+	EXPECT_EQ(QEL_EGUI_LBC_TEXT_HIGHLIGHT, 1);
+	EXPECT_EQ(QEL_EGUI_LBC_ICON, 2);
+	EXPECT_EQ(QEL_EGUI_LBC_ICON_HIGHLIGHT, 3);
 }
 
 TEST_F(GuiControlFamilies, CheckBox)
@@ -276,4 +280,62 @@ TEST_F(GuiControlFamilies, EditBox)
 	// Four characters of the built-in font: 24 pixels wide.
 	const QelDimension2du size = GUIEditBoxGetTextDimension(b);
 	EXPECT_EQ(size.Width, 24u);
+}
+
+TEST_F(GuiControlFamilies, ListBox)
+{
+	const QelRecti r = R(3, 9, 153, 209);
+	QelGUIListBox* l = GUIEnvironmentAddListBox(env, &r, parent, 37, true);
+	QelGUIElement* e = reinterpret_cast<QelGUIElement*>(l);
+	checkAdded(e, parent, 37, QEL_EGUIET_LIST_BOX, L"", r);
+	EXPECT_TRUE(has(saved(e), "DrawBack", "true"));
+	QelGUIListBox* top = GUIEnvironmentAddListBox(env, &r, nullptr, -1, false);
+	EXPECT_EQ(GUIElementGetParent(reinterpret_cast<QelGUIElement*>(top)), root);
+	EXPECT_TRUE(has(saved(reinterpret_cast<QelGUIElement*>(top)), "DrawBack", "false"));
+
+	EXPECT_EQ(GUIListBoxAddItem(l, L"zero"), 0u);
+	EXPECT_EQ(GUIListBoxAddItemWithIcon(l, L"one", 11), 1u);
+	EXPECT_EQ(GUIListBoxInsertItem(l, 1, L"half", 5), 1);
+	EXPECT_EQ(GUIListBoxGetItemCount(l), 3u);
+	EXPECT_STREQ(GUIListBoxGetListItem(l, 1), L"half");
+	EXPECT_EQ(GUIListBoxGetIcon(l, 2), 11);
+	EXPECT_EQ(GUIListBoxGetIcon(l, 1), 5);
+	GUIListBoxSetItem(l, 0, L"nought", 7);
+	EXPECT_STREQ(GUIListBoxGetListItem(l, 0), L"nought");
+	EXPECT_EQ(GUIListBoxGetIcon(l, 0), 7);
+	GUIListBoxSwapItems(l, 0, 2);
+	EXPECT_STREQ(GUIListBoxGetListItem(l, 0), L"one");
+	EXPECT_STREQ(GUIListBoxGetListItem(l, 2), L"nought");
+	GUIListBoxSetSelectedByIndex(l, 2);
+	EXPECT_EQ(GUIListBoxGetSelected(l), 2);
+	GUIListBoxSetSelectedByItem(l, L"half");
+	EXPECT_EQ(GUIListBoxGetSelected(l), 1);
+	// Items are 20 pixels high: the third row starts 41 pixels below the box's top.
+	GUIListBoxSetItemHeight(l, 20);
+	EXPECT_EQ(GUIListBoxGetItemAt(l, 50, 9 + 41 + 5), 2);
+	EXPECT_EQ(GUIListBoxGetItemAt(l, 1, 9 + 41 + 5), -1);
+
+	GUIListBoxSetItemOverrideColorByType(l, 2, QEL_EGUI_LBC_ICON_HIGHLIGHT, 0x01020304u);
+	EXPECT_TRUE(GUIListBoxHasItemOverrideColor(l, 2, QEL_EGUI_LBC_ICON_HIGHLIGHT));
+	EXPECT_FALSE(GUIListBoxHasItemOverrideColor(l, 2, QEL_EGUI_LBC_ICON));
+	EXPECT_EQ(GUIListBoxGetItemOverrideColor(l, 2, QEL_EGUI_LBC_ICON_HIGHLIGHT), 0x01020304u);
+	GUIListBoxClearItemOverrideColorByType(l, 2, QEL_EGUI_LBC_ICON_HIGHLIGHT);
+	EXPECT_FALSE(GUIListBoxHasItemOverrideColor(l, 2, QEL_EGUI_LBC_ICON_HIGHLIGHT));
+	GUIListBoxSetItemOverrideColorByIndex(l, 0, 0x0A0B0C0Du);
+	EXPECT_EQ(GUIListBoxGetItemOverrideColor(l, 0, QEL_EGUI_LBC_TEXT), 0x0A0B0C0Du);
+	GUIListBoxClearItemOverrideColorByIndex(l, 0);
+	EXPECT_FALSE(GUIListBoxHasItemOverrideColor(l, 0, QEL_EGUI_LBC_TEXT));
+	EXPECT_EQ(GUIListBoxGetItemDefaultColor(l, QEL_EGUI_LBC_TEXT),
+		GUISkinGetColor(GUIEnvironmentGetSkin(env), QEL_EGDC_BUTTON_TEXT));
+
+	checkFlags<QelGUIListBox>(l, {{GUIListBoxSetAutoScrollEnabled, GUIListBoxIsAutoScrollEnabled, true}});
+	GUIListBoxSetDrawBackground(l, false);
+	EXPECT_TRUE(has(saved(e), "DrawBack", "false"));
+	GUIListBoxSetSpriteBank(l, GUIEnvironmentAddEmptySpriteBankByPath(env, path("icons")));
+	GUIElementDraw(e);
+	GUIListBoxRemoveItem(l, 0);
+	EXPECT_EQ(GUIListBoxGetItemCount(l), 2u);
+	GUIListBoxClear(l);
+	EXPECT_EQ(GUIListBoxGetItemCount(l), 0u);
+	EXPECT_EQ(GUIListBoxGetSelected(l), -1);
 }

@@ -7,6 +7,7 @@
 #include "gui/IGUICheckBox.h"
 #include "gui/IGUIScrollBar.h"
 #include "gui/IGUIEditBox.h"
+#include "gui/IGUIListBox.h"
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
 
@@ -35,6 +36,8 @@ TEST(GuiControlScreens, EachKindDrawsInItsRectangleWithTheSkinsColours)
 			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_SCROLLBAR), R); }},
 		{"edit box", [&](IGUIEnvironment* e) { return e->addEditBox(L"text", R, true, 0); }, {130, 45},
 			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_EDITABLE), R); }},
+		{"list box", [&](IGUIEnvironment* e) { return e->addListBox(R, 0, -1, true); }, {130, 50},
+			[&](IGUISkin* s) { s->draw3DSunkenPane(0, s->getColor(EGDC_3D_HIGH_LIGHT), true, true, R); }},
 		{"check box", [&](IGUIEnvironment* e) { return e->addCheckBox(false, R, 0, -1, L"Box"); }, {R.UpperLeftCorner.X + 4, 45},
 			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_EDITABLE), R); }},
 	};

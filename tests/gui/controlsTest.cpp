@@ -8,6 +8,7 @@
 #include "gui/CGUICheckBox.h"
 #include "gui/CGUIScrollBar.h"
 #include "gui/IGUIEditBox.h"
+#include "gui/CGUIListBox.h"
 #include "os/qelClock.h"
 #include "gui/IGUISpriteBank.h"
 #include "io/CAttributes.h"
@@ -480,6 +481,142 @@ TEST_F(GuiControls, ScrollBarRangesStepsAndDrawing)
 	EXPECT_TRUE(sent().empty());
 }
 
+// --- list box --------------------------------------------------------------------------------
+
+TEST_F(GuiControls, ListBoxSelectsByMouseKeysAndTyping)
+{
+	using Steps = std::function<void(GuiControls&, CGUIListBox*, s32 /* y of item 0's middle */, s32 /* item height */)>;
+	struct Case
+	{
+		const char* name;
+		Steps steps;
+		std::vector<EGUIEventType> sent;
+		s32 selected;
+	} cases[] = {
+		{"click", [](GuiControls& f, CGUIListBox*, s32 y, s32 h) { f.click(50, y + h); }, {GUI_LISTBOX_CHANGED}, 1},
+		{"click twice", [](GuiControls& f, CGUIListBox*, s32 y, s32 h) { f.click(50, y + h); f.click(50, y + h); },
+			{GUI_LISTBOX_CHANGED, GUI_LISTBOX_SELECTED_AGAIN}, 1},
+		{"drag then release", [](GuiControls& f, CGUIListBox*, s32 y, s32 h) {
+			f.mouse(MOUSE_LEFT_DOWN, 50, y);
+			f.drag(50, y + h);
+			f.drag(50, y + 2 * h);
+			f.mouse(MOUSE_LEFT_UP, 50, y + 2 * h);
+		}, {GUI_LISTBOX_CHANGED}, 2},
+		{"below the last item", [](GuiControls& f, CGUIListBox*, s32, s32) { f.click(50, 105); }, {}, -1},
+		{"down from none", [](GuiControls& f, CGUIListBox* l, s32, s32) { f.env->setFocus(l); f.key(KEY_DOWN); },
+			{GUI_LISTBOX_CHANGED}, 0},
+		{"up at the first", [](GuiControls& f, CGUIListBox* l, s32, s32) {
+			l->setSelected(0);
+			f.env->setFocus(l);
+			f.key(KEY_UP);
+		}, {}, 0},
+		{"end, home", [](GuiControls& f, CGUIListBox* l, s32, s32) {
+			f.env->setFocus(l);
+			f.key(KEY_END);
+			f.key(KEY_HOME);
+		}, {GUI_LISTBOX_CHANGED, GUI_LISTBOX_CHANGED}, 0},
+		{"page down is clamped", [](GuiControls& f, CGUIListBox* l, s32, s32) { f.env->setFocus(l); f.key(KEY_NEXT); },
+			{GUI_LISTBOX_CHANGED}, 4},
+		{"return released", [](GuiControls& f, CGUIListBox* l, s32, s32) { f.env->setFocus(l); f.keyUp(KEY_RETURN); },
+			{GUI_LISTBOX_SELECTED_AGAIN}, -1},
+		{"typing a prefix", [](GuiControls& f, CGUIListBox* l, s32, s32) {
+			f.env->setFocus(l);
+			f.type(L'B');
+			f.type(L'o');
+		}, {GUI_LISTBOX_CHANGED, GUI_LISTBOX_CHANGED}, 4},
+		{"the same letter later moves on", [](GuiControls& f, CGUIListBox* l, s32, s32) {
+			f.env->setFocus(l);
+			f.type(L'b');
+			os::Clock::setTime(600);
+			f.type(L'b');
+		}, {GUI_LISTBOX_CHANGED, GUI_LISTBOX_CHANGED}, 2},
+		{"no match", [](GuiControls& f, CGUIListBox* l, s32, s32) { f.env->setFocus(l); f.type(L'z'); }, {}, -1},
+		{"disabled", [](GuiControls& f, CGUIListBox* l, s32 y, s32) { l->setEnabled(false); f.click(50, y); }, {}, -1},
+	};
+	for (const Case& c : cases)
+	{
+		os::Clock::setTime(0);
+		CGUIListBox* list = static_cast<CGUIListBox*>(env->addListBox(core::recti(10, 10, 110, 110), parent, -1, true));
+		for (const wchar_t* item : {L"apple", L"banana", L"blueberry", L"cherry", L"boat"})
+			list->addItem(item);
+		const s32 h = list->getItemHeight();
+		ASSERT_GT(h, 0);
+		sent();
+		c.steps(*this, list, 11 + h / 2, h);
+		EXPECT_EQ(sent(), c.sent) << c.name;
+		EXPECT_EQ(list->getSelected(), c.selected) << c.name;
+		list->remove();
+		env->removeFocus(env->getFocus());
+	}
+}
+
+TEST_F(GuiControls, ListBoxItemsIndicesAndScrolling)
+{
+	CGUIListBox* list = static_cast<CGUIListBox*>(env->addListBox(core::recti(10, 10, 110, 60), parent));
+	for (int i = 0; i < 20; ++i)
+		list->addItem(core::stringw(i).c_str(), i % 3 ? -1 : i);
+	EXPECT_EQ(list->getItemCount(), 20u);
+	EXPECT_TRUE(list->getScrollBar()->isVisible());
+	// Out-of-range indices give safe answers.
+	EXPECT_EQ(list->getListItem(20), nullptr);
+	EXPECT_EQ(list->getIcon(99), -1);
+	EXPECT_EQ(list->getIcon(3), 3);
+	list->removeItem(20);
+	list->swapItems(0, 20);
+	list->setItem(20, L"x", 0);
+	list->setItemOverrideColor(20, video::SColor(1));
+	EXPECT_FALSE(list->hasItemOverrideColor(20, EGUI_LBC_TEXT));
+	EXPECT_FALSE(list->hasItemOverrideColor(0, (EGUI_LISTBOX_COLOR)9));
+	list->setSelected(25);
+	EXPECT_EQ(list->getSelected(), -1);
+	EXPECT_EQ(list->insertItem(500, L"last", -1), 20);
+	EXPECT_EQ(list->getItemAt(5, 5), -1);
+	EXPECT_EQ(list->getItemAt(50, 12), 0);
+	// The selection follows its item, and removing the selected item selects none.
+	list->setSelected(5);
+	list->removeItem(2);
+	EXPECT_EQ(list->getSelected(), 4);
+	list->insertItem(0, L"first", -1);
+	EXPECT_EQ(list->getSelected(), 5);
+	list->removeItem(5);
+	EXPECT_EQ(list->getSelected(), -1);
+	list->setSelected(L"7");
+	EXPECT_STREQ(list->getListItem((u32)list->getSelected()), L"7");
+	list->swapItems(0, 1);
+	EXPECT_STREQ(list->getListItem(0), L"0");
+	// Colours: one kind or all of them, cleared again.
+	list->setItemOverrideColor(1, EGUI_LBC_ICON, video::SColor(255, 1, 2, 3));
+	EXPECT_TRUE(list->hasItemOverrideColor(1, EGUI_LBC_ICON));
+	EXPECT_FALSE(list->hasItemOverrideColor(1, EGUI_LBC_TEXT));
+	EXPECT_EQ(list->getItemOverrideColor(1, EGUI_LBC_ICON), video::SColor(255, 1, 2, 3));
+	list->clearItemOverrideColor(1, EGUI_LBC_ICON);
+	EXPECT_EQ(list->getItemOverrideColor(1, EGUI_LBC_ICON), video::SColor(0));
+	EXPECT_EQ(list->getItemDefaultColor(EGUI_LBC_TEXT_HIGHLIGHT), env->getSkin()->getColor(EGDC_HIGH_LIGHT_TEXT));
+	// Selecting the last item scrolls it into view; the wheel scrolls by half an item.
+	env->setFocus(list);
+	key(KEY_END);
+	const s32 bottom = list->getScrollBar()->getPos();
+	EXPECT_GT(bottom, 0);
+	wheel(50, 30, 1);
+	EXPECT_EQ(list->getScrollBar()->getPos(), bottom - list->getItemHeight() / 2);
+	// Its own scroll bar's events stay inside the list.
+	sent();
+	list->getScrollBar()->setPos(0);
+	key(KEY_HOME);
+	EXPECT_EQ(sent(), std::vector<EGUIEventType>{GUI_LISTBOX_CHANGED});
+	// Drawing draws only the items in view, and removing items while drawn is safe.
+	driver->clearLog();
+	list->draw();
+	const size_t full = glyphs().size();
+	EXPECT_LT(full, 40u);
+	list->clear();
+	EXPECT_FALSE(list->getScrollBar()->isVisible());
+	driver->clearLog();
+	list->draw();
+	EXPECT_EQ(glyphs().size(), 0u);
+	EXPECT_EQ(list->getSelected(), -1);
+}
+
 // --- every control: made by name, saved, loaded and saved again ------------------------------
 
 TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
@@ -538,6 +675,16 @@ TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
 			},
 			{"Border", "Background", "OverrideColorEnabled", "OverrideColor", "MaxChars", "WordWrap", "MultiLine",
 				"AutoScroll", "PasswordBox", "PasswordChar", "HTextAlign", "VTextAlign"}},
+		{"listBox",
+			[](IGUIElement* e) {
+				IGUIListBox* l = static_cast<IGUIListBox*>(e);
+				l->addItem(L"one");
+				l->addItem(L"two", 3);
+				l->setItemOverrideColor(1, EGUI_LBC_TEXT, video::SColor(255, 9, 9, 9));
+				l->setDrawBackground(true);
+			},
+			{"DrawBack", "MoveOverSelect", "AutoScroll", "ItemCount", "text0", "text1", "UseColText1", "ColText1",
+				"UseColTextHl0", "ColIconHl1"}},
 		{"editBox", [](IGUIElement* e) { static_cast<IGUIEditBox*>(e)->setMultiLine(true); static_cast<IGUIEditBox*>(e)->setWordWrap(true); }, {"MultiLine"}},
 	};
 	for (const Case& c : cases)
