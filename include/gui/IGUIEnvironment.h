@@ -42,6 +42,7 @@ class IGUICheckBox;
 class IGUIScrollBar;
 class IGUIEditBox;
 class IGUIListBox;
+class IGUIWindow;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -114,6 +115,10 @@ public:
 	//! A button with a caption and a tool tip.
 	virtual IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		const wchar_t* text = 0, const wchar_t* tooltiptext = 0) = 0;
+
+	//! A window; a modal one stands on a modal screen of its own under parent.
+	virtual IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal = false, const wchar_t* text = 0,
+		IGUIElement* parent = 0, s32 id = -1) = 0;
 
 	//! A screen that keeps the focus among its children (owned by its parent).
 	virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;

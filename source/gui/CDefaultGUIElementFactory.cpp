@@ -8,6 +8,7 @@
 #include "gui/IGUIScrollBar.h"
 #include "gui/IGUIEditBox.h"
 #include "gui/IGUIListBox.h"
+#include "gui/IGUIWindow.h"
 #include "os/qelLog.h"
 
 #include <cstring>
@@ -43,6 +44,8 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addEditBox(0, core::rect<s32>(0, 0, 100, 20), true, parent);
 	case EGUIET_LIST_BOX:
 		return Environment->addListBox(Placeholder, parent);
+	case EGUIET_WINDOW:
+		return Environment->addWindow(Placeholder, false, 0, parent);
 	case EGUIET_STATIC_TEXT:
 		return Environment->addStaticText(0, Placeholder, false, true, parent);
 	case EGUIET_ELEMENT:

@@ -21,6 +21,7 @@
 #include "gui/CGUIScrollBar.h"
 #include "gui/CGUIEditBox.h"
 #include "gui/CGUIListBox.h"
+#include "gui/CGUIWindow.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
 #include "IOSOperator.h"
@@ -656,6 +657,19 @@ IGUIButton* CGUIEnvironment::addButton(const core::rect<s32>& rectangle, IGUIEle
 		button->setToolTipText(tooltiptext);
 	button->drop();
 	return button;
+}
+
+IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>& rectangle, bool modal, const wchar_t* text,
+	IGUIElement* parent, s32 id)
+{
+	parent = parent ? parent : this;
+	if (modal)
+		parent = addModalScreen(parent);
+	IGUIWindow* win = new CGUIWindow(this, parent, id, rectangle);
+	if (text)
+		win->setText(text);
+	win->drop();
+	return win;
 }
 
 IGUIScrollBar* CGUIEnvironment::addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent,

@@ -46,6 +46,8 @@ public:
 	IGUIElement* getRootGUIElement() override;
 	IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		const wchar_t* text = 0, const wchar_t* tooltiptext = 0) override;
+	IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal = false, const wchar_t* text = 0,
+		IGUIElement* parent = 0, s32 id = -1) override;
 	IGUIElement* addModalScreen(IGUIElement* parent) override;
 	IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
 		s32 id = -1) override;

@@ -339,3 +339,28 @@ TEST_F(GuiControlFamilies, ListBox)
 	EXPECT_EQ(GUIListBoxGetItemCount(l), 0u);
 	EXPECT_EQ(GUIListBoxGetSelected(l), -1);
 }
+
+TEST_F(GuiControlFamilies, Window)
+{
+	const QelRecti r = R(20, 30, 320, 230);
+	QelGUIWindow* w = GUIEnvironmentAddWindow(env, &r, false, L"title", parent, 43);
+	QelGUIElement* e = reinterpret_cast<QelGUIElement*>(w);
+	checkAdded(e, parent, 43, QEL_EGUIET_WINDOW, L"title", r);
+	QelGUIWindow* modal = GUIEnvironmentAddWindow(env, &r, true, nullptr, nullptr, -1);
+	QelGUIElement* screen = GUIElementGetParent(reinterpret_cast<QelGUIElement*>(modal));
+	EXPECT_EQ(GUIElementGetType(screen), QEL_EGUIET_MODAL_SCREEN);
+	EXPECT_EQ(GUIElementGetParent(screen), root);
+
+	QelGUIButton* close = GUIWindowGetCloseButton(w);
+	ASSERT_NE(close, nullptr);
+	EXPECT_NE(close, GUIWindowGetMinimizeButton(w));
+	EXPECT_NE(GUIWindowGetMinimizeButton(w), GUIWindowGetMaximizeButton(w));
+	EXPECT_EQ(GUIElementGetParent(reinterpret_cast<QelGUIElement*>(close)), e);
+	checkFlags<QelGUIWindow>(w, {
+		{GUIWindowSetDraggable, GUIWindowIsDraggable, true},
+		{GUIWindowSetDrawTitlebar, GUIWindowGetDrawTitlebar, true},
+		{GUIWindowSetDrawBackground, GUIWindowGetDrawBackground, true},
+	});
+	// without a background the client area is the whole window
+	EXPECT_TRUE(same(GUIWindowGetClientRect(w), R(0, 0, 300, 200)));
+}

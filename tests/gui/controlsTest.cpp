@@ -9,6 +9,7 @@
 #include "gui/CGUIScrollBar.h"
 #include "gui/IGUIEditBox.h"
 #include "gui/CGUIListBox.h"
+#include "gui/CGUIWindow.h"
 #include "os/qelClock.h"
 #include "gui/IGUISpriteBank.h"
 #include "io/CAttributes.h"
@@ -617,6 +618,108 @@ TEST_F(GuiControls, ListBoxItemsIndicesAndScrolling)
 	EXPECT_EQ(list->getSelected(), -1);
 }
 
+// --- window ----------------------------------------------------------------------------------
+
+TEST_F(GuiControls, WindowDragsClosesAndBecomesActive)
+{
+	const s32 bw = env->getSkin()->getSize(EGDS_WINDOW_BUTTON_WIDTH);
+	// the close button's middle on a window at (50, 50) 200 wide
+	const core::position2di close(50 + 200 - bw - 4 + bw / 2, 50 + 3 + bw / 2);
+	struct Case
+	{
+		const char* name;
+		bool draggable, keepOpen;
+		std::function<void(GuiControls&)> steps;
+		std::vector<EGUIEventType> sent;
+		core::position2di corner;
+		bool open;
+	} cases[] = {
+		{"dragged", true, false,
+			[](GuiControls& f) {
+				f.mouse(MOUSE_LEFT_DOWN, 100, 55);
+				f.drag(130, 75);
+				f.drag(140, 85);
+				f.mouse(MOUSE_LEFT_UP, 140, 85);
+				f.drag(300, 300, false);
+			},
+			{}, {90, 80}, true},
+		{"not draggable", false, false,
+			[](GuiControls& f) {
+				f.mouse(MOUSE_LEFT_DOWN, 100, 55);
+				f.drag(130, 75);
+			},
+			{}, {50, 50}, true},
+		{"dragged out of the parent stays", true, false,
+			[](GuiControls& f) {
+				f.mouse(MOUSE_LEFT_DOWN, 100, 55);
+				f.drag(700, 75);
+			},
+			{}, {50, 50}, true},
+		{"closed", true, false, [&](GuiControls& f) { f.click(close.X, close.Y); }, {GUI_CLOSED}, {50, 50}, false},
+		{"the parent keeps it open", true, true, [&](GuiControls& f) { f.click(close.X, close.Y); }, {GUI_CLOSED},
+			{50, 50}, true},
+	};
+	for (const Case& c : cases)
+	{
+		IGUIWindow* w = env->addWindow(core::recti(50, 50, 250, 200), false, L"Title", parent, 4);
+		w->grab();
+		w->setDraggable(c.draggable);
+		// the probe passes GUI_CLOSED on to the root, which asks the host
+		struct Keeper : IEventReceiver
+		{
+			bool keep = false;
+			bool OnEvent(const SEvent& e) override { return keep && e.type == EVENT_GUI && e.gui.kind == GUI_CLOSED; }
+		} keeper;
+		keeper.keep = c.keepOpen;
+		env->setUserEventReceiver(&keeper);
+		sent();
+		c.steps(*this);
+		EXPECT_EQ(sent(), c.sent) << c.name;
+		EXPECT_EQ(w->getAbsolutePosition().UpperLeftCorner, c.corner) << c.name;
+		EXPECT_EQ(w->getParent() != nullptr, c.open) << c.name;
+		env->setUserEventReceiver(0);
+		w->remove();
+		w->drop();
+		env->removeFocus(env->getFocus());
+	}
+}
+
+TEST_F(GuiControls, WindowComesToTheFrontAndDrawsItsTitle)
+{
+	IGUISkin* skin = env->getSkin();
+	CGUIWindow* a = static_cast<CGUIWindow*>(env->addWindow(core::recti(10, 10, 210, 110), false, L"A", parent));
+	CGUIWindow* b = static_cast<CGUIWindow*>(env->addWindow(core::recti(100, 50, 300, 150), false, L"B", parent));
+	IGUIButton* inside = env->addButton(core::recti(10, 30, 60, 50), a);
+	click(20, 45);  // a part of a that b does not cover: its button
+	EXPECT_EQ(env->getFocus(), inside);
+	EXPECT_TRUE(a->isActive());
+	EXPECT_EQ(*parent->getChildList().getLast(), a);
+	env->setFocus(b);
+	EXPECT_FALSE(a->isActive());
+	EXPECT_TRUE(b->isActive());
+	EXPECT_EQ(*parent->getChildList().getLast(), b);
+	// The client area lies inside the frame, below the title bar.
+	const core::recti client = a->getClientRect();
+	EXPECT_GT(client.UpperLeftCorner.Y, 0);
+	EXPECT_LE(client.LowerRightCorner.X, 200);
+	a->setDrawBackground(false);
+	EXPECT_EQ(a->getClientRect(), core::recti(0, 0, 200, 100));
+	// The caption in the active colour; the close button is the only visible title button.
+	driver->clearLog();
+	b->draw();
+	bool caption = false;
+	for (const auto& g : glyphs())
+		caption |= g.Color == skin->getColor(EGDC_ACTIVE_CAPTION);
+	EXPECT_TRUE(caption);
+	EXPECT_TRUE(b->getCloseButton()->isVisible());
+	EXPECT_FALSE(b->getMinimizeButton()->isVisible());
+	EXPECT_FALSE(b->getMaximizeButton()->isVisible());
+	// A modal window stands on a modal screen of its own.
+	IGUIWindow* modal = env->addWindow(core::recti(0, 0, 50, 50), true, 0, parent);
+	EXPECT_EQ(modal->getParent()->getType(), EGUIET_MODAL_SCREEN);
+	EXPECT_EQ(modal->getParent()->getParent(), parent);
+}
+
 // --- every control: made by name, saved, loaded and saved again ------------------------------
 
 TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
@@ -685,6 +788,15 @@ TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
 			},
 			{"DrawBack", "MoveOverSelect", "AutoScroll", "ItemCount", "text0", "text1", "UseColText1", "ColText1",
 				"UseColTextHl0", "ColIconHl1"}},
+		{"window",
+			[](IGUIElement* e) {
+				IGUIWindow* w = static_cast<IGUIWindow*>(e);
+				w->setText(L"Caption");
+				w->setDraggable(false);
+				w->setDrawTitlebar(false);
+				w->getMinimizeButton()->setVisible(true);
+			},
+			{"IsDraggable", "DrawBackground", "DrawTitlebar", "IsCloseVisible", "IsMinVisible", "IsRestoreVisible"}},
 		{"editBox", [](IGUIElement* e) { static_cast<IGUIEditBox*>(e)->setMultiLine(true); static_cast<IGUIEditBox*>(e)->setWordWrap(true); }, {"MultiLine"}},
 	};
 	for (const Case& c : cases)
