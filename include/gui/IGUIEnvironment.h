@@ -43,6 +43,7 @@ class IGUIScrollBar;
 class IGUIEditBox;
 class IGUIListBox;
 class IGUIWindow;
+class IGUIImage;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -126,6 +127,14 @@ public:
 	//! A horizontal or vertical scroll bar.
 	virtual IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
 		s32 id = -1) = 0;
+
+	//! An image of a texture's size with its upper-left corner at pos.
+	virtual IGUIImage* addImage(video::ITexture* image, core::position2di pos, bool useAlphaChannel = true,
+		IGUIElement* parent = 0, s32 id = -1, const wchar_t* text = 0) = 0;
+
+	//! An image element without a texture yet.
+	virtual IGUIImage* addImage(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		const wchar_t* text = 0, bool useAlphaChannel = true) = 0;
 
 	//! A check box with its caption.
 	virtual IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = 0,

@@ -9,6 +9,7 @@
 #include "gui/IGUIEditBox.h"
 #include "gui/IGUIListBox.h"
 #include "gui/IGUIWindow.h"
+#include "gui/IGUIImage.h"
 #include "os/qelLog.h"
 
 #include <cstring>
@@ -46,6 +47,8 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addListBox(Placeholder, parent);
 	case EGUIET_WINDOW:
 		return Environment->addWindow(Placeholder, false, 0, parent);
+	case EGUIET_IMAGE:
+		return Environment->addImage(Placeholder, parent);
 	case EGUIET_STATIC_TEXT:
 		return Environment->addStaticText(0, Placeholder, false, true, parent);
 	case EGUIET_ELEMENT:

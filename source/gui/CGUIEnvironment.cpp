@@ -22,6 +22,8 @@
 #include "gui/CGUIEditBox.h"
 #include "gui/CGUIListBox.h"
 #include "gui/CGUIWindow.h"
+#include "gui/CGUIImage.h"
+#include "video/ITexture.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
 #include "IOSOperator.h"
@@ -678,6 +680,33 @@ IGUIScrollBar* CGUIEnvironment::addScrollBar(bool horizontal, const core::rect<s
 	IGUIScrollBar* bar = new CGUIScrollBar(horizontal, this, parent ? parent : this, id, rectangle);
 	bar->drop();
 	return bar;
+}
+
+IGUIImage* CGUIEnvironment::addImage(video::ITexture* image, core::position2di pos, bool useAlphaChannel,
+	IGUIElement* parent, s32 id, const wchar_t* text)
+{
+	core::dimension2di size(0, 0);
+	if (image)
+		size = core::dimension2di((s32)image->getSourceSize().Width, (s32)image->getSourceSize().Height);
+	IGUIImage* img = new CGUIImage(this, parent ? parent : this, id,
+		core::rect<s32>(pos, core::position2di(pos.X + size.Width, pos.Y + size.Height)));
+	if (text)
+		img->setText(text);
+	img->setUseAlphaChannel(useAlphaChannel);
+	img->setImage(image);
+	img->drop();
+	return img;
+}
+
+IGUIImage* CGUIEnvironment::addImage(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	const wchar_t* text, bool useAlphaChannel)
+{
+	IGUIImage* img = new CGUIImage(this, parent ? parent : this, id, rectangle);
+	if (text)
+		img->setText(text);
+	img->setUseAlphaChannel(useAlphaChannel);
+	img->drop();
+	return img;
 }
 
 IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent,

@@ -51,6 +51,10 @@ public:
 	IGUIElement* addModalScreen(IGUIElement* parent) override;
 	IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
 		s32 id = -1) override;
+	IGUIImage* addImage(video::ITexture* image, core::position2di pos, bool useAlphaChannel = true,
+		IGUIElement* parent = 0, s32 id = -1, const wchar_t* text = 0) override;
+	IGUIImage* addImage(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		const wchar_t* text = 0, bool useAlphaChannel = true) override;
 	IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		const wchar_t* text = 0) override;
 	IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,

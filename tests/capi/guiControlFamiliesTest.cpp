@@ -364,3 +364,33 @@ TEST_F(GuiControlFamilies, Window)
 	// without a background the client area is the whole window
 	EXPECT_TRUE(same(GUIWindowGetClientRect(w), R(0, 0, 300, 200)));
 }
+
+TEST_F(GuiControlFamilies, Image)
+{
+	QelDriver* driver = DeviceGetVideoDriver(device);
+	const QelDimension2du size = {16, 8};
+	QelTexture* t = DriverAddTextureBySize(driver, &size, path("pic.png"), QEL_COLOR_A8R8G8B8);
+	const QelVector2di at = {7, 9};
+	QelGUIImage* byTexture = GUIEnvironmentAddImageByTexture(env, t, &at, false, parent, 47, L"caption");
+	QelGUIElement* e = reinterpret_cast<QelGUIElement*>(byTexture);
+	EXPECT_EQ(GUIElementGetParent(e), parent);
+	EXPECT_EQ(GUIElementGetID(e), 47);
+	EXPECT_STREQ(GUIElementGetText(e), L"caption");
+	EXPECT_EQ(GUIImageGetImage(byTexture), t);
+	EXPECT_FALSE(GUIImageIsAlphaChannelUsed(byTexture));
+	EXPECT_EQ(GUIElementGetRelativePosition(e).UpperLeftCorner.X, 7);
+	EXPECT_EQ(GUIElementGetRelativePosition(e).UpperLeftCorner.Y, 9);
+
+	const QelRecti r = R(2, 4, 42, 84);
+	QelGUIImage* img = GUIEnvironmentAddImage(env, &r, nullptr, 53, L"empty", true);
+	checkAdded(reinterpret_cast<QelGUIElement*>(img), root, 53, QEL_EGUIET_IMAGE, L"empty", r);
+	EXPECT_EQ(GUIImageGetImage(img), nullptr);
+	GUIImageSetImage(img, t);
+	EXPECT_EQ(GUIImageGetImage(img), t);
+	GUIImageSetColor(img, 0x80FF4020u);
+	EXPECT_EQ(GUIImageGetColor(img), 0x80FF4020u);
+	checkFlags<QelGUIImage>(img, {
+		{GUIImageSetUseAlphaChannel, GUIImageIsAlphaChannelUsed, true},
+		{GUIImageSetScaleImage, GUIImageIsImageScaled, false},
+	});
+}

@@ -9,6 +9,7 @@
 #include "gui/IGUIEditBox.h"
 #include "gui/IGUIListBox.h"
 #include "gui/IGUIWindow.h"
+#include "gui/IGUIImage.h"
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
 
@@ -41,6 +42,8 @@ TEST(GuiControlScreens, EachKindDrawsInItsRectangleWithTheSkinsColours)
 			[&](IGUISkin* s) { s->draw3DSunkenPane(0, s->getColor(EGDC_3D_HIGH_LIGHT), true, true, R); }},
 		{"window", [&](IGUIEnvironment* e) { return e->addWindow(R, false, 0, 0); }, {80, 55},
 			[&](IGUISkin* s) { s->draw3DWindowBackground(0, true, s->getColor(EGDC_INACTIVE_BORDER), R); }},
+		{"image", [&](IGUIEnvironment* e) { return e->addImage(R); }, {80, 45},
+			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_3D_DARK_SHADOW), R); }},
 		{"check box", [&](IGUIEnvironment* e) { return e->addCheckBox(false, R, 0, -1, L"Box"); }, {R.UpperLeftCorner.X + 4, 45},
 			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_EDITABLE), R); }},
 	};

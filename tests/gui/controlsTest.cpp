@@ -10,6 +10,7 @@
 #include "gui/IGUIEditBox.h"
 #include "gui/CGUIListBox.h"
 #include "gui/CGUIWindow.h"
+#include "gui/IGUIImage.h"
 #include "os/qelClock.h"
 #include "gui/IGUISpriteBank.h"
 #include "io/CAttributes.h"
@@ -720,6 +721,36 @@ TEST_F(GuiControls, WindowComesToTheFrontAndDrawsItsTitle)
 	EXPECT_EQ(modal->getParent()->getParent(), parent);
 }
 
+// --- image -----------------------------------------------------------------------------------
+
+TEST_F(GuiControls, ImageDrawsItsTextureOrAnEmptyPane)
+{
+	guitest::CSizedTexture* texture = new guitest::CSizedTexture("t", core::dimension2du(30, 20));
+	IGUIImage* img = env->addImage(texture, core::position2di(40, 50), false, parent, 2, L"pic");
+	texture->drop();
+	EXPECT_EQ(img->getAbsolutePosition(), core::recti(40, 50, 70, 70));
+	EXPECT_EQ(img->getImage(), texture);
+	EXPECT_FALSE(img->isAlphaChannelUsed());
+	img->setColor(video::SColor(255, 40, 50, 60));
+	driver->clearLog();
+	img->draw();
+	ASSERT_EQ(driver->Draws.size(), 1u);
+	EXPECT_EQ(driver->Draws[0].Texture, texture);
+	EXPECT_EQ(driver->Draws[0].Start2D, core::position2di(40, 50));
+	EXPECT_EQ(driver->Draws[0].Color, video::SColor(255, 40, 50, 60));
+	EXPECT_EQ(driver->Draws[0].Rect, core::recti(0, 0, 30, 20));
+	// Without a texture, an empty dark pane.
+	img->setImage(0);
+	driver->clearLog();
+	img->draw();
+	ASSERT_EQ(driver->Draws.size(), 1u);
+	EXPECT_EQ(driver->Draws[0].Kind, CRecordingDriver::DrawKind::Rectangle2D);
+	EXPECT_EQ(driver->Draws[0].Color, env->getSkin()->getColor(EGDC_3D_DARK_SHADOW));
+	IGUIImage* empty = env->addImage(core::recti(1, 2, 3, 4), 0, -1, 0, false);
+	EXPECT_EQ(empty->getParent(), root());
+	EXPECT_EQ(empty->getImage(), nullptr);
+}
+
 // --- every control: made by name, saved, loaded and saved again ------------------------------
 
 TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
@@ -797,6 +828,14 @@ TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
 				w->getMinimizeButton()->setVisible(true);
 			},
 			{"IsDraggable", "DrawBackground", "DrawTitlebar", "IsCloseVisible", "IsMinVisible", "IsRestoreVisible"}},
+		{"image",
+			[](IGUIElement* e) {
+				IGUIImage* i = static_cast<IGUIImage*>(e);
+				i->setColor(video::SColor(128, 1, 2, 3));
+				i->setScaleImage(true);
+				i->setUseAlphaChannel(false);
+			},
+			{"Texture", "UseAlphaChannel", "Color", "ScaleImage"}},
 		{"editBox", [](IGUIElement* e) { static_cast<IGUIEditBox*>(e)->setMultiLine(true); static_cast<IGUIEditBox*>(e)->setWordWrap(true); }, {"MultiLine"}},
 	};
 	for (const Case& c : cases)
