@@ -124,6 +124,11 @@ public:
 	//! A screen that keeps the focus among its children (owned by its parent).
 	virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;
 
+	//! A message box centred in parent: caption, wrapped text, optional icon and the buttons of
+	//! flags (1 OK, 2 cancel, 4 yes, 8 no); a modal one stands on a modal screen of its own.
+	virtual IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text = 0, bool modal = true,
+		s32 flags = 1, IGUIElement* parent = 0, s32 id = -1, video::ITexture* image = 0) = 0;
+
 	//! A horizontal or vertical scroll bar.
 	virtual IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
 		s32 id = -1) = 0;

@@ -49,6 +49,8 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addWindow(Placeholder, false, 0, parent);
 	case EGUIET_IMAGE:
 		return Environment->addImage(Placeholder, parent);
+	case EGUIET_MESSAGE_BOX:
+		return Environment->addMessageBox(0, 0, false, 1, parent);
 	case EGUIET_STATIC_TEXT:
 		return Environment->addStaticText(0, Placeholder, false, true, parent);
 	case EGUIET_ELEMENT:

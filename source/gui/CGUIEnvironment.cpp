@@ -23,6 +23,7 @@
 #include "gui/CGUIListBox.h"
 #include "gui/CGUIWindow.h"
 #include "gui/CGUIImage.h"
+#include "gui/CGUIMessageBox.h"
 #include "video/ITexture.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
@@ -672,6 +673,19 @@ IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>& rectangle, bool mo
 		win->setText(text);
 	win->drop();
 	return win;
+}
+
+IGUIWindow* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_t* text, bool modal, s32 flags,
+	IGUIElement* parent, s32 id, video::ITexture* image)
+{
+	parent = parent ? parent : this;
+	if (modal)
+		parent = addModalScreen(parent);
+	const core::rect<s32> r = parent->getAbsolutePosition();
+	IGUIWindow* box = new CGUIMessageBox(this, caption, text, flags, parent, id,
+		core::rect<s32>(0, 0, r.getWidth(), r.getHeight()), image);
+	box->drop();
+	return box;
 }
 
 IGUIScrollBar* CGUIEnvironment::addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent,

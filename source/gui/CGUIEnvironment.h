@@ -49,6 +49,8 @@ public:
 	IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal = false, const wchar_t* text = 0,
 		IGUIElement* parent = 0, s32 id = -1) override;
 	IGUIElement* addModalScreen(IGUIElement* parent) override;
+	IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text = 0, bool modal = true, s32 flags = 1,
+		IGUIElement* parent = 0, s32 id = -1, video::ITexture* image = 0) override;
 	IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
 		s32 id = -1) override;
 	IGUIImage* addImage(video::ITexture* image, core::position2di pos, bool useAlphaChannel = true,

@@ -394,3 +394,24 @@ TEST_F(GuiControlFamilies, Image)
 		{GUIImageSetScaleImage, GUIImageIsImageScaled, false},
 	});
 }
+
+TEST_F(GuiControlFamilies, MessageBox)
+{
+	QelGUIWindow* box = GUIEnvironmentAddMessageBox(env, L"caption", L"message", false, 2 | 8, parent, 59, nullptr);
+	QelGUIElement* e = reinterpret_cast<QelGUIElement*>(box);
+	ASSERT_NE(box, nullptr);
+	EXPECT_EQ(GUIElementGetParent(e), parent);
+	EXPECT_EQ(GUIElementGetID(e), 59);
+	EXPECT_EQ(GUIElementGetType(e), QEL_EGUIET_MESSAGE_BOX);
+	EXPECT_STREQ(GUIElementGetText(e), L"caption");
+	const std::string file = saved(e);
+	EXPECT_TRUE(has(file, "OkayButton", "false"));
+	EXPECT_TRUE(has(file, "CancelButton", "true"));
+	EXPECT_TRUE(has(file, "YesButton", "false"));
+	EXPECT_TRUE(has(file, "NoButton", "true"));
+	EXPECT_TRUE(has(file, "MessageText", "message"));
+	QelGUIWindow* modal = GUIEnvironmentAddMessageBox(env, L"m", nullptr, true, 1, nullptr, -1, nullptr);
+	QelGUIElement* screen = GUIElementGetParent(reinterpret_cast<QelGUIElement*>(modal));
+	EXPECT_EQ(GUIElementGetType(screen), QEL_EGUIET_MODAL_SCREEN);
+	EXPECT_EQ(GUIElementGetParent(screen), root);
+}

@@ -11,6 +11,7 @@
 #include "gui/CGUIListBox.h"
 #include "gui/CGUIWindow.h"
 #include "gui/IGUIImage.h"
+#include "gui/CGUIMessageBox.h"
 #include "os/qelClock.h"
 #include "gui/IGUISpriteBank.h"
 #include "io/CAttributes.h"
@@ -751,6 +752,125 @@ TEST_F(GuiControls, ImageDrawsItsTextureOrAnEmptyPane)
 	EXPECT_EQ(empty->getImage(), nullptr);
 }
 
+// --- message box -----------------------------------------------------------------------------
+
+TEST_F(GuiControls, MessageBoxLayoutAndFocus)
+{
+	IGUISkin* skin = env->getSkin();
+	CGUIMessageBox* box = static_cast<CGUIMessageBox*>(
+		env->addMessageBox(L"Caption", L"Some text", false, EMBF_OK | EMBF_CANCEL, parent, 9));
+	EXPECT_EQ(box->getType(), EGUIET_MESSAGE_BOX);
+	const s32 border = skin->getSize(EGDS_MESSAGE_BOX_GAP_SPACE);
+	const s32 bw = skin->getSize(EGDS_BUTTON_WIDTH);
+	const s32 rowWidth = 2 * bw + 2 * border + skin->getSize(EGDS_WINDOW_BUTTON_WIDTH);
+	const s32 textWidth = core::max_(9 * 6 + 6, skin->getSize(EGDS_MESSAGE_BOX_MIN_TEXT_WIDTH) + 6);
+	const core::recti r = box->getAbsolutePosition();
+	EXPECT_EQ(r.getWidth(), core::max_(rowWidth, 2 * border + textWidth));
+	EXPECT_EQ(r.getCenter().X, 320);
+	EXPECT_NEAR(r.getCenter().Y, 240, 1);
+	ASSERT_NE(box->getButton(EMBF_OK), nullptr);
+	ASSERT_NE(box->getButton(EMBF_CANCEL), nullptr);
+	EXPECT_EQ(box->getButton(EMBF_YES), nullptr);
+	// the last button made, cancel, has the focus; OK stands left of it
+	EXPECT_EQ(env->getFocus(), box->getButton(EMBF_CANCEL));
+	EXPECT_LT(box->getButton(EMBF_OK)->getAbsolutePosition().UpperLeftCorner.X,
+		box->getButton(EMBF_CANCEL)->getAbsolutePosition().UpperLeftCorner.X);
+	EXPECT_STREQ(box->getButton(EMBF_OK)->getText(), skin->getDefaultText(EGDT_MSG_BOX_OK));
+	// the text lies inside the box, below the title bar
+	EXPECT_TRUE(r.isRectCollided(box->getStaticText()->getAbsolutePosition()));
+	EXPECT_GT(box->getStaticText()->getAbsolutePosition().UpperLeftCorner.Y, r.UpperLeftCorner.Y);
+	// A modal box stands on a modal screen that goes with it.
+	IGUIWindow* modal = env->addMessageBox(L"M", L"t", true, EMBF_YES, parent);
+	IGUIElement* screen = modal->getParent();
+	EXPECT_EQ(screen->getType(), EGUIET_MODAL_SCREEN);
+	screen->grab();
+	static_cast<CGUIMessageBox*>(modal)->getButton(EMBF_YES)->setPressed(true);
+	env->setFocus(modal);
+	key(KEY_KEY_Y);
+	keyUp(KEY_KEY_Y);
+	EXPECT_EQ(screen->getParent(), nullptr);
+	screen->drop();
+}
+
+TEST_F(GuiControls, MessageBoxAnswersFromATable)
+{
+	using Steps = std::function<void(GuiControls&, CGUIMessageBox*)>;
+	auto clickOn = [](GuiControls& f, IGUIElement* e) {
+		const core::position2di c = e->getAbsolutePosition().getCenter();
+		f.click(c.X, c.Y);
+	};
+	struct Case
+	{
+		const char* name;
+		s32 flags;
+		Steps steps;
+		std::vector<EGUIEventType> sent;
+		bool removed;
+	} cases[] = {
+		{"OK clicked", EMBF_OK | EMBF_CANCEL, [&](GuiControls& f, CGUIMessageBox* b) { clickOn(f, b->getButton(EMBF_OK)); },
+			{GUI_MESSAGEBOX_OK}, true},
+		{"cancel clicked", EMBF_OK | EMBF_CANCEL,
+			[&](GuiControls& f, CGUIMessageBox* b) { clickOn(f, b->getButton(EMBF_CANCEL)); }, {GUI_MESSAGEBOX_CANCEL},
+			true},
+		{"closed", EMBF_OK, [&](GuiControls& f, CGUIMessageBox* b) { clickOn(f, b->getCloseButton()); },
+			{GUI_MESSAGEBOX_CANCEL}, true},
+		{"no clicked", EMBF_YES | EMBF_NO, [&](GuiControls& f, CGUIMessageBox* b) { clickOn(f, b->getButton(EMBF_NO)); },
+			{GUI_MESSAGEBOX_NO}, true},
+		{"return", EMBF_OK | EMBF_CANCEL,
+			[](GuiControls& f, CGUIMessageBox* b) {
+				f.env->setFocus(b);
+				f.key(KEY_RETURN);
+				f.keyUp(KEY_RETURN);
+			},
+			{GUI_MESSAGEBOX_OK}, true},
+		{"escape presses cancel", EMBF_OK | EMBF_CANCEL,
+			[](GuiControls& f, CGUIMessageBox* b) {
+				f.env->setFocus(b);
+				f.key(KEY_ESCAPE);
+				f.keyUp(KEY_ESCAPE);
+			},
+			{GUI_MESSAGEBOX_CANCEL}, true},
+		{"escape after return releases", EMBF_OK | EMBF_CANCEL,
+			[](GuiControls& f, CGUIMessageBox* b) {
+				f.env->setFocus(b);
+				f.key(KEY_RETURN);
+				f.key(KEY_ESCAPE);
+				f.keyUp(KEY_RETURN);
+			},
+			{}, false},
+		{"Y and N", EMBF_YES | EMBF_NO,
+			[](GuiControls& f, CGUIMessageBox* b) {
+				f.env->setFocus(b);
+				f.key(KEY_KEY_Y);
+				f.keyUp(KEY_KEY_Y);
+			},
+			{GUI_MESSAGEBOX_YES}, true},
+		{"N without a no button", EMBF_OK,
+			[](GuiControls& f, CGUIMessageBox* b) {
+				f.env->setFocus(b);
+				f.key(KEY_KEY_N);
+				f.keyUp(KEY_KEY_N);
+			},
+			{}, false},
+	};
+	for (const Case& c : cases)
+	{
+		CGUIMessageBox* b = static_cast<CGUIMessageBox*>(env->addMessageBox(L"Q", L"Text", false, c.flags, parent));
+		b->grab();
+		sent();
+		c.steps(*this, b);
+		EXPECT_EQ(sent(), c.sent) << c.name;
+		EXPECT_EQ(b->getParent() == nullptr, c.removed) << c.name;
+		if (c.removed)
+		{
+			EXPECT_FALSE(b->isVisible());
+			EXPECT_EQ(env->getFocus(), nullptr) << c.name;
+		}
+		b->remove();
+		b->drop();
+	}
+}
+
 // --- every control: made by name, saved, loaded and saved again ------------------------------
 
 TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
@@ -836,6 +956,8 @@ TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
 				i->setUseAlphaChannel(false);
 			},
 			{"Texture", "UseAlphaChannel", "Color", "ScaleImage"}},
+		{"messageBox", [](IGUIElement*) {},
+			{"OkayButton", "CancelButton", "YesButton", "NoButton", "Texture", "MessageText", "IsDraggable"}},
 		{"editBox", [](IGUIElement* e) { static_cast<IGUIEditBox*>(e)->setMultiLine(true); static_cast<IGUIEditBox*>(e)->setWordWrap(true); }, {"MultiLine"}},
 	};
 	for (const Case& c : cases)
@@ -843,7 +965,9 @@ TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
 		IGUIElement* e = env->addGUIElement(c.typeName, parent);
 		ASSERT_NE(e, nullptr) << c.typeName;
 		EXPECT_STREQ(e->getTypeName(), c.typeName);
-		e->setRelativePosition(core::recti(7, 9, 207, 159));
+		// a message box lays itself out, centred in its parent, whatever its file says
+		if (e->getType() != EGUIET_MESSAGE_BOX)
+			e->setRelativePosition(core::recti(7, 9, 207, 159));
 		c.configure(e);
 		const std::string first = save(env, e);
 		io::IAttributes* attributes = io::createAttributes();
