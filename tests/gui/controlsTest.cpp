@@ -17,6 +17,7 @@
 #include "io/CAttributes.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace qel;
 using namespace qel::gui;
@@ -557,7 +558,7 @@ TEST_F(GuiControls, ListBoxItemsIndicesAndScrolling)
 {
 	CGUIListBox* list = static_cast<CGUIListBox*>(env->addListBox(core::recti(10, 10, 110, 60), parent));
 	for (int i = 0; i < 20; ++i)
-		list->addItem(core::stringw(i).c_str(), i % 3 ? -1 : i);
+		list->addItem(std::to_wstring(i).c_str(), i % 3 ? -1 : i);
 	EXPECT_EQ(list->getItemCount(), 20u);
 	EXPECT_TRUE(list->getScrollBar()->isVisible());
 	// Out-of-range indices give safe answers.
