@@ -44,6 +44,7 @@ class IGUIEditBox;
 class IGUIListBox;
 class IGUIWindow;
 class IGUIImage;
+class IGUISpinBox;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -155,6 +156,10 @@ public:
 
 	//! A text field.
 	virtual IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+		IGUIElement* parent = 0, s32 id = -1) = 0;
+
+	//! A number field with up and down buttons.
+	virtual IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
 		IGUIElement* parent = 0, s32 id = -1) = 0;
 
 	//! The factory the environment registered itself.

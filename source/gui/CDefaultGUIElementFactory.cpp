@@ -10,6 +10,7 @@
 #include "gui/IGUIListBox.h"
 #include "gui/IGUIWindow.h"
 #include "gui/IGUIImage.h"
+#include "gui/IGUISpinBox.h"
 #include "os/qelLog.h"
 
 #include <cstring>
@@ -51,6 +52,8 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addImage(Placeholder, parent);
 	case EGUIET_MESSAGE_BOX:
 		return Environment->addMessageBox(0, 0, false, 1, parent);
+	case EGUIET_SPIN_BOX:
+		return Environment->addSpinBox(0, core::rect<s32>(0, 0, 100, 20), true, parent);
 	case EGUIET_STATIC_TEXT:
 		return Environment->addStaticText(0, Placeholder, false, true, parent);
 	case EGUIET_ELEMENT:

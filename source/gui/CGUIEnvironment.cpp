@@ -24,6 +24,7 @@
 #include "gui/CGUIWindow.h"
 #include "gui/CGUIImage.h"
 #include "gui/CGUIMessageBox.h"
+#include "gui/CGUISpinBox.h"
 #include "video/ITexture.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
@@ -756,6 +757,14 @@ IGUIEditBox* CGUIEnvironment::addEditBox(const wchar_t* text, const core::rect<s
 	IGUIElement* parent, s32 id)
 {
 	IGUIEditBox* box = new CGUIEditBox(text, border, this, parent ? parent : this, id, rectangle);
+	box->drop();
+	return box;
+}
+
+IGUISpinBox* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
+	IGUIElement* parent, s32 id)
+{
+	IGUISpinBox* box = new CGUISpinBox(text, border, this, parent ? parent : this, id, rectangle);
 	box->drop();
 	return box;
 }

@@ -415,3 +415,31 @@ TEST_F(GuiControlFamilies, MessageBox)
 	EXPECT_EQ(GUIElementGetType(screen), QEL_EGUIET_MODAL_SCREEN);
 	EXPECT_EQ(GUIElementGetParent(screen), root);
 }
+
+TEST_F(GuiControlFamilies, SpinBox)
+{
+	const QelRecti r = R(8, 6, 108, 36);
+	QelGUISpinBox* s = GUIEnvironmentAddSpinBox(env, L"3", &r, false, parent, 61);
+	QelGUIElement* e = reinterpret_cast<QelGUIElement*>(s);
+	ASSERT_NE(s, nullptr);
+	EXPECT_EQ(GUIElementGetParent(e), parent);
+	EXPECT_EQ(GUIElementGetID(e), 61);
+	EXPECT_EQ(GUIElementGetType(e), QEL_EGUIET_SPIN_BOX);
+	QelGUIEditBox* edit = GUISpinBoxGetEditBox(s);
+	ASSERT_NE(edit, nullptr);
+	EXPECT_EQ(GUIElementGetParent(reinterpret_cast<QelGUIElement*>(edit)), e);
+	EXPECT_TRUE(has(saved(reinterpret_cast<QelGUIElement*>(edit)), "Border", "false"));
+	EXPECT_EQ(GUISpinBoxGetValue(s), 3.f);
+	QelGUISpinBox* top = GUIEnvironmentAddSpinBox(env, L"", &r, true, nullptr, -1);
+	EXPECT_EQ(GUIElementGetParent(reinterpret_cast<QelGUIElement*>(top)), root);
+
+	GUISpinBoxSetDecimalPlaces(s, 2);
+	GUISpinBoxSetRange(s, -1.25f, 9.5f);
+	EXPECT_EQ(GUISpinBoxGetMin(s), -1.25f);
+	EXPECT_EQ(GUISpinBoxGetMax(s), 9.5f);
+	GUISpinBoxSetStepSize(s, 0.75f);
+	EXPECT_EQ(GUISpinBoxGetStepSize(s), 0.75f);
+	GUISpinBoxSetValue(s, 4.5f);
+	EXPECT_EQ(GUISpinBoxGetValue(s), 4.5f);
+	EXPECT_STREQ(GUIElementGetText(reinterpret_cast<QelGUIElement*>(edit)), L"4.50");
+}

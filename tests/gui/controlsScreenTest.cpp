@@ -10,6 +10,7 @@
 #include "gui/IGUIListBox.h"
 #include "gui/IGUIWindow.h"
 #include "gui/IGUIImage.h"
+#include "gui/IGUISpinBox.h"
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
 
@@ -44,6 +45,8 @@ TEST(GuiControlScreens, EachKindDrawsInItsRectangleWithTheSkinsColours)
 			[&](IGUISkin* s) { s->draw3DWindowBackground(0, true, s->getColor(EGDC_INACTIVE_BORDER), R); }},
 		{"image", [&](IGUIEnvironment* e) { return e->addImage(R); }, {80, 45},
 			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_3D_DARK_SHADOW), R); }},
+		{"spin box", [&](IGUIEnvironment* e) { return e->addSpinBox(L"1", R, true, 0); }, {100, 45},
+			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_EDITABLE), R); }},
 		{"check box", [&](IGUIEnvironment* e) { return e->addCheckBox(false, R, 0, -1, L"Box"); }, {R.UpperLeftCorner.X + 4, 45},
 			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_EDITABLE), R); }},
 	};

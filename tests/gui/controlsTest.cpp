@@ -12,11 +12,13 @@
 #include "gui/CGUIWindow.h"
 #include "gui/IGUIImage.h"
 #include "gui/CGUIMessageBox.h"
+#include "gui/CGUISpinBox.h"
 #include "os/qelClock.h"
 #include "gui/IGUISpriteBank.h"
 #include "io/CAttributes.h"
 
 #include <gtest/gtest.h>
+#include <cfloat>
 #include <string>
 
 using namespace qel;
@@ -872,6 +874,69 @@ TEST_F(GuiControls, MessageBoxAnswersFromATable)
 	}
 }
 
+// --- spin box --------------------------------------------------------------------------------
+
+TEST_F(GuiControls, SpinBoxStepsFormatsAndHoldsItsRange)
+{
+	using Steps = std::function<void(GuiControls&, CGUISpinBox*)>;
+	struct Case
+	{
+		const char* name;
+		Steps steps;
+		std::vector<EGUIEventType> sent;
+		std::wstring text;
+	} cases[] = {
+		{"two decimal places", [](GuiControls&, CGUISpinBox* s) { s->setDecimalPlaces(2); s->setValue(1.5f); }, {},
+			L"1.50"},
+		{"the up button adds the step", [](GuiControls& f, CGUISpinBox* s) {
+			s->setDecimalPlaces(1);
+			s->setStepSize(0.5f);
+			const core::position2di c = s->getUpButton()->getAbsolutePosition().getCenter();
+			f.click(c.X, c.Y);
+		}, {GUI_SPINBOX_CHANGED}, L"2.5"},
+		{"the down button subtracts it", [](GuiControls& f, CGUISpinBox* s) {
+			s->setDecimalPlaces(0);
+			const core::position2di c = s->getDownButton()->getAbsolutePosition().getCenter();
+			f.click(c.X, c.Y);
+		}, {GUI_SPINBOX_CHANGED}, L"1"},
+		{"the wheel", [](GuiControls& f, CGUISpinBox* s) {
+			s->setDecimalPlaces(0);
+			f.env->setFocus(s->getEditBox());
+			f.wheel(20, 20, -1);
+		}, {GUI_SPINBOX_CHANGED}, L"1"},
+		{"a typed value above the maximum", [](GuiControls& f, CGUISpinBox* s) {
+			s->setDecimalPlaces(0);
+			s->setRange(10, -10);  // reversed: swapped
+			f.env->setFocus(s->getEditBox());
+			f.key(KEY_END);
+			f.type(L'9');  // "29"
+		}, {GUI_SPINBOX_CHANGED}, L"10"},
+		{"below the minimum", [](GuiControls&, CGUISpinBox* s) {
+			s->setDecimalPlaces(1);
+			s->setRange(5, 8);
+		}, {}, L"5.0"},
+	};
+	for (const Case& c : cases)
+	{
+		CGUISpinBox* s = static_cast<CGUISpinBox*>(env->addSpinBox(L"2", core::recti(10, 10, 110, 40), true, parent));
+		sent();
+		c.steps(*this, s);
+		EXPECT_EQ(sent(), c.sent) << c.name;
+		EXPECT_EQ(std::wstring(s->getText()), c.text) << c.name;
+		s->remove();
+		env->removeFocus(env->getFocus());
+	}
+	// Text that is no number reads as 0; huge numbers stay finite.
+	CGUISpinBox* s = static_cast<CGUISpinBox*>(env->addSpinBox(L"", core::recti(10, 10, 110, 40), true, parent));
+	EXPECT_EQ(s->getValue(), 0.f);
+	s->getEditBox()->setText(L"1e999");
+	EXPECT_EQ(s->getValue(), FLT_MAX);
+	s->setText(L"abc");
+	EXPECT_EQ(s->getValue(), 0.f);
+	EXPECT_EQ(s->getMin(), -FLT_MAX);
+	EXPECT_EQ(s->getMax(), FLT_MAX);
+}
+
 // --- every control: made by name, saved, loaded and saved again ------------------------------
 
 TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
@@ -959,6 +1024,15 @@ TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
 			{"Texture", "UseAlphaChannel", "Color", "ScaleImage"}},
 		{"messageBox", [](IGUIElement*) {},
 			{"OkayButton", "CancelButton", "YesButton", "NoButton", "Texture", "MessageText", "IsDraggable"}},
+		{"spinBox",
+			[](IGUIElement* e) {
+				IGUISpinBox* s = static_cast<IGUISpinBox*>(e);
+				s->setDecimalPlaces(3);
+				s->setRange(-2.5f, 7.25f);
+				s->setStepSize(0.125f);
+				s->setValue(3.5f);
+			},
+			{"Min", "Max", "Step", "DecimalPlaces"}},
 		{"editBox", [](IGUIElement* e) { static_cast<IGUIEditBox*>(e)->setMultiLine(true); static_cast<IGUIEditBox*>(e)->setWordWrap(true); }, {"MultiLine"}},
 	};
 	for (const Case& c : cases)
