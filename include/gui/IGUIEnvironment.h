@@ -40,6 +40,11 @@ class IGUIStaticText;
 class IGUIButton;
 class IGUICheckBox;
 class IGUIScrollBar;
+class IGUIEditBox;
+class IGUIListBox;
+class IGUIWindow;
+class IGUIImage;
+class IGUISpinBox;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -113,20 +118,49 @@ public:
 	virtual IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		const wchar_t* text = 0, const wchar_t* tooltiptext = 0) = 0;
 
+	//! A window; a modal one stands on a modal screen of its own under parent.
+	virtual IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal = false, const wchar_t* text = 0,
+		IGUIElement* parent = 0, s32 id = -1) = 0;
+
 	//! A screen that keeps the focus among its children (owned by its parent).
 	virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;
+
+	//! A message box centred in parent: caption, wrapped text, optional icon and the buttons of
+	//! flags (1 OK, 2 cancel, 4 yes, 8 no); a modal one stands on a modal screen of its own.
+	virtual IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text = 0, bool modal = true,
+		s32 flags = 1, IGUIElement* parent = 0, s32 id = -1, video::ITexture* image = 0) = 0;
 
 	//! A horizontal or vertical scroll bar.
 	virtual IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
 		s32 id = -1) = 0;
 
+	//! An image of a texture's size with its upper-left corner at pos.
+	virtual IGUIImage* addImage(video::ITexture* image, core::position2di pos, bool useAlphaChannel = true,
+		IGUIElement* parent = 0, s32 id = -1, const wchar_t* text = 0) = 0;
+
+	//! An image element without a texture yet.
+	virtual IGUIImage* addImage(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		const wchar_t* text = 0, bool useAlphaChannel = true) = 0;
+
 	//! A check box with its caption.
 	virtual IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
 		s32 id = -1, const wchar_t* text = 0) = 0;
 
+	//! A list of items.
+	virtual IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		bool drawBackground = false) = 0;
+
 	//! A text label.
 	virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
 		bool wordWrap = true, IGUIElement* parent = 0, s32 id = -1, bool fillBackground = false) = 0;
+
+	//! A text field.
+	virtual IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+		IGUIElement* parent = 0, s32 id = -1) = 0;
+
+	//! A number field with up and down buttons.
+	virtual IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+		IGUIElement* parent = 0, s32 id = -1) = 0;
 
 	//! The factory the environment registered itself.
 	virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;

@@ -6,6 +6,11 @@
 #include "gui/IGUIButton.h"
 #include "gui/IGUICheckBox.h"
 #include "gui/IGUIScrollBar.h"
+#include "gui/IGUIEditBox.h"
+#include "gui/IGUIListBox.h"
+#include "gui/IGUIWindow.h"
+#include "gui/IGUIImage.h"
+#include "gui/IGUISpinBox.h"
 #include "os/qelLog.h"
 
 #include <cstring>
@@ -37,6 +42,18 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addCheckBox(false, Placeholder, parent);
 	case EGUIET_SCROLL_BAR:
 		return Environment->addScrollBar(true, core::rect<s32>(0, 0, 100, 20), parent);
+	case EGUIET_EDIT_BOX:
+		return Environment->addEditBox(0, core::rect<s32>(0, 0, 100, 20), true, parent);
+	case EGUIET_LIST_BOX:
+		return Environment->addListBox(Placeholder, parent);
+	case EGUIET_WINDOW:
+		return Environment->addWindow(Placeholder, false, 0, parent);
+	case EGUIET_IMAGE:
+		return Environment->addImage(Placeholder, parent);
+	case EGUIET_MESSAGE_BOX:
+		return Environment->addMessageBox(0, 0, false, 1, parent);
+	case EGUIET_SPIN_BOX:
+		return Environment->addSpinBox(0, core::rect<s32>(0, 0, 100, 20), true, parent);
 	case EGUIET_STATIC_TEXT:
 		return Environment->addStaticText(0, Placeholder, false, true, parent);
 	case EGUIET_ELEMENT:

@@ -19,6 +19,13 @@
 #include "gui/CGUIButton.h"
 #include "gui/CGUICheckBox.h"
 #include "gui/CGUIScrollBar.h"
+#include "gui/CGUIEditBox.h"
+#include "gui/CGUIListBox.h"
+#include "gui/CGUIWindow.h"
+#include "gui/CGUIImage.h"
+#include "gui/CGUIMessageBox.h"
+#include "gui/CGUISpinBox.h"
+#include "video/ITexture.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
 #include "IOSOperator.h"
@@ -656,12 +663,65 @@ IGUIButton* CGUIEnvironment::addButton(const core::rect<s32>& rectangle, IGUIEle
 	return button;
 }
 
+IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>& rectangle, bool modal, const wchar_t* text,
+	IGUIElement* parent, s32 id)
+{
+	parent = parent ? parent : this;
+	if (modal)
+		parent = addModalScreen(parent);
+	IGUIWindow* win = new CGUIWindow(this, parent, id, rectangle);
+	if (text)
+		win->setText(text);
+	win->drop();
+	return win;
+}
+
+IGUIWindow* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_t* text, bool modal, s32 flags,
+	IGUIElement* parent, s32 id, video::ITexture* image)
+{
+	parent = parent ? parent : this;
+	if (modal)
+		parent = addModalScreen(parent);
+	const core::rect<s32> r = parent->getAbsolutePosition();
+	IGUIWindow* box = new CGUIMessageBox(this, caption, text, flags, parent, id,
+		core::rect<s32>(0, 0, r.getWidth(), r.getHeight()), image);
+	box->drop();
+	return box;
+}
+
 IGUIScrollBar* CGUIEnvironment::addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent,
 	s32 id)
 {
 	IGUIScrollBar* bar = new CGUIScrollBar(horizontal, this, parent ? parent : this, id, rectangle);
 	bar->drop();
 	return bar;
+}
+
+IGUIImage* CGUIEnvironment::addImage(video::ITexture* image, core::position2di pos, bool useAlphaChannel,
+	IGUIElement* parent, s32 id, const wchar_t* text)
+{
+	core::dimension2di size(0, 0);
+	if (image)
+		size = core::dimension2di((s32)image->getSourceSize().Width, (s32)image->getSourceSize().Height);
+	IGUIImage* img = new CGUIImage(this, parent ? parent : this, id,
+		core::rect<s32>(pos, core::position2di(pos.X + size.Width, pos.Y + size.Height)));
+	if (text)
+		img->setText(text);
+	img->setUseAlphaChannel(useAlphaChannel);
+	img->setImage(image);
+	img->drop();
+	return img;
+}
+
+IGUIImage* CGUIEnvironment::addImage(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	const wchar_t* text, bool useAlphaChannel)
+{
+	IGUIImage* img = new CGUIImage(this, parent ? parent : this, id, rectangle);
+	if (text)
+		img->setText(text);
+	img->setUseAlphaChannel(useAlphaChannel);
+	img->drop();
+	return img;
 }
 
 IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent,
@@ -674,6 +734,16 @@ IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& 
 	return box;
 }
 
+IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	bool drawBackground)
+{
+	IGUIListBox* list = new CGUIListBox(this, parent ? parent : this, id, rectangle, drawBackground);
+	if (CurrentSkin && CurrentSkin->getSpriteBank())
+		list->setSpriteBank(CurrentSkin->getSpriteBank());
+	list->drop();
+	return list;
+}
+
 IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
 	bool wordWrap, IGUIElement* parent, s32 id, bool fillBackground)
 {
@@ -681,6 +751,22 @@ IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::
 	t->setWordWrap(wordWrap);
 	t->drop();
 	return t;
+}
+
+IGUIEditBox* CGUIEnvironment::addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
+	IGUIElement* parent, s32 id)
+{
+	IGUIEditBox* box = new CGUIEditBox(text, border, this, parent ? parent : this, id, rectangle);
+	box->drop();
+	return box;
+}
+
+IGUISpinBox* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
+	IGUIElement* parent, s32 id)
+{
+	IGUISpinBox* box = new CGUISpinBox(text, border, this, parent ? parent : this, id, rectangle);
+	box->drop();
+	return box;
 }
 
 // --- 6. Element factories ------------------------------------------------------------------

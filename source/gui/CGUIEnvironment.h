@@ -46,13 +46,27 @@ public:
 	IGUIElement* getRootGUIElement() override;
 	IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		const wchar_t* text = 0, const wchar_t* tooltiptext = 0) override;
+	IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal = false, const wchar_t* text = 0,
+		IGUIElement* parent = 0, s32 id = -1) override;
 	IGUIElement* addModalScreen(IGUIElement* parent) override;
+	IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text = 0, bool modal = true, s32 flags = 1,
+		IGUIElement* parent = 0, s32 id = -1, video::ITexture* image = 0) override;
 	IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
 		s32 id = -1) override;
+	IGUIImage* addImage(video::ITexture* image, core::position2di pos, bool useAlphaChannel = true,
+		IGUIElement* parent = 0, s32 id = -1, const wchar_t* text = 0) override;
+	IGUIImage* addImage(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		const wchar_t* text = 0, bool useAlphaChannel = true) override;
 	IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		const wchar_t* text = 0) override;
+	IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		bool drawBackground = false) override;
 	IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
 		bool wordWrap = true, IGUIElement* parent = 0, s32 id = -1, bool fillBackground = false) override;
+	IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+		IGUIElement* parent = 0, s32 id = -1) override;
+	IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+		IGUIElement* parent = 0, s32 id = -1) override;
 	IGUIElementFactory* getDefaultGUIElementFactory() const override;
 	void registerGUIElementFactory(IGUIElementFactory* factoryToAdd) override;
 	u32 getRegisteredGUIElementFactoryCount() const override;

@@ -6,6 +6,7 @@
 #include "guiTestSupport.h"
 #include "io/IReadFile.h"
 #include "io/IWriteFile.h"
+#include "IOSOperator.h"
 
 #include <string>
 
@@ -14,10 +15,28 @@ namespace qel
 namespace guitest
 {
 
+//! Operating-system services whose clipboard is a string.
+class CClipboard : public IOSOperator
+{
+public:
+	const core::stringc& getOperatingSystemVersion() const override { return Version; }
+	void copyToClipboard(const c8* text) const override { Text = text ? text : ""; }
+	const c8* getTextFromClipboard() const override { return Text.c_str(); }
+	bool getProcessorSpeedMHz(u32*) const override { return false; }
+	bool getSystemMemory(u32*, u32*) const override { return false; }
+	mutable std::string Text;
+	core::stringc Version;
+};
+
 struct ControlFixture : GuiFixture
 {
 	ControlFixture()
 	{
+		// the environment again, with a clipboard
+		env->drop();
+		clipboard = new CClipboard;
+		env = new gui::CGUIEnvironment(fs, driver, clipboard);
+		clipboard->drop();
 		parent = new CProbe(env, env, core::recti(0, 0, 640, 480));
 		parent->drop();
 		parent->setTabStop(false);
@@ -80,6 +99,7 @@ struct ControlFixture : GuiFixture
 	}
 
 	CProbe* parent;
+	CClipboard* clipboard;
 };
 
 } // end namespace guitest

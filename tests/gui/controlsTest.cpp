@@ -7,11 +7,19 @@
 #include "gui/CGUIButton.h"
 #include "gui/CGUICheckBox.h"
 #include "gui/CGUIScrollBar.h"
+#include "gui/IGUIEditBox.h"
+#include "gui/CGUIListBox.h"
+#include "gui/CGUIWindow.h"
+#include "gui/IGUIImage.h"
+#include "gui/CGUIMessageBox.h"
+#include "gui/CGUISpinBox.h"
 #include "os/qelClock.h"
 #include "gui/IGUISpriteBank.h"
 #include "io/CAttributes.h"
 
 #include <gtest/gtest.h>
+#include <cfloat>
+#include <string>
 
 using namespace qel;
 using namespace qel::gui;
@@ -479,6 +487,456 @@ TEST_F(GuiControls, ScrollBarRangesStepsAndDrawing)
 	EXPECT_TRUE(sent().empty());
 }
 
+// --- list box --------------------------------------------------------------------------------
+
+TEST_F(GuiControls, ListBoxSelectsByMouseKeysAndTyping)
+{
+	using Steps = std::function<void(GuiControls&, CGUIListBox*, s32 /* y of item 0's middle */, s32 /* item height */)>;
+	struct Case
+	{
+		const char* name;
+		Steps steps;
+		std::vector<EGUIEventType> sent;
+		s32 selected;
+	} cases[] = {
+		{"click", [](GuiControls& f, CGUIListBox*, s32 y, s32 h) { f.click(50, y + h); }, {GUI_LISTBOX_CHANGED}, 1},
+		{"click twice", [](GuiControls& f, CGUIListBox*, s32 y, s32 h) { f.click(50, y + h); f.click(50, y + h); },
+			{GUI_LISTBOX_CHANGED, GUI_LISTBOX_SELECTED_AGAIN}, 1},
+		{"drag then release", [](GuiControls& f, CGUIListBox*, s32 y, s32 h) {
+			f.mouse(MOUSE_LEFT_DOWN, 50, y);
+			f.drag(50, y + h);
+			f.drag(50, y + 2 * h);
+			f.mouse(MOUSE_LEFT_UP, 50, y + 2 * h);
+		}, {GUI_LISTBOX_CHANGED}, 2},
+		{"below the last item", [](GuiControls& f, CGUIListBox*, s32, s32) { f.click(50, 105); }, {}, -1},
+		{"down from none", [](GuiControls& f, CGUIListBox* l, s32, s32) { f.env->setFocus(l); f.key(KEY_DOWN); },
+			{GUI_LISTBOX_CHANGED}, 0},
+		{"up at the first", [](GuiControls& f, CGUIListBox* l, s32, s32) {
+			l->setSelected(0);
+			f.env->setFocus(l);
+			f.key(KEY_UP);
+		}, {}, 0},
+		{"end, home", [](GuiControls& f, CGUIListBox* l, s32, s32) {
+			f.env->setFocus(l);
+			f.key(KEY_END);
+			f.key(KEY_HOME);
+		}, {GUI_LISTBOX_CHANGED, GUI_LISTBOX_CHANGED}, 0},
+		{"page down is clamped", [](GuiControls& f, CGUIListBox* l, s32, s32) { f.env->setFocus(l); f.key(KEY_NEXT); },
+			{GUI_LISTBOX_CHANGED}, 4},
+		{"return released", [](GuiControls& f, CGUIListBox* l, s32, s32) { f.env->setFocus(l); f.keyUp(KEY_RETURN); },
+			{GUI_LISTBOX_SELECTED_AGAIN}, -1},
+		{"typing a prefix", [](GuiControls& f, CGUIListBox* l, s32, s32) {
+			f.env->setFocus(l);
+			f.type(L'B');
+			f.type(L'o');
+		}, {GUI_LISTBOX_CHANGED, GUI_LISTBOX_CHANGED}, 4},
+		{"the same letter later moves on", [](GuiControls& f, CGUIListBox* l, s32, s32) {
+			f.env->setFocus(l);
+			f.type(L'b');
+			os::Clock::setTime(600);
+			f.type(L'b');
+		}, {GUI_LISTBOX_CHANGED, GUI_LISTBOX_CHANGED}, 2},
+		{"no match", [](GuiControls& f, CGUIListBox* l, s32, s32) { f.env->setFocus(l); f.type(L'z'); }, {}, -1},
+		{"disabled", [](GuiControls& f, CGUIListBox* l, s32 y, s32) { l->setEnabled(false); f.click(50, y); }, {}, -1},
+	};
+	for (const Case& c : cases)
+	{
+		os::Clock::setTime(0);
+		CGUIListBox* list = static_cast<CGUIListBox*>(env->addListBox(core::recti(10, 10, 110, 110), parent, -1, true));
+		for (const wchar_t* item : {L"apple", L"banana", L"blueberry", L"cherry", L"boat"})
+			list->addItem(item);
+		const s32 h = list->getItemHeight();
+		ASSERT_GT(h, 0);
+		sent();
+		c.steps(*this, list, 11 + h / 2, h);
+		EXPECT_EQ(sent(), c.sent) << c.name;
+		EXPECT_EQ(list->getSelected(), c.selected) << c.name;
+		list->remove();
+		env->removeFocus(env->getFocus());
+	}
+}
+
+TEST_F(GuiControls, ListBoxItemsIndicesAndScrolling)
+{
+	CGUIListBox* list = static_cast<CGUIListBox*>(env->addListBox(core::recti(10, 10, 110, 60), parent));
+	for (int i = 0; i < 20; ++i)
+		list->addItem(std::to_wstring(i).c_str(), i % 3 ? -1 : i);
+	EXPECT_EQ(list->getItemCount(), 20u);
+	EXPECT_TRUE(list->getScrollBar()->isVisible());
+	// Out-of-range indices give safe answers.
+	EXPECT_EQ(list->getListItem(20), nullptr);
+	EXPECT_EQ(list->getIcon(99), -1);
+	EXPECT_EQ(list->getIcon(3), 3);
+	list->removeItem(20);
+	list->swapItems(0, 20);
+	list->setItem(20, L"x", 0);
+	list->setItemOverrideColor(20, video::SColor(1));
+	EXPECT_FALSE(list->hasItemOverrideColor(20, EGUI_LBC_TEXT));
+	EXPECT_FALSE(list->hasItemOverrideColor(0, (EGUI_LISTBOX_COLOR)9));
+	list->setSelected(25);
+	EXPECT_EQ(list->getSelected(), -1);
+	EXPECT_EQ(list->insertItem(500, L"last", -1), 20);
+	EXPECT_EQ(list->getItemAt(5, 5), -1);
+	EXPECT_EQ(list->getItemAt(50, 12), 0);
+	// The selection follows its item, and removing the selected item selects none.
+	list->setSelected(5);
+	list->removeItem(2);
+	EXPECT_EQ(list->getSelected(), 4);
+	list->insertItem(0, L"first", -1);
+	EXPECT_EQ(list->getSelected(), 5);
+	list->removeItem(5);
+	EXPECT_EQ(list->getSelected(), -1);
+	list->setSelected(L"7");
+	EXPECT_STREQ(list->getListItem((u32)list->getSelected()), L"7");
+	list->swapItems(0, 1);
+	EXPECT_STREQ(list->getListItem(0), L"0");
+	// Colours: one kind or all of them, cleared again.
+	list->setItemOverrideColor(1, EGUI_LBC_ICON, video::SColor(255, 1, 2, 3));
+	EXPECT_TRUE(list->hasItemOverrideColor(1, EGUI_LBC_ICON));
+	EXPECT_FALSE(list->hasItemOverrideColor(1, EGUI_LBC_TEXT));
+	EXPECT_EQ(list->getItemOverrideColor(1, EGUI_LBC_ICON), video::SColor(255, 1, 2, 3));
+	list->clearItemOverrideColor(1, EGUI_LBC_ICON);
+	EXPECT_EQ(list->getItemOverrideColor(1, EGUI_LBC_ICON), video::SColor(0));
+	EXPECT_EQ(list->getItemDefaultColor(EGUI_LBC_TEXT_HIGHLIGHT), env->getSkin()->getColor(EGDC_HIGH_LIGHT_TEXT));
+	// Selecting the last item scrolls it into view; the wheel scrolls by half an item.
+	env->setFocus(list);
+	key(KEY_END);
+	const s32 bottom = list->getScrollBar()->getPos();
+	EXPECT_GT(bottom, 0);
+	wheel(50, 30, 1);
+	EXPECT_EQ(list->getScrollBar()->getPos(), bottom - list->getItemHeight() / 2);
+	// Its own scroll bar's events stay inside the list.
+	sent();
+	list->getScrollBar()->setPos(0);
+	key(KEY_HOME);
+	EXPECT_EQ(sent(), std::vector<EGUIEventType>{GUI_LISTBOX_CHANGED});
+	// Drawing draws only the items in view, and removing items while drawn is safe.
+	driver->clearLog();
+	list->draw();
+	const size_t full = glyphs().size();
+	EXPECT_LT(full, 40u);
+	list->clear();
+	EXPECT_FALSE(list->getScrollBar()->isVisible());
+	driver->clearLog();
+	list->draw();
+	EXPECT_EQ(glyphs().size(), 0u);
+	EXPECT_EQ(list->getSelected(), -1);
+}
+
+// --- window ----------------------------------------------------------------------------------
+
+TEST_F(GuiControls, WindowDragsClosesAndBecomesActive)
+{
+	const s32 bw = env->getSkin()->getSize(EGDS_WINDOW_BUTTON_WIDTH);
+	// the close button's middle on a window at (50, 50) 200 wide
+	const core::position2di close(50 + 200 - bw - 4 + bw / 2, 50 + 3 + bw / 2);
+	struct Case
+	{
+		const char* name;
+		bool draggable, keepOpen;
+		std::function<void(GuiControls&)> steps;
+		std::vector<EGUIEventType> sent;
+		core::position2di corner;
+		bool open;
+	} cases[] = {
+		{"dragged", true, false,
+			[](GuiControls& f) {
+				f.mouse(MOUSE_LEFT_DOWN, 100, 55);
+				f.drag(130, 75);
+				f.drag(140, 85);
+				f.mouse(MOUSE_LEFT_UP, 140, 85);
+				f.drag(300, 300, false);
+			},
+			{}, {90, 80}, true},
+		{"not draggable", false, false,
+			[](GuiControls& f) {
+				f.mouse(MOUSE_LEFT_DOWN, 100, 55);
+				f.drag(130, 75);
+			},
+			{}, {50, 50}, true},
+		{"dragged out of the parent stays", true, false,
+			[](GuiControls& f) {
+				f.mouse(MOUSE_LEFT_DOWN, 100, 55);
+				f.drag(700, 75);
+			},
+			{}, {50, 50}, true},
+		{"closed", true, false, [&](GuiControls& f) { f.click(close.X, close.Y); }, {GUI_CLOSED}, {50, 50}, false},
+		{"the parent keeps it open", true, true, [&](GuiControls& f) { f.click(close.X, close.Y); }, {GUI_CLOSED},
+			{50, 50}, true},
+	};
+	for (const Case& c : cases)
+	{
+		IGUIWindow* w = env->addWindow(core::recti(50, 50, 250, 200), false, L"Title", parent, 4);
+		w->grab();
+		w->setDraggable(c.draggable);
+		// the probe passes GUI_CLOSED on to the root, which asks the host
+		struct Keeper : IEventReceiver
+		{
+			bool keep = false;
+			bool OnEvent(const SEvent& e) override { return keep && e.type == EVENT_GUI && e.gui.kind == GUI_CLOSED; }
+		} keeper;
+		keeper.keep = c.keepOpen;
+		env->setUserEventReceiver(&keeper);
+		sent();
+		c.steps(*this);
+		EXPECT_EQ(sent(), c.sent) << c.name;
+		EXPECT_EQ(w->getAbsolutePosition().UpperLeftCorner, c.corner) << c.name;
+		EXPECT_EQ(w->getParent() != nullptr, c.open) << c.name;
+		env->setUserEventReceiver(0);
+		w->remove();
+		w->drop();
+		env->removeFocus(env->getFocus());
+	}
+}
+
+TEST_F(GuiControls, WindowComesToTheFrontAndDrawsItsTitle)
+{
+	IGUISkin* skin = env->getSkin();
+	CGUIWindow* a = static_cast<CGUIWindow*>(env->addWindow(core::recti(10, 10, 210, 110), false, L"A", parent));
+	CGUIWindow* b = static_cast<CGUIWindow*>(env->addWindow(core::recti(100, 50, 300, 150), false, L"B", parent));
+	IGUIButton* inside = env->addButton(core::recti(10, 30, 60, 50), a);
+	click(20, 45);  // a part of a that b does not cover: its button
+	EXPECT_EQ(env->getFocus(), inside);
+	EXPECT_TRUE(a->isActive());
+	EXPECT_EQ(*parent->getChildList().getLast(), a);
+	env->setFocus(b);
+	EXPECT_FALSE(a->isActive());
+	EXPECT_TRUE(b->isActive());
+	EXPECT_EQ(*parent->getChildList().getLast(), b);
+	// The client area lies inside the frame, below the title bar.
+	const core::recti client = a->getClientRect();
+	EXPECT_GT(client.UpperLeftCorner.Y, 0);
+	EXPECT_LE(client.LowerRightCorner.X, 200);
+	a->setDrawBackground(false);
+	EXPECT_EQ(a->getClientRect(), core::recti(0, 0, 200, 100));
+	// The caption in the active colour; the close button is the only visible title button.
+	driver->clearLog();
+	b->draw();
+	bool caption = false;
+	for (const auto& g : glyphs())
+		caption |= g.Color == skin->getColor(EGDC_ACTIVE_CAPTION);
+	EXPECT_TRUE(caption);
+	EXPECT_TRUE(b->getCloseButton()->isVisible());
+	EXPECT_FALSE(b->getMinimizeButton()->isVisible());
+	EXPECT_FALSE(b->getMaximizeButton()->isVisible());
+	// A modal window stands on a modal screen of its own.
+	IGUIWindow* modal = env->addWindow(core::recti(0, 0, 50, 50), true, 0, parent);
+	EXPECT_EQ(modal->getParent()->getType(), EGUIET_MODAL_SCREEN);
+	EXPECT_EQ(modal->getParent()->getParent(), parent);
+}
+
+// --- image -----------------------------------------------------------------------------------
+
+TEST_F(GuiControls, ImageDrawsItsTextureOrAnEmptyPane)
+{
+	guitest::CSizedTexture* texture = new guitest::CSizedTexture("t", core::dimension2du(30, 20));
+	IGUIImage* img = env->addImage(texture, core::position2di(40, 50), false, parent, 2, L"pic");
+	texture->drop();
+	EXPECT_EQ(img->getAbsolutePosition(), core::recti(40, 50, 70, 70));
+	EXPECT_EQ(img->getImage(), texture);
+	EXPECT_FALSE(img->isAlphaChannelUsed());
+	img->setColor(video::SColor(255, 40, 50, 60));
+	driver->clearLog();
+	img->draw();
+	ASSERT_EQ(driver->Draws.size(), 1u);
+	EXPECT_EQ(driver->Draws[0].Texture, texture);
+	EXPECT_EQ(driver->Draws[0].Start2D, core::position2di(40, 50));
+	EXPECT_EQ(driver->Draws[0].Color, video::SColor(255, 40, 50, 60));
+	EXPECT_EQ(driver->Draws[0].Rect, core::recti(0, 0, 30, 20));
+	// Without a texture, an empty dark pane.
+	img->setImage(0);
+	driver->clearLog();
+	img->draw();
+	ASSERT_EQ(driver->Draws.size(), 1u);
+	EXPECT_EQ(driver->Draws[0].Kind, CRecordingDriver::DrawKind::Rectangle2D);
+	EXPECT_EQ(driver->Draws[0].Color, env->getSkin()->getColor(EGDC_3D_DARK_SHADOW));
+	IGUIImage* empty = env->addImage(core::recti(1, 2, 3, 4), 0, -1, 0, false);
+	EXPECT_EQ(empty->getParent(), root());
+	EXPECT_EQ(empty->getImage(), nullptr);
+}
+
+// --- message box -----------------------------------------------------------------------------
+
+TEST_F(GuiControls, MessageBoxLayoutAndFocus)
+{
+	IGUISkin* skin = env->getSkin();
+	CGUIMessageBox* box = static_cast<CGUIMessageBox*>(
+		env->addMessageBox(L"Caption", L"Some text", false, EMBF_OK | EMBF_CANCEL, parent, 9));
+	EXPECT_EQ(box->getType(), EGUIET_MESSAGE_BOX);
+	const s32 border = skin->getSize(EGDS_MESSAGE_BOX_GAP_SPACE);
+	const s32 bw = skin->getSize(EGDS_BUTTON_WIDTH);
+	const s32 rowWidth = 2 * bw + 2 * border + skin->getSize(EGDS_WINDOW_BUTTON_WIDTH);
+	const s32 textWidth = core::max_(9 * 6 + 6, skin->getSize(EGDS_MESSAGE_BOX_MIN_TEXT_WIDTH) + 6);
+	const core::recti r = box->getAbsolutePosition();
+	EXPECT_EQ(r.getWidth(), core::max_(rowWidth, 2 * border + textWidth));
+	EXPECT_EQ(r.getCenter().X, 320);
+	EXPECT_NEAR(r.getCenter().Y, 240, 1);
+	ASSERT_NE(box->getButton(EMBF_OK), nullptr);
+	ASSERT_NE(box->getButton(EMBF_CANCEL), nullptr);
+	EXPECT_EQ(box->getButton(EMBF_YES), nullptr);
+	// the last button made, cancel, has the focus; OK stands left of it
+	EXPECT_EQ(env->getFocus(), box->getButton(EMBF_CANCEL));
+	EXPECT_LT(box->getButton(EMBF_OK)->getAbsolutePosition().UpperLeftCorner.X,
+		box->getButton(EMBF_CANCEL)->getAbsolutePosition().UpperLeftCorner.X);
+	EXPECT_STREQ(box->getButton(EMBF_OK)->getText(), skin->getDefaultText(EGDT_MSG_BOX_OK));
+	// the text lies inside the box, below the title bar
+	EXPECT_TRUE(r.isRectCollided(box->getStaticText()->getAbsolutePosition()));
+	EXPECT_GT(box->getStaticText()->getAbsolutePosition().UpperLeftCorner.Y, r.UpperLeftCorner.Y);
+	// A modal box stands on a modal screen that goes with it.
+	IGUIWindow* modal = env->addMessageBox(L"M", L"t", true, EMBF_YES, parent);
+	IGUIElement* screen = modal->getParent();
+	EXPECT_EQ(screen->getType(), EGUIET_MODAL_SCREEN);
+	screen->grab();
+	static_cast<CGUIMessageBox*>(modal)->getButton(EMBF_YES)->setPressed(true);
+	env->setFocus(modal);
+	key(KEY_KEY_Y);
+	keyUp(KEY_KEY_Y);
+	EXPECT_EQ(screen->getParent(), nullptr);
+	screen->drop();
+}
+
+TEST_F(GuiControls, MessageBoxAnswersFromATable)
+{
+	using Steps = std::function<void(GuiControls&, CGUIMessageBox*)>;
+	auto clickOn = [](GuiControls& f, IGUIElement* e) {
+		const core::position2di c = e->getAbsolutePosition().getCenter();
+		f.click(c.X, c.Y);
+	};
+	struct Case
+	{
+		const char* name;
+		s32 flags;
+		Steps steps;
+		std::vector<EGUIEventType> sent;
+		bool removed;
+	} cases[] = {
+		{"OK clicked", EMBF_OK | EMBF_CANCEL, [&](GuiControls& f, CGUIMessageBox* b) { clickOn(f, b->getButton(EMBF_OK)); },
+			{GUI_MESSAGEBOX_OK}, true},
+		{"cancel clicked", EMBF_OK | EMBF_CANCEL,
+			[&](GuiControls& f, CGUIMessageBox* b) { clickOn(f, b->getButton(EMBF_CANCEL)); }, {GUI_MESSAGEBOX_CANCEL},
+			true},
+		{"closed", EMBF_OK, [&](GuiControls& f, CGUIMessageBox* b) { clickOn(f, b->getCloseButton()); },
+			{GUI_MESSAGEBOX_CANCEL}, true},
+		{"no clicked", EMBF_YES | EMBF_NO, [&](GuiControls& f, CGUIMessageBox* b) { clickOn(f, b->getButton(EMBF_NO)); },
+			{GUI_MESSAGEBOX_NO}, true},
+		{"return", EMBF_OK | EMBF_CANCEL,
+			[](GuiControls& f, CGUIMessageBox* b) {
+				f.env->setFocus(b);
+				f.key(KEY_RETURN);
+				f.keyUp(KEY_RETURN);
+			},
+			{GUI_MESSAGEBOX_OK}, true},
+		{"escape presses cancel", EMBF_OK | EMBF_CANCEL,
+			[](GuiControls& f, CGUIMessageBox* b) {
+				f.env->setFocus(b);
+				f.key(KEY_ESCAPE);
+				f.keyUp(KEY_ESCAPE);
+			},
+			{GUI_MESSAGEBOX_CANCEL}, true},
+		{"escape after return releases", EMBF_OK | EMBF_CANCEL,
+			[](GuiControls& f, CGUIMessageBox* b) {
+				f.env->setFocus(b);
+				f.key(KEY_RETURN);
+				f.key(KEY_ESCAPE);
+				f.keyUp(KEY_RETURN);
+			},
+			{}, false},
+		{"Y and N", EMBF_YES | EMBF_NO,
+			[](GuiControls& f, CGUIMessageBox* b) {
+				f.env->setFocus(b);
+				f.key(KEY_KEY_Y);
+				f.keyUp(KEY_KEY_Y);
+			},
+			{GUI_MESSAGEBOX_YES}, true},
+		{"N without a no button", EMBF_OK,
+			[](GuiControls& f, CGUIMessageBox* b) {
+				f.env->setFocus(b);
+				f.key(KEY_KEY_N);
+				f.keyUp(KEY_KEY_N);
+			},
+			{}, false},
+	};
+	for (const Case& c : cases)
+	{
+		CGUIMessageBox* b = static_cast<CGUIMessageBox*>(env->addMessageBox(L"Q", L"Text", false, c.flags, parent));
+		b->grab();
+		sent();
+		c.steps(*this, b);
+		EXPECT_EQ(sent(), c.sent) << c.name;
+		EXPECT_EQ(b->getParent() == nullptr, c.removed) << c.name;
+		if (c.removed)
+		{
+			EXPECT_FALSE(b->isVisible());
+			EXPECT_EQ(env->getFocus(), nullptr) << c.name;
+		}
+		b->remove();
+		b->drop();
+	}
+}
+
+// --- spin box --------------------------------------------------------------------------------
+
+TEST_F(GuiControls, SpinBoxStepsFormatsAndHoldsItsRange)
+{
+	using Steps = std::function<void(GuiControls&, CGUISpinBox*)>;
+	struct Case
+	{
+		const char* name;
+		Steps steps;
+		std::vector<EGUIEventType> sent;
+		std::wstring text;
+	} cases[] = {
+		{"two decimal places", [](GuiControls&, CGUISpinBox* s) { s->setDecimalPlaces(2); s->setValue(1.5f); }, {},
+			L"1.50"},
+		{"the up button adds the step", [](GuiControls& f, CGUISpinBox* s) {
+			s->setDecimalPlaces(1);
+			s->setStepSize(0.5f);
+			const core::position2di c = s->getUpButton()->getAbsolutePosition().getCenter();
+			f.click(c.X, c.Y);
+		}, {GUI_SPINBOX_CHANGED}, L"2.5"},
+		{"the down button subtracts it", [](GuiControls& f, CGUISpinBox* s) {
+			s->setDecimalPlaces(0);
+			const core::position2di c = s->getDownButton()->getAbsolutePosition().getCenter();
+			f.click(c.X, c.Y);
+		}, {GUI_SPINBOX_CHANGED}, L"1"},
+		{"the wheel", [](GuiControls& f, CGUISpinBox* s) {
+			s->setDecimalPlaces(0);
+			f.env->setFocus(s->getEditBox());
+			f.wheel(20, 20, -1);
+		}, {GUI_SPINBOX_CHANGED}, L"1"},
+		{"a typed value above the maximum", [](GuiControls& f, CGUISpinBox* s) {
+			s->setDecimalPlaces(0);
+			s->setRange(10, -10);  // reversed: swapped
+			f.env->setFocus(s->getEditBox());
+			f.key(KEY_END);
+			f.type(L'9');  // "29"
+		}, {GUI_SPINBOX_CHANGED}, L"10"},
+		{"below the minimum", [](GuiControls&, CGUISpinBox* s) {
+			s->setDecimalPlaces(1);
+			s->setRange(5, 8);
+		}, {}, L"5.0"},
+	};
+	for (const Case& c : cases)
+	{
+		CGUISpinBox* s = static_cast<CGUISpinBox*>(env->addSpinBox(L"2", core::recti(10, 10, 110, 40), true, parent));
+		sent();
+		c.steps(*this, s);
+		EXPECT_EQ(sent(), c.sent) << c.name;
+		EXPECT_EQ(std::wstring(s->getText()), c.text) << c.name;
+		s->remove();
+		env->removeFocus(env->getFocus());
+	}
+	// Text that is no number reads as 0; huge numbers stay finite.
+	CGUISpinBox* s = static_cast<CGUISpinBox*>(env->addSpinBox(L"", core::recti(10, 10, 110, 40), true, parent));
+	EXPECT_EQ(s->getValue(), 0.f);
+	s->getEditBox()->setText(L"1e999");
+	EXPECT_EQ(s->getValue(), FLT_MAX);
+	s->setText(L"abc");
+	EXPECT_EQ(s->getValue(), 0.f);
+	EXPECT_EQ(s->getMin(), -FLT_MAX);
+	EXPECT_EQ(s->getMax(), FLT_MAX);
+}
+
 // --- every control: made by name, saved, loaded and saved again ------------------------------
 
 TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
@@ -523,13 +981,68 @@ TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
 				b->setLargeStep(33);
 			},
 			{"Horizontal", "Value", "Min", "Max", "SmallStep", "LargeStep"}},
+		{"editBox",
+			[](IGUIElement* e) {
+				IGUIEditBox* b = static_cast<IGUIEditBox*>(e);
+				b->setText(L"typed");
+				b->setDrawBorder(false);
+				b->setDrawBackground(false);
+				b->setOverrideColor(video::SColor(255, 10, 20, 30));
+				b->setMax(12);
+				b->setPasswordBox(true, L'#');
+				b->setAutoScroll(false);
+				b->setTextAlignment(EGUIA_LOWERRIGHT, EGUIA_UPPERLEFT);
+			},
+			{"Border", "Background", "OverrideColorEnabled", "OverrideColor", "MaxChars", "WordWrap", "MultiLine",
+				"AutoScroll", "PasswordBox", "PasswordChar", "HTextAlign", "VTextAlign"}},
+		{"listBox",
+			[](IGUIElement* e) {
+				IGUIListBox* l = static_cast<IGUIListBox*>(e);
+				l->addItem(L"one");
+				l->addItem(L"two", 3);
+				l->setItemOverrideColor(1, EGUI_LBC_TEXT, video::SColor(255, 9, 9, 9));
+				l->setDrawBackground(true);
+			},
+			{"DrawBack", "MoveOverSelect", "AutoScroll", "ItemCount", "text0", "text1", "UseColText1", "ColText1",
+				"UseColTextHl0", "ColIconHl1"}},
+		{"window",
+			[](IGUIElement* e) {
+				IGUIWindow* w = static_cast<IGUIWindow*>(e);
+				w->setText(L"Caption");
+				w->setDraggable(false);
+				w->setDrawTitlebar(false);
+				w->getMinimizeButton()->setVisible(true);
+			},
+			{"IsDraggable", "DrawBackground", "DrawTitlebar", "IsCloseVisible", "IsMinVisible", "IsRestoreVisible"}},
+		{"image",
+			[](IGUIElement* e) {
+				IGUIImage* i = static_cast<IGUIImage*>(e);
+				i->setColor(video::SColor(128, 1, 2, 3));
+				i->setScaleImage(true);
+				i->setUseAlphaChannel(false);
+			},
+			{"Texture", "UseAlphaChannel", "Color", "ScaleImage"}},
+		{"messageBox", [](IGUIElement*) {},
+			{"OkayButton", "CancelButton", "YesButton", "NoButton", "Texture", "MessageText", "IsDraggable"}},
+		{"spinBox",
+			[](IGUIElement* e) {
+				IGUISpinBox* s = static_cast<IGUISpinBox*>(e);
+				s->setDecimalPlaces(3);
+				s->setRange(-2.5f, 7.25f);
+				s->setStepSize(0.125f);
+				s->setValue(3.5f);
+			},
+			{"Min", "Max", "Step", "DecimalPlaces"}},
+		{"editBox", [](IGUIElement* e) { static_cast<IGUIEditBox*>(e)->setMultiLine(true); static_cast<IGUIEditBox*>(e)->setWordWrap(true); }, {"MultiLine"}},
 	};
 	for (const Case& c : cases)
 	{
 		IGUIElement* e = env->addGUIElement(c.typeName, parent);
 		ASSERT_NE(e, nullptr) << c.typeName;
 		EXPECT_STREQ(e->getTypeName(), c.typeName);
-		e->setRelativePosition(core::recti(7, 9, 207, 159));
+		// a message box lays itself out, centred in its parent, whatever its file says
+		if (e->getType() != EGUIET_MESSAGE_BOX)
+			e->setRelativePosition(core::recti(7, 9, 207, 159));
 		c.configure(e);
 		const std::string first = save(env, e);
 		io::IAttributes* attributes = io::createAttributes();
