@@ -56,6 +56,7 @@ int main(int argc, char** argv)
 	/* Mesa's libraries stay loaded, so that leak reports name them (and are suppressed by name);
 	   no llvmpipe worker threads, which LeakSanitizer's end-of-process scan can trip over. */
 	setenv("LP_NUM_THREADS", "0", 0);
+	setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 	dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 	dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 	server = startXvfb();

@@ -111,7 +111,8 @@ def c_size(ctype):
 	if ctype.endswith("*") or ctype == "QelEventCallback":
 		return ctypes.sizeof(ctypes.c_void_p)
 	sizes = {"bool": 1, "uint8_t": 1, "int16_t": 2, "uint16_t": 2, "int32_t": 4, "uint32_t": 4, "float": 4,
-		"double": 8, "int64_t": 8, "uint64_t": 8, "long": ctypes.sizeof(ctypes.c_long)}
+		"double": 8, "int64_t": 8, "uint64_t": 8, "long": ctypes.sizeof(ctypes.c_long),
+		"wchar_t": ctypes.sizeof(ctypes.c_wchar)}
 	if ctype in sizes:
 		return sizes[ctype]
 	cls = getattr(_capi, ctype[3:])

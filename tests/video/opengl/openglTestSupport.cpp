@@ -16,6 +16,8 @@ void pinMesaLibraries()
 	// No llvmpipe worker threads: LeakSanitizer's end-of-process scan can crash on threads that
 	// Mesa is tearing down at the same moment.
 	setenv("LP_NUM_THREADS", "0", 0);
+	// Nor a shader cache in the user's home (tests write only in folders of their own).
+	setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 	const char* const names[] = {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
 	for (const char* name : names)
 		dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
