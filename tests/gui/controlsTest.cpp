@@ -17,6 +17,7 @@
 #include "gui/IGUISpriteBank.h"
 #include "io/CAttributes.h"
 
+#include <cwchar>
 #include <gtest/gtest.h>
 #include <cfloat>
 #include <string>
@@ -76,7 +77,7 @@ TEST_F(GuiControls, StaticTextBreaksWordsToItsWidth)
 	std::wstring hostile;
 	for (wchar_t ch = 0; ch < 32; ++ch)
 		hostile += ch ? ch : L' ';
-	hostile += (wchar_t)0x10FFFF + 5;
+	hostile += static_cast<wchar_t>(WCHAR_MAX > 0xFFFF ? 0x10FFFF + 5 : 0xDFFF); // beyond Unicode, or a lone low surrogate
 	hostile += (wchar_t)0xD800;
 	hostile += std::wstring(20000, L'w');
 	IGUIStaticText* t = env->addStaticText(hostile.c_str(), core::recti(0, 0, 40, 100), true, true, parent, -1, true);
