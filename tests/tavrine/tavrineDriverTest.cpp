@@ -246,6 +246,9 @@ TEST(TavrineDriver, TexturesFollowTheCreationFlags)
 // Threads of this process, from the kernel's count.
 u32 processThreads()
 {
+#ifdef _WIN32
+	return 0; // no /proc of this process (under Wine it would be Wine's own process)
+#endif
 	std::FILE* file = std::fopen("/proc/self/status", "r");
 	if (!file)
 		return 0;
