@@ -4,6 +4,7 @@
 // up and every file opened and read; a file that opens must lie inside the mounted folder.
 #include "fuzzInput.h"
 #include "device/qelServices.h"
+#include "io/CMountPointReader.h"
 #include "io/IFileArchive.h"
 #include "io/IFileSystem.h"
 #include "support/tempFolder.h"
@@ -130,8 +131,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	}
 
 	const std::string inside = realPath(root) + "/";
+	// Through the file system's folder loader, or (bit 2 of the first byte) the folder reader made
+	// directly with a small entry bound, so the bound is reached too.
+	const bool ignoreCase = size && (data[0] & 1), ignorePaths = size && (data[0] & 2);
 	io::IFileArchive* archive = nullptr;
-	if (fileSystem->mountArchive(root.c_str(), size && (data[0] & 1), size && (data[0] & 2), io::ARCHIVE_FOLDER, "", &archive) && archive)
+	io::CMountPointReader* direct = nullptr;
+	if (size && (data[0] & 4))
+		archive = direct = new io::CMountPointReader(realPath(root).c_str(), ignoreCase, ignorePaths, 3);
+	else if (!fileSystem->mountArchive(root.c_str(), ignoreCase, ignorePaths, io::ARCHIVE_FOLDER, "", &archive))
+		archive = nullptr;
+	if (archive)
 	{
 		const io::IFileList* list = archive->getFileList();
 		u8 buffer[256];
@@ -148,7 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			}
 			file->drop();
 		}
-		fileSystem->unmountArchive(archive);
+		if (direct)
+			direct->drop();
+		else
+			fileSystem->unmountArchive(archive);
 	}
 	std::filesystem::remove_all(root, error);
 	return 0;
