@@ -3,6 +3,7 @@
 #ifndef QEL_GUI_TEST_SUPPORT_H_INCLUDED
 #define QEL_GUI_TEST_SUPPORT_H_INCLUDED
 
+#include "support/plainElementFactory.h"
 #include "gui/CGUIEnvironment.h"
 #include "gui/IGUIElementFactory.h"
 #include "gui/IGUIFont.h"
@@ -56,36 +57,7 @@ public:
 	bool AbsorbInput = false;
 };
 
-//! Makes plain elements for the type name "element", so files of them can be read back.
-class CPlainFactory : public gui::IGUIElementFactory
-{
-public:
-	explicit CPlainFactory(gui::IGUIEnvironment* env) : Env(env) {}
-
-	gui::IGUIElement* createElementOfType(gui::EGUIElementType type, gui::IGUIElement* parent) override
-	{
-		if (type != gui::EGUIET_ELEMENT)
-			return 0;
-		gui::IGUIElement* e = new gui::IGUIElement(gui::EGUIET_ELEMENT, Env, parent ? parent : Env->getRootGUIElement(),
-			-1, core::recti(0, 0, 100, 100));
-		e->drop();
-		return e;
-	}
-	gui::IGUIElement* createElementByName(const c8* name, gui::IGUIElement* parent) override
-	{
-		return name && std::strcmp(name, "element") == 0 ? createElementOfType(gui::EGUIET_ELEMENT, parent) : 0;
-	}
-	s32 getCreatableTypeCount() const override { return 1; }
-	gui::EGUIElementType getCreatableType(s32) const override { return gui::EGUIET_ELEMENT; }
-	const c8* getCreatableTypeNameAt(s32 i) const override { return i == 0 ? "element" : 0; }
-	const c8* getCreatableTypeName(gui::EGUIElementType t) const override
-	{
-		return t == gui::EGUIET_ELEMENT ? "element" : 0;
-	}
-
-private:
-	gui::IGUIEnvironment* Env;
-};
+using CPlainFactory = qel::test::CPlainElementFactory;
 
 //! A texture of a given size without pixels (the null driver's textures have no size).
 class CSizedTexture : public video::ITexture
