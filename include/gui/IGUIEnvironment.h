@@ -45,6 +45,10 @@ class IGUIListBox;
 class IGUIWindow;
 class IGUIImage;
 class IGUISpinBox;
+class IGUIColorSelectDialog;
+class IGUIInOutFader;
+class IGUITabControl;
+class IGUITab;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -150,6 +154,10 @@ public:
 	virtual IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		bool drawBackground = false) = 0;
 
+	//! A colour-select dialog centred in parent; a modal one stands on a modal screen of its own.
+	virtual IGUIColorSelectDialog* addColorSelectDialog(const wchar_t* title = 0, bool modal = true,
+		IGUIElement* parent = 0, s32 id = -1) = 0;
+
 	//! A text label.
 	virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
 		bool wordWrap = true, IGUIElement* parent = 0, s32 id = -1, bool fillBackground = false) = 0;
@@ -161,6 +169,17 @@ public:
 	//! A number field with up and down buttons.
 	virtual IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
 		IGUIElement* parent = 0, s32 id = -1) = 0;
+
+	//! A fader over rectangle, or over the whole screen when rectangle is null.
+	virtual IGUIInOutFader* addInOutFader(const core::rect<s32>* rectangle = 0, IGUIElement* parent = 0,
+		s32 id = -1) = 0;
+
+	//! A tab control; add its pages with its addTab.
+	virtual IGUITabControl* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+		bool fillbackground = false, bool border = true, s32 id = -1) = 0;
+
+	//! A tab page; under a tab control it becomes that control's last tab.
+	virtual IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) = 0;
 
 	//! The factory the environment registered itself.
 	virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;

@@ -11,6 +11,9 @@
 #include "gui/IGUIWindow.h"
 #include "gui/IGUIImage.h"
 #include "gui/IGUISpinBox.h"
+#include "gui/IGUIColorSelectDialog.h"
+#include "gui/IGUIInOutFader.h"
+#include "gui/IGUITabControl.h"
 #include "os/qelLog.h"
 
 #include <cstring>
@@ -56,6 +59,14 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addSpinBox(0, core::rect<s32>(0, 0, 100, 20), true, parent);
 	case EGUIET_STATIC_TEXT:
 		return Environment->addStaticText(0, Placeholder, false, true, parent);
+	case EGUIET_COLOR_SELECT_DIALOG:
+		return Environment->addColorSelectDialog(0, true, parent);
+	case EGUIET_IN_OUT_FADER:
+		return Environment->addInOutFader(0, parent);
+	case EGUIET_TAB_CONTROL:
+		return Environment->addTabControl(Placeholder, parent, false, true);
+	case EGUIET_TAB:
+		return Environment->addTab(Placeholder, parent);
 	case EGUIET_ELEMENT:
 	case EGUIET_ROOT:
 		return 0;

@@ -25,6 +25,10 @@
 #include "gui/CGUIImage.h"
 #include "gui/CGUIMessageBox.h"
 #include "gui/CGUISpinBox.h"
+#include "gui/CGUIColorSelectDialog.h"
+#include "gui/CGUIInOutFader.h"
+#include "gui/CGUITabControl.h"
+#include "gui/CGUITab.h"
 #include "video/ITexture.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
@@ -744,6 +748,17 @@ IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIE
 	return list;
 }
 
+IGUIColorSelectDialog* CGUIEnvironment::addColorSelectDialog(const wchar_t* title, bool modal, IGUIElement* parent,
+	s32 id)
+{
+	parent = parent ? parent : this;
+	if (modal)
+		parent = addModalScreen(parent);
+	IGUIColorSelectDialog* dialog = new CGUIColorSelectDialog(title, this, parent, id);
+	dialog->drop();
+	return dialog;
+}
+
 IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
 	bool wordWrap, IGUIElement* parent, s32 id, bool fillBackground)
 {
@@ -767,6 +782,37 @@ IGUISpinBox* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s
 	IGUISpinBox* box = new CGUISpinBox(text, border, this, parent ? parent : this, id, rectangle);
 	box->drop();
 	return box;
+}
+
+IGUIInOutFader* CGUIEnvironment::addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id)
+{
+	core::rect<s32> r(0, 0, 0, 0);
+	if (rectangle)
+		r = *rectangle;
+	else if (Driver)
+		r = core::rect<s32>(0, 0, (s32)Driver->getScreenSize().Width, (s32)Driver->getScreenSize().Height);
+	IGUIInOutFader* fader = new CGUIInOutFader(this, parent ? parent : this, id, r);
+	fader->drop();
+	return fader;
+}
+
+IGUITabControl* CGUIEnvironment::addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent,
+	bool fillbackground, bool border, s32 id)
+{
+	IGUITabControl* control = new CGUITabControl(this, parent ? parent : this, id, rectangle, fillbackground, border);
+	control->drop();
+	return control;
+}
+
+IGUITab* CGUIEnvironment::addTab(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+	parent = parent ? parent : this;
+	IGUITab* tab = new CGUITab(this, parent, id, rectangle);
+	// a tab control takes a new child tab as its last page
+	if (parent->getType() == EGUIET_TAB_CONTROL)
+		parent->addChild(tab);
+	tab->drop();
+	return tab;
 }
 
 // --- 6. Element factories ------------------------------------------------------------------

@@ -61,12 +61,19 @@ public:
 		const wchar_t* text = 0) override;
 	IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		bool drawBackground = false) override;
+	IGUIColorSelectDialog* addColorSelectDialog(const wchar_t* title = 0, bool modal = true,
+		IGUIElement* parent = 0, s32 id = -1) override;
 	IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
 		bool wordWrap = true, IGUIElement* parent = 0, s32 id = -1, bool fillBackground = false) override;
 	IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
 		IGUIElement* parent = 0, s32 id = -1) override;
 	IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
 		IGUIElement* parent = 0, s32 id = -1) override;
+	IGUIInOutFader* addInOutFader(const core::rect<s32>* rectangle = 0, IGUIElement* parent = 0,
+		s32 id = -1) override;
+	IGUITabControl* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+		bool fillbackground = false, bool border = true, s32 id = -1) override;
+	IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) override;
 	IGUIElementFactory* getDefaultGUIElementFactory() const override;
 	void registerGUIElementFactory(IGUIElementFactory* factoryToAdd) override;
 	u32 getRegisteredGUIElementFactoryCount() const override;
