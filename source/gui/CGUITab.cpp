@@ -1,6 +1,5 @@
 // A page of a tab control.
 #include "gui/CGUITab.h"
-#include "gui/CGUITabControl.h"
 #include "gui/guiControls.h"
 
 namespace qel
@@ -63,9 +62,8 @@ void CGUITab::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWrite
 	BackColor = in->getAttributeAsColor("BackColor");
 	OverrideTextColorEnabled = in->getAttributeAsBool("OverrideTextColorEnabled");
 	TextColor = in->getAttributeAsColor("TextColor");
-	// the number is the tab's place in its control; outside one the tab has none
-	if (CGUITabControl* control = dynamic_cast<CGUITabControl*>(Parent))
-		control->moveTab(this, in->getAttributeAsInt("TabNumber"));
+	// "TabNumber" is not read: a tab's number is its place in its control, which files keep
+	// by the order of the tabs
 }
 
 } // end namespace gui

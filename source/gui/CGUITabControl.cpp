@@ -100,11 +100,13 @@ IGUITab* CGUITabControl::insertTab(s32 idx, const wchar_t* caption, s32 id)
 void CGUITabControl::registerTab(IGUITab* tab, s32 idx)
 {
 	Tabs.insert(tab, (u32)idx);
-	if (ActiveTab < 0 || idx == PendingActiveTab)
+	if (idx == PendingActiveTab)
 	{
 		ActiveTab = idx;
 		PendingActiveTab = -1;
 	}
+	else if (ActiveTab < 0)
+		ActiveTab = idx;
 	else if (idx <= ActiveTab)
 		++ActiveTab;
 	afterTabListChanged();
@@ -168,30 +170,19 @@ void CGUITabControl::clear()
 	afterTabListChanged();
 }
 
-void CGUITabControl::moveTab(IGUITab* tab, s32 idx)
-{
-	const s32 from = Tabs.linearSearch(tab);
-	if (from < 0)
-		return;
-	idx = core::clamp(idx, 0, (s32)Tabs.size() - 1);
-	if (idx == from)
-		return;
-	IGUITab* active = ActiveTab >= 0 ? Tabs[(u32)ActiveTab] : 0;
-	Tabs.erase((u32)from);
-	Tabs.insert(tab, (u32)idx);
-	if (active)
-		ActiveTab = Tabs.linearSearch(active);
-	afterTabListChanged();
-}
-
 void CGUITabControl::afterTabListChanged()
 {
-	// the child list follows the tab order, so files keep it
 	for (u32 i = 0; i < Tabs.size(); ++i)
-	{
 		if (CGUITab* t = dynamic_cast<CGUITab*>(Tabs[i]))
 			t->setNumber((s32)i);
-		bringToFront(Tabs[i]);
+	// The child list holds the tabs in tab order, so files keep it. The tabs are rewritten
+	// into the nodes that hold tabs, in place: a drawing walking the list meanwhile stays valid.
+	u32 next = 0;
+	for (ChildList::Iterator it = Children.begin(); it != Children.end(); ++it)
+	{
+		IGUITab* t = dynamic_cast<IGUITab*>(*it);
+		if (t && next < Tabs.size() && Tabs.linearSearch(t) >= 0)
+			*it = Tabs[next++];
 	}
 	FirstShownTab = core::clamp(FirstShownTab, 0, core::max_((s32)Tabs.size() - 1, 0));
 	showActive();
@@ -355,7 +346,9 @@ s32 CGUITabControl::getTabAt(s32 xpos, s32 ypos) const
 	{
 		core::rect<s32> r = l.Buttons[i];
 		r.clipAgainst(l.Row);
-		if (r.isValid() && r.getArea() > 0 && r.isPointInside(p))
+		// half-open, so neighbouring buttons do not share their common edge
+		if (p.X >= r.UpperLeftCorner.X && p.X < r.LowerRightCorner.X && p.Y >= r.UpperLeftCorner.Y &&
+			p.Y < r.LowerRightCorner.Y)
 			return (s32)i;
 	}
 	return -1;
@@ -443,7 +436,7 @@ void CGUITabControl::draw()
 			{
 				const bool active = (s32)i == ActiveTab;
 				core::rect<s32> r = l.Buttons[i];
-				if (active != (pass == 1) || r.getArea() == 0)
+				if (active != (pass == 1) || r.getWidth() <= 0)
 					continue;
 				if (active)
 				{

@@ -49,8 +49,6 @@ public:
 	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
 	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = 0) override;
 
-	//! Moves one of the control's tabs to index (clamped); the active tab stays active.
-	void moveTab(IGUITab* tab, s32 idx);
 	void setDrawBorder(bool border) { Border = border; }
 	bool isDrawingBorder() const { return Border; }
 	void setFillBackground(bool fill) { FillBackground = fill; }
