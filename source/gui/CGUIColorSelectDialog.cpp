@@ -35,7 +35,7 @@ core::rect<s32> centred(IGUIElement* parent)
 CGUIColorSelectDialog::CGUIColorSelectDialog(const wchar_t* title, IGUIEnvironment* environment,
 	IGUIElement* parent, s32 id)
 	: IGUIColorSelectDialog(environment, parent, id, centred(parent)), OkButton(0), CancelButton(0), CloseButton(0),
-	  Color(255, 255, 255, 255), Hue(0.f), Saturation(0.f), Luminance(100.f), DragStart(0, 0), Dragging(false)
+	  Color(255, 255, 255, 255), Hue(0.f), Saturation(0.f), Luminance(100.f)
 {
 	setDebugName("CGUIColorSelectDialog");
 	setText(title ? title : L"");
@@ -230,48 +230,29 @@ bool CGUIColorSelectDialog::OnEvent(const SEvent& event)
 			}
 		}
 		if (event.gui.kind == GUI_FOCUS_LOST)
-			Dragging = false;
+			Drag.Active = false;
 		else if (event.gui.kind == GUI_FOCUSED && Parent && (event.gui.caller == this || isMyChild(event.gui.caller)))
 			Parent->bringToFront(this);
 		break;
 	case EVENT_MOUSE:
-	{
-		const core::position2di p(event.mouse.x, event.mouse.y);
 		switch (event.mouse.kind)
 		{
 		case MOUSE_LEFT_DOWN:
-			DragStart = p;
-			Dragging = true;
+			Drag.begin(core::position2di(event.mouse.x, event.mouse.y));
 			if (Parent)
 				Parent->bringToFront(this);
 			return true;
 		case MOUSE_LEFT_UP:
-			Dragging = false;
+			Drag.Active = false;
 			return true;
 		case MOUSE_MOVED:
-			if (!event.mouse.isLeftPressed())
-				Dragging = false;
-			if (Dragging)
-			{
-				// the dialog follows the mouse while it stays inside the parent
-				if (Parent)
-				{
-					core::rect<s32> area = Parent->getAbsolutePosition();
-					area.UpperLeftCorner += core::position2di(1, 1);
-					area.LowerRightCorner -= core::position2di(1, 1);
-					if (!area.isPointInside(p))
-						return true;
-				}
-				move(p - DragStart);
-				DragStart = p;
+			if (Drag.follow(this, event))
 				return true;
-			}
 			break;
 		default:
 			break;
 		}
 		break;
-	}
 	default:
 		break;
 	}

@@ -4,6 +4,7 @@
 #define QEL_C_GUI_COLOR_SELECT_DIALOG_H_INCLUDED
 
 #include "gui/IGUIColorSelectDialog.h"
+#include "gui/guiControls.h"
 
 namespace qel
 {
@@ -70,8 +71,7 @@ private:
 	video::SColor Color;
 	//! Kept apart from the colour, so a grey keeps its hue while the rows are moved.
 	f32 Hue, Saturation, Luminance;
-	core::position2di DragStart;
-	bool Dragging;
+	SMouseDrag Drag;
 };
 
 } // end namespace gui

@@ -43,7 +43,8 @@ void CGUIInOutFader::deriveColors()
 void CGUIInOutFader::start(EFadeAction action, u32 time)
 {
 	StartTime = os::Clock::getTime();
-	EndTime = StartTime + time;
+	// a time past the clock's range ends at its last millisecond
+	EndTime = time > 0xFFFFFFFFu - StartTime ? 0xFFFFFFFFu : StartTime + time;
 	Action = action;
 	deriveColors();
 }

@@ -1,5 +1,6 @@
 // A page of a tab control.
 #include "gui/CGUITab.h"
+#include "gui/CGUITabControl.h"
 #include "gui/guiControls.h"
 
 namespace qel
@@ -63,7 +64,9 @@ void CGUITab::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWrite
 	OverrideTextColorEnabled = in->getAttributeAsBool("OverrideTextColorEnabled");
 	TextColor = in->getAttributeAsColor("TextColor");
 	// "TabNumber" is not read: a tab's number is its place in its control, which files keep
-	// by the order of the tabs
+	// by the order of the tabs. Which page shows is the control's to say, not the file's.
+	if (CGUITabControl* control = dynamic_cast<CGUITabControl*>(Parent))
+		control->showActive();
 }
 
 } // end namespace gui

@@ -277,7 +277,7 @@ CGUITabControl::Layout CGUITabControl::layout() const
 														  : AbsoluteRect.UpperLeftCorner.Y + 2;
 	l.Row = core::rect<s32>(AbsoluteRect.UpperLeftCorner.X + 2, top, AbsoluteRect.LowerRightCorner.X - 2,
 		top + TabHeight);
-	s32 total = 0;
+	s64 total = 0;
 	for (u32 i = 0; i < Tabs.size(); ++i)
 		total += buttonWidth((s32)i);
 	if (total > l.Row.getWidth())

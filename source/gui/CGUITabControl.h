@@ -57,6 +57,8 @@ public:
 	s32 getFirstShownTab() const { return FirstShownTab; }
 	IGUIButton* getScrollLeftButton() const { return LeftButton; }
 	IGUIButton* getScrollRightButton() const { return RightButton; }
+	//! Shows the active tab's page and hides the others.
+	void showActive();
 
 private:
 	//! Where the tab buttons go on the screen; tabs not shown get an empty rectangle.
@@ -73,7 +75,6 @@ private:
 	core::rect<s32> pageRect() const;
 	void registerTab(IGUITab* tab, s32 idx);
 	void afterTabListChanged();
-	void showActive();
 	void scrollToActive();
 	void placeScrollButtons();
 	void refreshScrollButtons();

@@ -71,6 +71,18 @@ struct GuiTabs : testing::Test, guitest::ControlFixture
 		return text;
 	}
 
+	//! Text as the UTF-16 a saved file holds.
+	static std::string utf16(const std::string& text)
+	{
+		std::string out;
+		for (char c : text)
+		{
+			out += c;
+			out += '\0';
+		}
+		return out;
+	}
+
 	//! The filled rectangles of the last drawing.
 	std::vector<CRecordingDriver::SDrawCall> rectangles() const
 	{
@@ -416,6 +428,18 @@ TEST_F(GuiTabs, TabControlAndTabsSurviveAFileRoundTrip)
 	EXPECT_EQ(copy->getTab(1)->getBackgroundColor(), video::SColor(128, 1, 2, 3));
 	EXPECT_NE(copy->getTab(1)->getElementFromId(77), nullptr);
 	EXPECT_TRUE(save(other, copy) == first);
+	other->drop();
+
+	// A file that shows an inactive page: the control still shows only its active one.
+	other = new gui::CGUIEnvironment(fs, driver, 0);
+	std::string bothShown = first;
+	const std::string hidden = utf16("name=\"Visible\" value=\"false\"");
+	for (size_t at = bothShown.find(hidden); at != std::string::npos; at = bothShown.find(hidden))
+		bothShown.replace(at, hidden.size(), utf16("name=\"Visible\" value=\"true\" "));
+	ASSERT_TRUE(load(other, bothShown));
+	copy = dynamic_cast<CGUITabControl*>(*other->getRootGUIElement()->getChildList().begin());
+	ASSERT_NE(copy, nullptr);
+	EXPECT_EQ(shown(copy), "001");
 	other->drop();
 }
 
