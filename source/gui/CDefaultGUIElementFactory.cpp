@@ -60,7 +60,9 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 	case EGUIET_STATIC_TEXT:
 		return Environment->addStaticText(0, Placeholder, false, true, parent);
 	case EGUIET_COLOR_SELECT_DIALOG:
-		return Environment->addColorSelectDialog(0, true, parent);
+		// modal, unless a file already puts it on its modal screen: loading and saving again
+		// must not stack a new screen each time
+		return Environment->addColorSelectDialog(0, !parent || parent->getType() != EGUIET_MODAL_SCREEN, parent);
 	case EGUIET_IN_OUT_FADER:
 		return Environment->addInOutFader(0, parent);
 	case EGUIET_TAB_CONTROL:

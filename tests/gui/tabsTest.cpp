@@ -672,4 +672,14 @@ TEST_F(GuiTabs, ColorDialogDrawsAndSurvivesAFileRoundTrip)
 	EXPECT_EQ(copy->getColor(), video::SColor(200, 10, 220, 30));
 	EXPECT_TRUE(save(other, copy) == first);
 	other->drop();
+
+	// Saved with its modal screen, it loads onto one screen, not a screen on a screen.
+	const std::string withScreen = save(env, d->getParent());
+	other = new gui::CGUIEnvironment(fs, driver, 0);
+	ASSERT_TRUE(load(other, withScreen));
+	screen = *other->getRootGUIElement()->getChildList().begin();
+	ASSERT_EQ(screen->getChildList().size(), 1u);
+	EXPECT_EQ((*screen->getChildList().begin())->getType(), EGUIET_COLOR_SELECT_DIALOG);
+	EXPECT_TRUE(save(other, screen) == withScreen);
+	other->drop();
 }
