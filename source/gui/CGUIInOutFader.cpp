@@ -71,16 +71,13 @@ bool CGUIInOutFader::isPointInside(const core::position2di& point) const
 
 void CGUIInOutFader::draw()
 {
-	if (!IsVisible || Action == EFA_NOTHING)
+	if (!IsVisible)
 		return;
 	const u32 now = os::Clock::getTime();
 	if (Action == EFA_FADE_IN && now > EndTime)
-	{
 		Action = EFA_NOTHING;
-		return;
-	}
 	video::IVideoDriver* driver = Environment ? Environment->getVideoDriver() : 0;
-	if (driver)
+	if (driver && Action != EFA_NOTHING)
 	{
 		// d runs from 1 at the start to 0 at the end; a zero-length fade is at its end at once
 		f32 d = 0.f;
