@@ -18,15 +18,19 @@ namespace
 {
 const s32 DialogWidth = 350;
 const s32 DialogHeight = 300;
+
+//! The dialog's rectangle, centred in the parent.
+core::rect<s32> centredIn(IGUIElement* parent)
+{
+	const core::rect<s32> p = parent ? parent->getAbsolutePosition() : core::rect<s32>(0, 0, 0, 0);
+	const core::position2di corner((p.getWidth() - DialogWidth) / 2, (p.getHeight() - DialogHeight) / 2);
+	return core::rect<s32>(corner, corner + core::position2di(DialogWidth, DialogHeight));
+}
 }
 
 CGUIFileOpenDialog::CGUIFileOpenDialog(const wchar_t* title, IGUIEnvironment* environment, IGUIElement* parent,
 	s32 id, bool restoreDirectory, const c8* startDirectory)
-	: IGUIFileOpenDialog(environment, parent, id,
-		  core::rect<s32>((parent->getAbsolutePosition().getWidth() - DialogWidth) / 2,
-			  (parent->getAbsolutePosition().getHeight() - DialogHeight) / 2,
-			  (parent->getAbsolutePosition().getWidth() - DialogWidth) / 2 + DialogWidth,
-			  (parent->getAbsolutePosition().getHeight() - DialogHeight) / 2 + DialogHeight)),
+	: IGUIFileOpenDialog(environment, parent, id, centredIn(parent)),
 	  FileSystem(0), FileList(0), CloseButton(0), OkButton(0), CancelButton(0), FileBox(0), NameField(0),
 	  DragStart(0, 0), Dragging(false)
 {

@@ -56,7 +56,10 @@ void CGUIMeshViewer::draw()
 		AbsoluteRect.LowerRightCorner - core::position2di(2, 2));
 	port.clipAgainst(AbsoluteClippingRect);
 	scene::IMesh* frame = Mesh ? Mesh->getMesh(0) : 0;
-	if (frame && port.isValid() && port.getWidth() > 0 && port.getHeight() > 0)
+	// a box of infinite or undefined corners gives no camera to look at it from
+	const bool finite = frame && std::isfinite(frame->getBoundingBox().getRadius())
+		&& std::isfinite(frame->getBoundingBox().getCenter().getLengthSQ());
+	if (finite && port.isValid() && port.getWidth() > 0 && port.getHeight() > 0)
 	{
 		const core::rect<s32> oldPort = driver->getViewPort();
 		const core::matrix4 oldProjection = driver->getTransform(video::TransformState::Projection);

@@ -15,6 +15,7 @@
 #include "scene/CMeshBuffer.h"
 #include "support/tempFolder.h"
 
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -431,6 +432,19 @@ TEST(MeshViewer, DrawsTheFirstFrameTurningInItsOwnViewPortAndRestoresTheDriver)
 	driver->Ports.clear();
 	env->drawAll();
 	EXPECT_TRUE(driver->Ports.empty());
+
+	// a mesh whose box reaches infinity has no camera to see it from: the pane only
+	scene::SMesh* endless = makeQuad(0, 0, INFINITY, 1, video::SColor(255, 0, 0, 255));
+	CFrameMesh* far = new CFrameMesh(endless);
+	endless->drop();
+	viewer->setMesh(far);
+	far->drop();
+	viewer->setRelativePosition(core::recti(10, 20, 130, 100));
+	driver->clearLog();
+	driver->Ports.clear();
+	env->drawAll();
+	EXPECT_TRUE(driver->Ports.empty());
+	EXPECT_EQ(driver->countDraws(CRecordingDriver::DrawKind::VertexPrimitiveList), 0u);
 	env->drop();
 	driver->drop();
 	fs->drop();
