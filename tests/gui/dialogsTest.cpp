@@ -274,6 +274,16 @@ TEST_F(FileDialogs, ModalAttributesAndFileRoundTrip)
 	EXPECT_EQ(save(other, copy), text);
 	copy->remove();
 	EXPECT_EQ(fs->getCurrentDirectory(), io::path(StartCwd.c_str()));
+
+	// a mesh viewer is made again from its type name in the file
+	IGUIElement* viewer = env->addMeshViewer(core::recti(3, 4, 50, 60), parent, 12, L"seen");
+	const std::string viewerText = save(env, viewer);
+	ASSERT_TRUE(load(other, viewerText));
+	ASSERT_EQ(other->getRootGUIElement()->getChildList().size(), 1u);
+	IGUIElement* viewerCopy = *other->getRootGUIElement()->getChildList().begin();
+	EXPECT_EQ(viewerCopy->getType(), EGUIET_MESH_VIEWER);
+	EXPECT_EQ(viewerCopy->getRelativePosition(), core::recti(3, 4, 50, 60));
+	EXPECT_EQ(save(other, viewerCopy), viewerText);
 	other->drop();
 }
 
