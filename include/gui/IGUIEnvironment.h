@@ -45,6 +45,8 @@ class IGUIListBox;
 class IGUIWindow;
 class IGUIImage;
 class IGUISpinBox;
+class IGUIMeshViewer;
+class IGUIFileOpenDialog;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -149,6 +151,16 @@ public:
 	//! A list of items.
 	virtual IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		bool drawBackground = false) = 0;
+
+	//! A view of a mesh turning slowly.
+	virtual IGUIMeshViewer* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		const wchar_t* text = 0) = 0;
+
+	//! A dialog choosing a file or a directory of the file system, centred in its parent.
+	//! restoreCurrentDirectory: the current directory comes back when the dialog goes;
+	//! startDirectory (may be null): the directory listed first.
+	virtual IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title = 0, bool modal = true, IGUIElement* parent = 0,
+		s32 id = -1, bool restoreCurrentDirectory = false, const c8* startDirectory = 0) = 0;
 
 	//! A text label.
 	virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,

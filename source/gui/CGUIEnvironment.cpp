@@ -25,6 +25,8 @@
 #include "gui/CGUIImage.h"
 #include "gui/CGUIMessageBox.h"
 #include "gui/CGUISpinBox.h"
+#include "gui/CGUIMeshViewer.h"
+#include "gui/CGUIFileOpenDialog.h"
 #include "video/ITexture.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
@@ -742,6 +744,27 @@ IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIE
 		list->setSpriteBank(CurrentSkin->getSpriteBank());
 	list->drop();
 	return list;
+}
+
+IGUIMeshViewer* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	const wchar_t* text)
+{
+	IGUIMeshViewer* viewer = new CGUIMeshViewer(this, parent ? parent : this, id, rectangle);
+	if (text)
+		viewer->setText(text);
+	viewer->drop();
+	return viewer;
+}
+
+IGUIFileOpenDialog* CGUIEnvironment::addFileOpenDialog(const wchar_t* title, bool modal, IGUIElement* parent, s32 id,
+	bool restoreCurrentDirectory, const c8* startDirectory)
+{
+	parent = parent ? parent : this;
+	if (modal)
+		parent = addModalScreen(parent);
+	IGUIFileOpenDialog* dialog = new CGUIFileOpenDialog(title, this, parent, id, restoreCurrentDirectory, startDirectory);
+	dialog->drop();
+	return dialog;
 }
 
 IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
