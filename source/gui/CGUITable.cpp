@@ -584,7 +584,11 @@ bool CGUITable::OnEvent(const SEvent& event)
 			}
 			if ((Selecting || MoveOverSelect) && rowArea().isPointInside(p))
 			{
+				const s32 old = Selected;
 				selectAt(p.Y);
+				// hovering selects on its own only when the table follows the mouse
+				if (!Selecting && Selected != old)
+					notifyParent(this, GUI_TABLE_CHANGED);
 				return true;
 			}
 			break;

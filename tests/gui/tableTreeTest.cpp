@@ -129,6 +129,23 @@ TEST_F(TableTree, TableSelectsRowsByMouseAndKeys)
 	}
 }
 
+TEST_F(TableTree, TableThatFollowsTheMouseSelectsWhileHovering)
+{
+	CGUITable* t = new CGUITable(env, parent, -1, core::recti(10, 10, 210, 160), true, false, true);
+	t->drop();
+	t->addColumn(L"Name");
+	for (int i = 0; i < 3; ++i)
+		t->addRow(0);
+	sent();
+	drag(50, rowY(t, 1), false);
+	drag(50, rowY(t, 1) + 1, false);
+	EXPECT_EQ(t->getSelected(), 1);
+	drag(50, rowY(t, 2), false);
+	EXPECT_EQ(sent(), (std::vector<EGUIEventType>{GUI_TABLE_CHANGED, GUI_TABLE_CHANGED}));
+	click(50, rowY(t, 2));
+	EXPECT_EQ(sent(), std::vector<EGUIEventType>{GUI_TABLE_SELECTED_AGAIN});
+}
+
 TEST_F(TableTree, TableHeaderClicksOrderTheRows)
 {
 	struct Case
