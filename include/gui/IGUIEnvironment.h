@@ -47,6 +47,8 @@ class IGUIImage;
 class IGUISpinBox;
 class IGUIMeshViewer;
 class IGUIFileOpenDialog;
+class IGUITreeView;
+class IGUITable;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -152,6 +154,10 @@ public:
 	virtual IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		bool drawBackground = false) = 0;
 
+	//! A tree of nodes; its icons are drawn with the built-in font.
+	virtual IGUITreeView* addTreeView(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		bool drawBackground = false, bool scrollBarVertical = true, bool scrollBarHorizontal = false) = 0;
+
 	//! A view of a mesh turning slowly.
 	virtual IGUIMeshViewer* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		const wchar_t* text = 0) = 0;
@@ -173,6 +179,10 @@ public:
 	//! A number field with up and down buttons.
 	virtual IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
 		IGUIElement* parent = 0, s32 id = -1) = 0;
+
+	//! A table without columns or rows; cell texts are clipped to their cells.
+	virtual IGUITable* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		bool drawBackground = false) = 0;
 
 	//! The factory the environment registered itself.
 	virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;

@@ -13,6 +13,8 @@
 #include "gui/IGUISpinBox.h"
 #include "gui/IGUIMeshViewer.h"
 #include "gui/IGUIFileOpenDialog.h"
+#include "gui/IGUITable.h"
+#include "gui/IGUITreeView.h"
 #include "os/qelLog.h"
 
 #include <cstring>
@@ -62,6 +64,10 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addSpinBox(0, core::rect<s32>(0, 0, 100, 20), true, parent);
 	case EGUIET_STATIC_TEXT:
 		return Environment->addStaticText(0, Placeholder, false, true, parent);
+	case EGUIET_TABLE:
+		return Environment->addTable(Placeholder, parent, -1, false);
+	case EGUIET_TREE_VIEW:
+		return Environment->addTreeView(Placeholder, parent, -1, false, true, false);
 	case EGUIET_ELEMENT:
 	case EGUIET_ROOT:
 		return 0;

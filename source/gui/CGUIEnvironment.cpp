@@ -27,6 +27,8 @@
 #include "gui/CGUISpinBox.h"
 #include "gui/CGUIMeshViewer.h"
 #include "gui/CGUIFileOpenDialog.h"
+#include "gui/CGUITable.h"
+#include "gui/CGUITreeView.h"
 #include "video/ITexture.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
@@ -767,6 +769,16 @@ IGUIFileOpenDialog* CGUIEnvironment::addFileOpenDialog(const wchar_t* title, boo
 	return dialog;
 }
 
+IGUITreeView* CGUIEnvironment::addTreeView(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	bool drawBackground, bool scrollBarVertical, bool scrollBarHorizontal)
+{
+	IGUITreeView* tree = new CGUITreeView(this, parent ? parent : this, id, rectangle, true, drawBackground,
+		scrollBarVertical, scrollBarHorizontal);
+	tree->setIconFont(getBuiltInFont());
+	tree->drop();
+	return tree;
+}
+
 IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
 	bool wordWrap, IGUIElement* parent, s32 id, bool fillBackground)
 {
@@ -790,6 +802,14 @@ IGUISpinBox* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s
 	IGUISpinBox* box = new CGUISpinBox(text, border, this, parent ? parent : this, id, rectangle);
 	box->drop();
 	return box;
+}
+
+IGUITable* CGUIEnvironment::addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	bool drawBackground)
+{
+	IGUITable* table = new CGUITable(this, parent ? parent : this, id, rectangle, true, drawBackground, false);
+	table->drop();
+	return table;
 }
 
 // --- 6. Element factories ------------------------------------------------------------------
