@@ -49,6 +49,10 @@ class IGUIColorSelectDialog;
 class IGUIInOutFader;
 class IGUITabControl;
 class IGUITab;
+class IGUIMeshViewer;
+class IGUIFileOpenDialog;
+class IGUITreeView;
+class IGUITable;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -154,6 +158,20 @@ public:
 	virtual IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		bool drawBackground = false) = 0;
 
+	//! A tree of nodes; its icons are drawn with the built-in font.
+	virtual IGUITreeView* addTreeView(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		bool drawBackground = false, bool scrollBarVertical = true, bool scrollBarHorizontal = false) = 0;
+
+	//! A view of a mesh turning slowly.
+	virtual IGUIMeshViewer* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		const wchar_t* text = 0) = 0;
+
+	//! A dialog choosing a file or a directory of the file system, centred in its parent.
+	//! restoreCurrentDirectory: the current directory comes back when the dialog goes;
+	//! startDirectory (may be null): the directory listed first.
+	virtual IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title = 0, bool modal = true, IGUIElement* parent = 0,
+		s32 id = -1, bool restoreCurrentDirectory = false, const c8* startDirectory = 0) = 0;
+
 	//! A colour-select dialog centred in parent; a modal one stands on a modal screen of its own.
 	virtual IGUIColorSelectDialog* addColorSelectDialog(const wchar_t* title = 0, bool modal = true,
 		IGUIElement* parent = 0, s32 id = -1) = 0;
@@ -180,6 +198,10 @@ public:
 
 	//! A tab page; under a tab control it becomes that control's last tab.
 	virtual IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) = 0;
+
+	//! A table without columns or rows; cell texts are clipped to their cells.
+	virtual IGUITable* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		bool drawBackground = false) = 0;
 
 	//! The factory the environment registered itself.
 	virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;

@@ -61,6 +61,12 @@ public:
 		const wchar_t* text = 0) override;
 	IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		bool drawBackground = false) override;
+	IGUIMeshViewer* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		const wchar_t* text = 0) override;
+	IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title = 0, bool modal = true, IGUIElement* parent = 0,
+		s32 id = -1, bool restoreCurrentDirectory = false, const c8* startDirectory = 0) override;
+	IGUITreeView* addTreeView(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		bool drawBackground = false, bool scrollBarVertical = true, bool scrollBarHorizontal = false) override;
 	IGUIColorSelectDialog* addColorSelectDialog(const wchar_t* title = 0, bool modal = true,
 		IGUIElement* parent = 0, s32 id = -1) override;
 	IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
@@ -74,6 +80,8 @@ public:
 	IGUITabControl* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent = 0,
 		bool fillbackground = false, bool border = true, s32 id = -1) override;
 	IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) override;
+	IGUITable* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		bool drawBackground = false) override;
 	IGUIElementFactory* getDefaultGUIElementFactory() const override;
 	void registerGUIElementFactory(IGUIElementFactory* factoryToAdd) override;
 	u32 getRegisteredGUIElementFactoryCount() const override;
