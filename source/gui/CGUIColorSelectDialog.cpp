@@ -35,7 +35,7 @@ core::rect<s32> centred(IGUIElement* parent)
 CGUIColorSelectDialog::CGUIColorSelectDialog(const wchar_t* title, IGUIEnvironment* environment,
 	IGUIElement* parent, s32 id)
 	: IGUIColorSelectDialog(environment, parent, id, centred(parent)), OkButton(0), CancelButton(0), CloseButton(0),
-	  Color(255, 255, 255, 255), Hue(0.f), Saturation(0.f), Luminance(100.f)
+	  Color(255, 255, 255, 255), Hue(0.f), Saturation(0.f), Luminance(100.f), DragStart(0, 0), Dragging(false)
 {
 	setDebugName("CGUIColorSelectDialog");
 	setText(title ? title : L"");
@@ -230,28 +230,13 @@ bool CGUIColorSelectDialog::OnEvent(const SEvent& event)
 			}
 		}
 		if (event.gui.kind == GUI_FOCUS_LOST)
-			Drag.Active = false;
+			Dragging = false;
 		else if (event.gui.kind == GUI_FOCUSED && Parent && (event.gui.caller == this || isMyChild(event.gui.caller)))
 			Parent->bringToFront(this);
 		break;
 	case EVENT_MOUSE:
-		switch (event.mouse.kind)
-		{
-		case MOUSE_LEFT_DOWN:
-			Drag.begin(core::position2di(event.mouse.x, event.mouse.y));
-			if (Parent)
-				Parent->bringToFront(this);
+		if (dragWithMouse(this, event, DragStart, Dragging, true))
 			return true;
-		case MOUSE_LEFT_UP:
-			Drag.Active = false;
-			return true;
-		case MOUSE_MOVED:
-			if (Drag.follow(this, event))
-				return true;
-			break;
-		default:
-			break;
-		}
 		break;
 	default:
 		break;

@@ -4,7 +4,6 @@
 #define QEL_C_GUI_COLOR_SELECT_DIALOG_H_INCLUDED
 
 #include "gui/IGUIColorSelectDialog.h"
-#include "gui/guiControls.h"
 
 namespace qel
 {
@@ -71,7 +70,8 @@ private:
 	video::SColor Color;
 	//! Kept apart from the colour, so a grey keeps its hue while the rows are moved.
 	f32 Hue, Saturation, Luminance;
-	SMouseDrag Drag;
+	core::position2di DragStart;
+	bool Dragging;
 };
 
 } // end namespace gui

@@ -51,42 +51,6 @@ inline IGUISkin* skinOf(IGUIEnvironment* env)
 	return env ? env->getSkin() : 0;
 }
 
-//! Dragging an element with the mouse, as windows and dialogs are dragged: a press starts it,
-//! and while the left button stays held the element follows the mouse inside its parent.
-struct SMouseDrag
-{
-	core::position2di Start;
-	bool Active = false;
-
-	void begin(const core::position2di& p, bool allowed = true)
-	{
-		Start = p;
-		Active = allowed;
-	}
-
-	//! A mouse move: true when the drag took it (the element then followed, or stayed while
-	//! the mouse was outside the parent shrunk by one pixel).
-	bool follow(IGUIElement* element, const SEvent& event)
-	{
-		if (!event.mouse.isLeftPressed())
-			Active = false;
-		if (!Active)
-			return false;
-		const core::position2di p(event.mouse.x, event.mouse.y);
-		if (IGUIElement* parent = element->getParent())
-		{
-			core::rect<s32> area = parent->getAbsolutePosition();
-			area.UpperLeftCorner += core::position2di(1, 1);
-			area.LowerRightCorner -= core::position2di(1, 1);
-			if (!area.isPointInside(p))
-				return true;
-		}
-		element->move(p - Start);
-		Start = p;
-		return true;
-	}
-};
-
 //! An alignment attribute; anything unknown reads as upper-left.
 inline EGUIAlignment readAlignment(io::IAttributes* in, const c8* name)
 {
