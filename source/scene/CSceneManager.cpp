@@ -53,6 +53,7 @@
 #include "scene/formats/C3DSMeshFileLoader.h"
 #include "scene/formats/CB3DMeshFileLoader.h"
 #include "scene/formats/CBSPMeshFileLoader.h"
+#include "scene/formats/CCSMMeshFileLoader.h"
 #include "scene/formats/CColladaMeshFileLoader.h"
 #include "scene/formats/CColladaMeshWriter.h"
 #include "scene/formats/CHalflifeMDLMeshFileLoader.h"
@@ -119,6 +120,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	MeshLoaderList.pushBack(new CPLYMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CSMFMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COCTMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CCSMMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COgreMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CHalflifeMDLMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD3MeshFileLoader(this));
