@@ -57,6 +57,7 @@
 #include "scene/formats/CColladaMeshFileLoader.h"
 #include "scene/formats/CColladaMeshWriter.h"
 #include "scene/formats/CHalflifeMDLMeshFileLoader.h"
+#include "scene/formats/CLMTSMeshFileLoader.h"
 #include "scene/formats/CLWOMeshFileLoader.h"
 #include "scene/formats/CMD2MeshFileLoader.h"
 #include "scene/formats/CMD3MeshFileLoader.h"
@@ -121,6 +122,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	MeshLoaderList.pushBack(new CSMFMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COCTMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CCSMMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CLMTSMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COgreMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CHalflifeMDLMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD3MeshFileLoader(this));
