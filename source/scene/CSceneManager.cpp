@@ -62,6 +62,7 @@
 #include "scene/formats/CMD2MeshFileLoader.h"
 #include "scene/formats/CMD3MeshFileLoader.h"
 #include "scene/formats/CMS3DMeshFileLoader.h"
+#include "scene/formats/CMY3DMeshFileLoader.h"
 #include "scene/formats/COCTMeshFileLoader.h"
 #include "scene/formats/COgreMeshFileLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
@@ -123,6 +124,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	MeshLoaderList.pushBack(new COCTMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CCSMMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CLMTSMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CMY3DMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COgreMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CHalflifeMDLMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD3MeshFileLoader(this));
