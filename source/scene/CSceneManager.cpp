@@ -56,6 +56,7 @@
 #include "scene/formats/CCSMMeshFileLoader.h"
 #include "scene/formats/CColladaMeshFileLoader.h"
 #include "scene/formats/CColladaMeshWriter.h"
+#include "scene/formats/CDMFMeshFileLoader.h"
 #include "scene/formats/CHalflifeMDLMeshFileLoader.h"
 #include "scene/formats/CLMTSMeshFileLoader.h"
 #include "scene/formats/CLWOMeshFileLoader.h"
@@ -125,6 +126,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	MeshLoaderList.pushBack(new CCSMMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CLMTSMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMY3DMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CDMFMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COgreMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CHalflifeMDLMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD3MeshFileLoader(this));

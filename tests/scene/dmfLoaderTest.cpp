@@ -1,0 +1,197 @@
+// DeleD DMF reader: objects as two-coordinate buffers per material, texture and light-map
+// layers, the four scene parameters, and malformed lines.
+#include "scene/formats/CDMFMeshFileLoader.h"
+#include "device/qelServices.h"
+#include "io/IAttributes.h"
+#include "stlPlyTestSupport.h"
+#include "video/ITexture.h"
+
+using namespace qel;
+
+namespace
+{
+
+class DmfLoaderTest : public test::MeshFormatTest
+{
+protected:
+	void SetUp() override
+	{
+		MeshFormatTest::SetUp();
+		Loader = new scene::CDMFMeshFileLoader(SceneManager);
+	}
+	void TearDown() override
+	{
+		Loader->drop();
+		MeshFormatTest::TearDown();
+	}
+	scene::IAnimatedMesh* load(const std::string& text, const char* name = QEL_TEST_DATA "/dmf/memory.dmf")
+	{
+		return MeshFormatTest::load(Loader, text, name);
+	}
+	std::string textureName(u32 buffer, u32 layer) const
+	{
+		const video::ITexture* t = this->buffer(buffer)->getMaterial().getTexture(layer);
+		return t ? std::string(t->getName().getPath().c_str()) : std::string();
+	}
+	scene::CDMFMeshFileLoader* Loader = 0;
+};
+
+bool endsWith(const std::string& s, const std::string& tail)
+{
+	return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST_F(DmfLoaderTest, TexturedTriangle)
+{
+	ASSERT_TRUE(load(fixture("dmf/triangle.dmf")));
+	EXPECT_EQ(Mesh->getMeshType(), scene::AnimatedMeshUnknown);
+	ASSERT_EQ(Mesh->getMeshBufferCount(), 1u);
+	const scene::IMeshBuffer* b = buffer(0);
+	EXPECT_EQ(b->getVertexType(), video::EVT_2TCOORDS);
+	EXPECT_EQ(b->getVertexCount(), 3u);
+	EXPECT_EQ(b->getIndexCount(), 3u);
+	EXPECT_TRUE(b->getPosition(2).equals(core::vector3df(6, 0, 0)));
+	EXPECT_EQ(b->getTCoords(2), core::vector2df(1, 1));
+	// Corners kept in the file's clockwise order: the front faces -z.
+	EXPECT_LT(b->getNormal(0).Z, 0.f);
+	EXPECT_TRUE(endsWith(textureName(0, 0), "dmf/textures/wood.png")) << textureName(0, 0);
+}
+
+TEST_F(DmfLoaderTest, MaterialsByIdAndTheFolderParameters)
+{
+	ASSERT_TRUE(load(fixture("dmf/materials.dmf")));
+	ASSERT_EQ(Mesh->getMeshBufferCount(), 3u);
+	EXPECT_EQ(buffer(0)->getVertexCount(), 4u);
+	EXPECT_EQ(buffer(0)->getIndexCount(), 6u);
+	EXPECT_TRUE(endsWith(textureName(0, 0), "dmf/textures/wood.png"));
+	EXPECT_TRUE(endsWith(textureName(1, 0), "dmf/textures/stone.png"));
+	EXPECT_EQ(textureName(2, 0), ""); // material 99 is not in the file
+	EXPECT_TRUE(Mesh->getBoundingBox().MaxEdge.equals(core::vector3df(6, 2, 0)));
+
+	// Names without their folder are found only in the parameter's folder.
+	io::IAttributes* params = SceneManager->getParameters();
+	params->setAttribute("DMF_IgnoreMaterialsDir", true);
+	ASSERT_TRUE(load(fixture("dmf/materials.dmf")));
+	EXPECT_EQ(textureName(0, 0), "");
+	params->setAttribute("DMF_TexturePath", QEL_TEST_DATA "/dmf/textures");
+	ASSERT_TRUE(load(fixture("dmf/materials.dmf"), "/nowhere/level.dmf"));
+	EXPECT_TRUE(endsWith(textureName(1, 0), "dmf/textures/stone.png"));
+}
+
+TEST_F(DmfLoaderTest, LightmappedQuadAndAlphaLayers)
+{
+	ASSERT_TRUE(load(fixture("dmf/lightmapped.dmf")));
+	ASSERT_EQ(Mesh->getMeshBufferCount(), 2u);
+	const video::SMaterial& lit = buffer(0)->getMaterial();
+	EXPECT_EQ(lit.Type, video::MaterialType::Lightmap);
+	EXPECT_TRUE(endsWith(textureName(0, 1), "dmf/lm_0.png"));
+	const video::S3DVertex2TCoords* v = static_cast<const video::S3DVertex2TCoords*>(buffer(0)->getVertices());
+	EXPECT_EQ(v[3].TCoords2, core::vector2df(1, 1));
+	EXPECT_EQ(v[1].TCoords, core::vector2df(0, 0));
+	const video::SMaterial& leaf = buffer(1)->getMaterial();
+	EXPECT_EQ(leaf.Type, video::MaterialType::TransparentAlphaChannel);
+	EXPECT_FLOAT_EQ(leaf.Param1, 0.5f);
+	EXPECT_TRUE(endsWith(textureName(1, 0), "dmf/textures/leaf.png"));
+
+	SceneManager->getParameters()->setAttribute("DMF_AlphaRef", 0.25f);
+	ASSERT_TRUE(load(fixture("dmf/lightmapped.dmf")));
+	EXPECT_FLOAT_EQ(buffer(1)->getMaterial().Param1, 0.25f);
+}
+
+TEST_F(DmfLoaderTest, FlippedAlphaIsACopyWithInvertedAlpha)
+{
+	// A driver whose textures keep their texels.
+	video::IVideoDriver* driver = video::createSoftwareDriver(core::dimension2du(8, 8), false, FileSystem, 0);
+	ASSERT_TRUE(driver);
+	scene::ISceneManager* smgr = scene::createSceneManager(driver, FileSystem, 0, 0);
+	smgr->getParameters()->setAttribute("DMF_FlipAlpha", true);
+	scene::CDMFMeshFileLoader* loader = new scene::CDMFMeshFileLoader(smgr);
+	for (int pass = 0; pass < 2; ++pass)
+	{
+		scene::IAnimatedMesh* mesh = MeshFormatTest::load(loader, fixture("dmf/lightmapped.dmf"), QEL_TEST_DATA "/dmf/x.dmf");
+		ASSERT_TRUE(mesh);
+		video::ITexture* t = mesh->getMeshBuffer(1)->getMaterial().getTexture(0);
+		ASSERT_TRUE(t);
+		EXPECT_TRUE(endsWith(t->getName().getPath().c_str(), "leaf.png#flippedalpha"));
+		// The light-mapped material's texture is not a transparent layer: left alone.
+		EXPECT_TRUE(endsWith(mesh->getMeshBuffer(0)->getMaterial().getTexture(0)->getName().getPath().c_str(), "wood.png"));
+		const void* texels = t->lock(video::TextureLockMode::ReadOnly);
+		ASSERT_TRUE(texels);
+		u32 first = 0, second = 0; // alpha of the two texels
+		if (t->getColorFormat() == video::A8R8G8B8)
+		{
+			first = video::SColor(static_cast<const u32*>(texels)[0]).getAlpha();
+			second = video::SColor(static_cast<const u32*>(texels)[1]).getAlpha();
+		}
+		else
+		{
+			ASSERT_EQ(t->getColorFormat(), video::A1R5G5B5);
+			first = (static_cast<const u16*>(texels)[0] & 0x8000) ? 255 : 0;
+			second = (static_cast<const u16*>(texels)[1] & 0x8000) ? 255 : 0;
+		}
+		t->unlock();
+		EXPECT_EQ(first, 0u);
+		EXPECT_EQ(second, 255u);
+	}
+	// Loaded twice, flipped once.
+	u32 flippedCount = 0;
+	for (u32 i = 0; i < driver->getTextureCount(); ++i)
+		flippedCount += endsWith(driver->getTextureByIndex(i)->getName().getPath().c_str(), "#flippedalpha");
+	EXPECT_EQ(flippedCount, 1u);
+	Mesh->drop();
+	Mesh = 0;
+	loader->drop();
+	smgr->drop();
+	driver->drop();
+}
+
+TEST_F(DmfLoaderTest, MalformedFiles)
+{
+	const std::string tri = fixture("dmf/triangle.dmf");
+	const struct
+	{
+		std::string text;
+		const char* fault; // null: loads
+	} cases[] = {
+		{"", "DMF file is empty"},
+		{"Some Other File\r\n", "not a DeleD map file (line 1)"},
+		{"\xEF\xBB\xBF" + tri, 0},
+		{"DeleD Map File\n0.91\n", "no material count"},
+		{"DeleD Map File\n0.91\n2\n0;a;b;0\n", "a material line without id and layer count (at the end of the file)"},
+		{"DeleD Map File\n0.91\n1\n0;a;b;1\n", "a material layer without kind and file"},
+		{"DeleD Map File\n0.91\n0\n", "no object count"},
+		{"DeleD Map File\n0.91\n0\n1\no;1;1\n0;0;0\n0;3;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0\n// lights\n", 0}, // one vertex corner thrice
+		{"DeleD Map File\n0.91\n0\n1\no;4000000000;0\n", "a vertex line without three numbers"},
+		{"DeleD Map File\n0.91\n0\n1\no;1;1\n0;0;x\n", "a vertex line without three numbers (line 6)"},
+		{"DeleD Map File\n0.91\n0\n1\no;3;1\n0;0;0\n1;0;0\n0;1;0\n0;3;0;0;0;0;0;1;0;0;0;0\n", "a face line without"},
+		{"DeleD Map File\n0.91\n0\n1\no;3;1\n0;0;0\n1;0;0\n0;1;0\n0;3;0;0;0;0;0;1;0;0;0;0;2;0;0;0;y\n", "a face corner"},
+		{"DeleD Map File\n0.91\n0\n1\no;3;1\n0;0;0\n1;0;0\n0;1;0\n0;3;0;0;0;0;0;1;0;0;0;0;3;0;0;0;0\n", "no faces"},
+		{"DeleD Map File\n0.91\n0\n1\no;3;1\n0;0;0\n1;0;0\n0;1;0\n0;99999999;0\n", "a face line without"},
+		{"DeleD Map File\n0.91\n0\n1\no;3;1\n0;0;0\n1;0;0\n0;1;0\n5;3;0;0;0;0;0;1;0;0;0;0;2;0;0;0;0\n", 0},
+	};
+	for (const auto& c : cases)
+	{
+		test::RecordingLogger log;
+		const bool loaded = load(c.text) != nullptr;
+		EXPECT_EQ(loaded, c.fault == nullptr) << c.text;
+		if (c.fault)
+		{
+			EXPECT_TRUE(log.has(c.fault, LOG_ERROR)) << c.fault;
+		}
+	}
+	// Every cut before the last face's line ends fails.
+	const size_t lastFace = tri.find("// lights");
+	for (size_t n = 0; n + 20 < lastFace; n += 7)
+		EXPECT_FALSE(load(tri.substr(0, n))) << n;
+}
+
+TEST_F(DmfLoaderTest, RegisteredWithTheSceneManager)
+{
+	EXPECT_TRUE(Loader->isALoadableFileExtension("Map.DMF"));
+	EXPECT_FALSE(Loader->isALoadableFileExtension("map.dm"));
+	scene::IAnimatedMesh* mesh = SceneManager->getMesh(QEL_TEST_DATA "/dmf/lightmapped.dmf");
+	ASSERT_TRUE(mesh);
+	EXPECT_EQ(mesh->getMeshBufferCount(), 2u);
+}
+
+} // namespace
