@@ -2,51 +2,21 @@
 // texture-path parameter, and files whose counts or triangles do not fit.
 #include "scene/formats/CCSMMeshFileLoader.h"
 #include "io/IAttributes.h"
-#include "stlPlyTestSupport.h"
-#include "video/ITexture.h"
-#include <cstring>
+#include "levelFormatTestSupport.h"
 
 using namespace qel;
 
 namespace
 {
 
-class CsmLoaderTest : public test::MeshFormatTest
+class CsmLoaderTest : public test::LevelFormatTest<scene::CCSMMeshFileLoader>
 {
 protected:
-	void SetUp() override
-	{
-		MeshFormatTest::SetUp();
-		Loader = new scene::CCSMMeshFileLoader(SceneManager);
-	}
-	void TearDown() override
-	{
-		Loader->drop();
-		MeshFormatTest::TearDown();
-	}
 	scene::IAnimatedMesh* load(const std::string& bytes, const char* name = QEL_TEST_DATA "/csm/memory.csm")
 	{
-		return MeshFormatTest::load(Loader, bytes, name);
+		return LevelFormatTest::load(bytes, name);
 	}
-	std::string textureName(u32 buffer, u32 layer) const
-	{
-		const video::ITexture* t = this->buffer(buffer)->getMaterial().getTexture(layer);
-		return t ? std::string(t->getName().getPath().c_str()) : std::string();
-	}
-	scene::CCSMMeshFileLoader* Loader = 0;
 };
-
-std::string s32le(s32 v)
-{
-	std::string s(4, '\0');
-	std::memcpy(&s[0], &v, 4);
-	return s;
-}
-
-bool endsWith(const std::string& s, const std::string& tail)
-{
-	return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 TEST_F(CsmLoaderTest, TexturedTriangle)
 {
@@ -61,7 +31,7 @@ TEST_F(CsmLoaderTest, TexturedTriangle)
 	EXPECT_EQ(b->getTCoords(2), core::vector2df(1, 1));
 	EXPECT_TRUE(b->getBoundingBox().MaxEdge.equals(core::vector3df(4, 1, 0)));
 	// "C:\maps\stone.png" is found by its base name beside the file.
-	EXPECT_TRUE(endsWith(textureName(0, 0), "csm/stone.png")) << textureName(0, 0);
+	EXPECT_TRUE(test::endsWith(textureName(0, 0), "csm/stone.png")) << textureName(0, 0);
 	EXPECT_EQ(b->getMaterial().Type, video::MaterialType::Solid);
 }
 
@@ -72,8 +42,8 @@ TEST_F(CsmLoaderTest, TwoMaterialsAndTheTexturePathParameter)
 	EXPECT_EQ(buffer(0)->getVertexCount(), 4u);
 	EXPECT_EQ(buffer(0)->getIndexCount(), 6u);
 	EXPECT_EQ(buffer(1)->getIndexCount(), 3u);
-	EXPECT_TRUE(endsWith(textureName(0, 0), "csm/stone.png"));
-	EXPECT_TRUE(endsWith(textureName(1, 0), "csm/grass.png"));
+	EXPECT_TRUE(test::endsWith(textureName(0, 0), "csm/stone.png"));
+	EXPECT_TRUE(test::endsWith(textureName(1, 0), "csm/grass.png"));
 	EXPECT_EQ(buffer(1)->getMaterial().Diffuse, video::SColor(255, 255, 0, 0));
 
 	// A model elsewhere finds its textures only through the parameter's folder.
@@ -81,7 +51,7 @@ TEST_F(CsmLoaderTest, TwoMaterialsAndTheTexturePathParameter)
 	EXPECT_EQ(textureName(0, 0), "");
 	SceneManager->getParameters()->setAttribute("CSM_TexturePath", QEL_TEST_DATA "/csm");
 	ASSERT_TRUE(load(fixture("csm/materials.csm"), "/nowhere/level.csm"));
-	EXPECT_TRUE(endsWith(textureName(1, 0), "csm/grass.png"));
+	EXPECT_TRUE(test::endsWith(textureName(1, 0), "csm/grass.png"));
 }
 
 TEST_F(CsmLoaderTest, LightmappedQuad)
@@ -91,7 +61,7 @@ TEST_F(CsmLoaderTest, LightmappedQuad)
 	const scene::IMeshBuffer* quad = buffer(0);
 	EXPECT_EQ(quad->getMaterial().Type, video::MaterialType::Lightmap);
 	ASSERT_TRUE(quad->getMaterial().getTexture(1));
-	EXPECT_TRUE(endsWith(textureName(0, 1), "#lightmap0"));
+	EXPECT_TRUE(test::endsWith(textureName(0, 1), "#lightmap0"));
 	const video::S3DVertex2TCoords* v = static_cast<const video::S3DVertex2TCoords*>(quad->getVertices());
 	EXPECT_EQ(v[2].TCoords2, core::vector2df(1, 0));
 	EXPECT_TRUE(v[2].Pos.equals(core::vector3df(2, 2, 0)));
@@ -106,30 +76,30 @@ TEST_F(CsmLoaderTest, MalformedFiles)
 	// Offsets in triangle.csm: the mesh count at 35, the surface's vertex count at 124 and its
 	// first triangle at 268; entities and the camera (63 bytes) end the file and are not read.
 	const size_t meshCount = 35, vertexCount = 124, triangles = 268, tail = 63;
-	ASSERT_EQ(tri.substr(vertexCount, 4), s32le(3));
+	ASSERT_EQ(tri.substr(vertexCount, 4), test::le<s32>(3));
 	for (size_t n = 0; n < tri.size() - tail; ++n)
 		EXPECT_FALSE(load(tri.substr(0, n))) << n;
-	EXPECT_FALSE(load(s32le(9) + tri.substr(4)));                        // unknown version
-	EXPECT_FALSE(load(std::string(tri).replace(meshCount, 4, s32le(0x7fffffff))));
-	EXPECT_FALSE(load(std::string(tri).replace(meshCount, 4, s32le(-1))));
-	EXPECT_FALSE(load(std::string(tri).replace(vertexCount, 4, s32le(0x10000000))));
-	EXPECT_FALSE(load(std::string(tri).replace(meshCount, 4, s32le(0)))); // no triangles
+	EXPECT_FALSE(load(test::le<s32>(9) + tri.substr(4)));                        // unknown version
+	EXPECT_FALSE(load(std::string(tri).replace(meshCount, 4, test::le<s32>(0x7fffffff))));
+	EXPECT_FALSE(load(std::string(tri).replace(meshCount, 4, test::le<s32>(-1))));
+	EXPECT_FALSE(load(std::string(tri).replace(vertexCount, 4, test::le<s32>(0x10000000))));
+	EXPECT_FALSE(load(std::string(tri).replace(meshCount, 4, test::le<s32>(0)))); // no triangles
 	// A lightmap larger than the file.
 	std::string lm = fixture("csm/lightmapped.csm");
-	EXPECT_FALSE(load(lm.replace(39, 4, s32le(4000))));
+	EXPECT_FALSE(load(lm.replace(39, 4, test::le<s32>(4000))));
 
 	// A triangle naming a vertex the surface lacks is left out with a warning.
 	test::RecordingLogger log;
 	std::string bad = tri;
-	bad.replace(triangles + 4, 4, s32le(3));
+	bad.replace(triangles + 4, 4, test::le<s32>(3));
 	EXPECT_FALSE(load(bad)) << "its only triangle is gone";
 	EXPECT_TRUE(log.has("CSM file: triangles naming vertices", LOG_WARNING));
 }
 
 TEST_F(CsmLoaderTest, RegisteredWithTheSceneManager)
 {
-	EXPECT_TRUE(Loader->isALoadableFileExtension("Level.CSM"));
-	EXPECT_FALSE(Loader->isALoadableFileExtension("level.csv"));
+	EXPECT_TRUE(Reader->isALoadableFileExtension("Level.CSM"));
+	EXPECT_FALSE(Reader->isALoadableFileExtension("level.csv"));
 	scene::IAnimatedMesh* mesh = SceneManager->getMesh(QEL_TEST_DATA "/csm/lightmapped.csm");
 	ASSERT_TRUE(mesh);
 	EXPECT_EQ(mesh->getMeshType(), scene::AnimatedMeshCSM);

@@ -3,43 +3,21 @@
 #include "scene/formats/CDMFMeshFileLoader.h"
 #include "device/qelServices.h"
 #include "io/IAttributes.h"
-#include "stlPlyTestSupport.h"
-#include "video/ITexture.h"
+#include "levelFormatTestSupport.h"
 
 using namespace qel;
 
 namespace
 {
 
-class DmfLoaderTest : public test::MeshFormatTest
+class DmfLoaderTest : public test::LevelFormatTest<scene::CDMFMeshFileLoader>
 {
 protected:
-	void SetUp() override
+	scene::IAnimatedMesh* load(const std::string& bytes, const char* name = QEL_TEST_DATA "/dmf/memory.dmf")
 	{
-		MeshFormatTest::SetUp();
-		Loader = new scene::CDMFMeshFileLoader(SceneManager);
+		return LevelFormatTest::load(bytes, name);
 	}
-	void TearDown() override
-	{
-		Loader->drop();
-		MeshFormatTest::TearDown();
-	}
-	scene::IAnimatedMesh* load(const std::string& text, const char* name = QEL_TEST_DATA "/dmf/memory.dmf")
-	{
-		return MeshFormatTest::load(Loader, text, name);
-	}
-	std::string textureName(u32 buffer, u32 layer) const
-	{
-		const video::ITexture* t = this->buffer(buffer)->getMaterial().getTexture(layer);
-		return t ? std::string(t->getName().getPath().c_str()) : std::string();
-	}
-	scene::CDMFMeshFileLoader* Loader = 0;
 };
-
-bool endsWith(const std::string& s, const std::string& tail)
-{
-	return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 TEST_F(DmfLoaderTest, TexturedTriangle)
 {
@@ -54,7 +32,7 @@ TEST_F(DmfLoaderTest, TexturedTriangle)
 	EXPECT_EQ(b->getTCoords(2), core::vector2df(1, 1));
 	// Corners kept in the file's clockwise order: the front faces -z.
 	EXPECT_LT(b->getNormal(0).Z, 0.f);
-	EXPECT_TRUE(endsWith(textureName(0, 0), "dmf/textures/wood.png")) << textureName(0, 0);
+	EXPECT_TRUE(test::endsWith(textureName(0, 0), "dmf/textures/wood.png")) << textureName(0, 0);
 }
 
 TEST_F(DmfLoaderTest, MaterialsByIdAndTheFolderParameters)
@@ -63,8 +41,8 @@ TEST_F(DmfLoaderTest, MaterialsByIdAndTheFolderParameters)
 	ASSERT_EQ(Mesh->getMeshBufferCount(), 3u);
 	EXPECT_EQ(buffer(0)->getVertexCount(), 4u);
 	EXPECT_EQ(buffer(0)->getIndexCount(), 6u);
-	EXPECT_TRUE(endsWith(textureName(0, 0), "dmf/textures/wood.png"));
-	EXPECT_TRUE(endsWith(textureName(1, 0), "dmf/textures/stone.png"));
+	EXPECT_TRUE(test::endsWith(textureName(0, 0), "dmf/textures/wood.png"));
+	EXPECT_TRUE(test::endsWith(textureName(1, 0), "dmf/textures/stone.png"));
 	EXPECT_EQ(textureName(2, 0), ""); // material 99 is not in the file
 	EXPECT_TRUE(Mesh->getBoundingBox().MaxEdge.equals(core::vector3df(6, 2, 0)));
 
@@ -75,7 +53,7 @@ TEST_F(DmfLoaderTest, MaterialsByIdAndTheFolderParameters)
 	EXPECT_EQ(textureName(0, 0), "");
 	params->setAttribute("DMF_TexturePath", QEL_TEST_DATA "/dmf/textures");
 	ASSERT_TRUE(load(fixture("dmf/materials.dmf"), "/nowhere/level.dmf"));
-	EXPECT_TRUE(endsWith(textureName(1, 0), "dmf/textures/stone.png"));
+	EXPECT_TRUE(test::endsWith(textureName(1, 0), "dmf/textures/stone.png"));
 }
 
 TEST_F(DmfLoaderTest, LightmappedQuadAndAlphaLayers)
@@ -84,14 +62,14 @@ TEST_F(DmfLoaderTest, LightmappedQuadAndAlphaLayers)
 	ASSERT_EQ(Mesh->getMeshBufferCount(), 2u);
 	const video::SMaterial& lit = buffer(0)->getMaterial();
 	EXPECT_EQ(lit.Type, video::MaterialType::Lightmap);
-	EXPECT_TRUE(endsWith(textureName(0, 1), "dmf/lm_0.png"));
+	EXPECT_TRUE(test::endsWith(textureName(0, 1), "dmf/lm_0.png"));
 	const video::S3DVertex2TCoords* v = static_cast<const video::S3DVertex2TCoords*>(buffer(0)->getVertices());
 	EXPECT_EQ(v[3].TCoords2, core::vector2df(1, 1));
 	EXPECT_EQ(v[1].TCoords, core::vector2df(0, 0));
 	const video::SMaterial& leaf = buffer(1)->getMaterial();
 	EXPECT_EQ(leaf.Type, video::MaterialType::TransparentAlphaChannel);
 	EXPECT_FLOAT_EQ(leaf.Param1, 0.5f);
-	EXPECT_TRUE(endsWith(textureName(1, 0), "dmf/textures/leaf.png"));
+	EXPECT_TRUE(test::endsWith(textureName(1, 0), "dmf/textures/leaf.png"));
 
 	SceneManager->getParameters()->setAttribute("DMF_AlphaRef", 0.25f);
 	ASSERT_TRUE(load(fixture("dmf/lightmapped.dmf")));
@@ -112,9 +90,9 @@ TEST_F(DmfLoaderTest, FlippedAlphaIsACopyWithInvertedAlpha)
 		ASSERT_TRUE(mesh);
 		video::ITexture* t = mesh->getMeshBuffer(1)->getMaterial().getTexture(0);
 		ASSERT_TRUE(t);
-		EXPECT_TRUE(endsWith(t->getName().getPath().c_str(), "leaf.png#flippedalpha"));
+		EXPECT_TRUE(test::endsWith(t->getName().getPath().c_str(), "leaf.png#flippedalpha"));
 		// The light-mapped material's texture is not a transparent layer: left alone.
-		EXPECT_TRUE(endsWith(mesh->getMeshBuffer(0)->getMaterial().getTexture(0)->getName().getPath().c_str(), "wood.png"));
+		EXPECT_TRUE(test::endsWith(mesh->getMeshBuffer(0)->getMaterial().getTexture(0)->getName().getPath().c_str(), "wood.png"));
 		const void* texels = t->lock(video::TextureLockMode::ReadOnly);
 		ASSERT_TRUE(texels);
 		u32 first = 0, second = 0; // alpha of the two texels
@@ -136,7 +114,7 @@ TEST_F(DmfLoaderTest, FlippedAlphaIsACopyWithInvertedAlpha)
 	// Loaded twice, flipped once.
 	u32 flippedCount = 0;
 	for (u32 i = 0; i < driver->getTextureCount(); ++i)
-		flippedCount += endsWith(driver->getTextureByIndex(i)->getName().getPath().c_str(), "#flippedalpha");
+		flippedCount += test::endsWith(driver->getTextureByIndex(i)->getName().getPath().c_str(), "#flippedalpha");
 	EXPECT_EQ(flippedCount, 1u);
 	Mesh->drop();
 	Mesh = 0;
@@ -165,7 +143,7 @@ TEST_F(DmfLoaderTest, MalformedFiles)
 		{"DeleD Map File\n0.91\n0\n1\no;1;1\n0;0;x\n", "a vertex line without three numbers (line 6)"},
 		{"DeleD Map File\n0.91\n0\n1\no;3;1\n0;0;0\n1;0;0\n0;1;0\n0;3;0;0;0;0;0;1;0;0;0;0\n", "a face line without"},
 		{"DeleD Map File\n0.91\n0\n1\no;3;1\n0;0;0\n1;0;0\n0;1;0\n0;3;0;0;0;0;0;1;0;0;0;0;2;0;0;0;y\n", "a face corner"},
-		{"DeleD Map File\n0.91\n0\n1\no;3;1\n0;0;0\n1;0;0\n0;1;0\n0;3;0;0;0;0;0;1;0;0;0;0;3;0;0;0;0\n", "no faces"},
+		{"DeleD Map File\n0.91\n0\n1\no;3;1\n0;0;0\n1;0;0\n0;1;0\n0;3;0;0;0;0;0;1;0;0;0;0;3;0;0;0;0\n", "DMF file: no triangles"},
 		{"DeleD Map File\n0.91\n0\n1\no;3;1\n0;0;0\n1;0;0\n0;1;0\n0;99999999;0\n", "a face line without"},
 		{"DeleD Map File\n0.91\n0\n1\no;3;1\n0;0;0\n1;0;0\n0;1;0\n5;3;0;0;0;0;0;1;0;0;0;0;2;0;0;0;0\n", 0},
 	};
@@ -187,8 +165,8 @@ TEST_F(DmfLoaderTest, MalformedFiles)
 
 TEST_F(DmfLoaderTest, RegisteredWithTheSceneManager)
 {
-	EXPECT_TRUE(Loader->isALoadableFileExtension("Map.DMF"));
-	EXPECT_FALSE(Loader->isALoadableFileExtension("map.dm"));
+	EXPECT_TRUE(Reader->isALoadableFileExtension("Map.DMF"));
+	EXPECT_FALSE(Reader->isALoadableFileExtension("map.dm"));
 	scene::IAnimatedMesh* mesh = SceneManager->getMesh(QEL_TEST_DATA "/dmf/lightmapped.dmf");
 	ASSERT_TRUE(mesh);
 	EXPECT_EQ(mesh->getMeshBufferCount(), 2u);

@@ -2,52 +2,21 @@
 // header, the texture-path parameter, and files whose header, counts or subsets do not fit.
 #include "scene/formats/CLMTSMeshFileLoader.h"
 #include "io/IAttributes.h"
-#include "stlPlyTestSupport.h"
-#include "video/ITexture.h"
-#include <cstring>
+#include "levelFormatTestSupport.h"
 
 using namespace qel;
 
 namespace
 {
 
-class LmtsLoaderTest : public test::MeshFormatTest
+class LmtsLoaderTest : public test::LevelFormatTest<scene::CLMTSMeshFileLoader>
 {
 protected:
-	void SetUp() override
-	{
-		MeshFormatTest::SetUp();
-		Loader = new scene::CLMTSMeshFileLoader(SceneManager);
-	}
-	void TearDown() override
-	{
-		Loader->drop();
-		MeshFormatTest::TearDown();
-	}
 	scene::IAnimatedMesh* load(const std::string& bytes, const char* name = QEL_TEST_DATA "/lmts/memory.lmts")
 	{
-		return MeshFormatTest::load(Loader, bytes, name);
+		return LevelFormatTest::load(bytes, name);
 	}
-	std::string textureName(u32 buffer, u32 layer) const
-	{
-		const video::ITexture* t = this->buffer(buffer)->getMaterial().getTexture(layer);
-		return t ? std::string(t->getName().getPath().c_str()) : std::string();
-	}
-	scene::CLMTSMeshFileLoader* Loader = 0;
 };
-
-template <class T>
-std::string le(T v)
-{
-	std::string s(sizeof(T), '\0');
-	std::memcpy(&s[0], &v, sizeof(T));
-	return s;
-}
-
-bool endsWith(const std::string& s, const std::string& tail)
-{
-	return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 TEST_F(LmtsLoaderTest, TexturedTriangleWithPlainAndWideRecords)
 {
@@ -63,7 +32,7 @@ TEST_F(LmtsLoaderTest, TexturedTriangleWithPlainAndWideRecords)
 		EXPECT_EQ(b->getIndexCount(), 3u);
 		EXPECT_TRUE(b->getPosition(2).equals(core::vector3df(1, 0, 0)));
 		EXPECT_EQ(b->getTCoords(2), core::vector2df(2, 0)); // tiled: past 1
-		EXPECT_TRUE(endsWith(textureName(0, 0), "lmts/tiles.png")) << textureName(0, 0);
+		EXPECT_TRUE(test::endsWith(textureName(0, 0), "lmts/tiles.png")) << textureName(0, 0);
 		EXPECT_EQ(b->getMaterial().Type, video::MaterialType::Solid);
 		EXPECT_EQ(b->getMaterial().getTexture(1), nullptr);
 	}
@@ -76,21 +45,21 @@ TEST_F(LmtsLoaderTest, LightmappedQuadAndTheTexturePathParameter)
 	const scene::IMeshBuffer* quad = buffer(0);
 	EXPECT_EQ(quad->getVertexCount(), 6u);
 	EXPECT_EQ(quad->getMaterial().Type, video::MaterialType::Lightmap);
-	EXPECT_TRUE(endsWith(textureName(0, 0), "lmts/tiles.png"));
-	EXPECT_TRUE(endsWith(textureName(0, 1), "lmts/lm0.png"));
+	EXPECT_TRUE(test::endsWith(textureName(0, 0), "lmts/tiles.png"));
+	EXPECT_TRUE(test::endsWith(textureName(0, 1), "lmts/lm0.png"));
 	const video::S3DVertex2TCoords* v = static_cast<const video::S3DVertex2TCoords*>(quad->getVertices());
 	EXPECT_TRUE(v[2].Pos.equals(core::vector3df(2, 2, 5)));
 	EXPECT_EQ(v[5].TCoords2, core::vector2df(1, 0));
 	EXPECT_TRUE(Mesh->getBoundingBox().MaxEdge.equals(core::vector3df(2, 2, 5)));
 	// Light-map number 9 is past the table: textured only.
 	EXPECT_EQ(buffer(1)->getMaterial().Type, video::MaterialType::Solid);
-	EXPECT_TRUE(endsWith(textureName(1, 0), "lmts/light.png"));
+	EXPECT_TRUE(test::endsWith(textureName(1, 0), "lmts/light.png"));
 
 	ASSERT_TRUE(load(fixture("lmts/lightmapped.lmts"), "/nowhere/level.lmts"));
 	EXPECT_EQ(textureName(0, 0), "");
 	SceneManager->getParameters()->setAttribute("LMTS_TexturePath", QEL_TEST_DATA "/lmts/");
 	ASSERT_TRUE(load(fixture("lmts/lightmapped.lmts"), "/nowhere/level.lmts"));
-	EXPECT_TRUE(endsWith(textureName(0, 1), "lmts/lm0.png"));
+	EXPECT_TRUE(test::endsWith(textureName(0, 1), "lmts/lm0.png"));
 }
 
 TEST_F(LmtsLoaderTest, MalformedFiles)
@@ -101,22 +70,22 @@ TEST_F(LmtsLoaderTest, MalformedFiles)
 	for (size_t n = 0; n < tri.size(); ++n)
 		EXPECT_FALSE(load(tri.substr(0, n))) << n;
 	EXPECT_FALSE(load("LMTX" + tri.substr(4)));
-	EXPECT_FALSE(load(std::string(tri).replace(16, 4, le<u32>(0xFFFFFFFF))));
-	EXPECT_FALSE(load(std::string(tri).replace(12, 2, le<u16>(2))));
-	EXPECT_FALSE(load(std::string(tri).replace(20, 2, le<u16>(4))));    // subset record too small
-	EXPECT_FALSE(load(std::string(tri).replace(22, 2, le<u16>(0))));    // vertex record too small
-	EXPECT_FALSE(load(std::string(tri).replace(8, 4, le<u32>(0x7FFFFFFF)))); // header past the end
+	EXPECT_FALSE(load(std::string(tri).replace(16, 4, test::le<u32>(0xFFFFFFFF))));
+	EXPECT_FALSE(load(std::string(tri).replace(12, 2, test::le<u16>(2))));
+	EXPECT_FALSE(load(std::string(tri).replace(20, 2, test::le<u16>(4))));    // subset record too small
+	EXPECT_FALSE(load(std::string(tri).replace(22, 2, test::le<u16>(0))));    // vertex record too small
+	EXPECT_FALSE(load(std::string(tri).replace(8, 4, test::le<u32>(0x7FFFFFFF)))); // header past the end
 	test::RecordingLogger log;
-	EXPECT_FALSE(load(std::string(tri).replace(294, 4, le<u32>(2))));
+	EXPECT_FALSE(load(std::string(tri).replace(294, 4, test::le<u32>(2))));
 	EXPECT_TRUE(log.has("LMTS file: subsets naming triangles", LOG_WARNING));
-	EXPECT_FALSE(load(std::string(tri).replace(290, 4, le<u32>(0xFFFFFFFF))));
+	EXPECT_FALSE(load(std::string(tri).replace(290, 4, test::le<u32>(0xFFFFFFFF))));
 	EXPECT_TRUE(log.has("LMTS file: no triangles", LOG_ERROR));
 }
 
 TEST_F(LmtsLoaderTest, RegisteredWithTheSceneManager)
 {
-	EXPECT_TRUE(Loader->isALoadableFileExtension("Level.LMTS"));
-	EXPECT_FALSE(Loader->isALoadableFileExtension("level.lmt"));
+	EXPECT_TRUE(Reader->isALoadableFileExtension("Level.LMTS"));
+	EXPECT_FALSE(Reader->isALoadableFileExtension("level.lmt"));
 	scene::IAnimatedMesh* mesh = SceneManager->getMesh(QEL_TEST_DATA "/lmts/lightmapped.lmts");
 	ASSERT_TRUE(mesh);
 	EXPECT_EQ(mesh->getMeshType(), scene::AnimatedMeshLMTS);

@@ -2,51 +2,21 @@
 // change, the texture-path parameter, and files whose chunks or counts do not fit.
 #include "scene/formats/CMY3DMeshFileLoader.h"
 #include "io/IAttributes.h"
-#include "stlPlyTestSupport.h"
-#include "video/ITexture.h"
-#include <cstring>
+#include "levelFormatTestSupport.h"
 
 using namespace qel;
 
 namespace
 {
 
-class My3dLoaderTest : public test::MeshFormatTest
+class My3dLoaderTest : public test::LevelFormatTest<scene::CMY3DMeshFileLoader>
 {
 protected:
-	void SetUp() override
-	{
-		MeshFormatTest::SetUp();
-		Loader = new scene::CMY3DMeshFileLoader(SceneManager);
-	}
-	void TearDown() override
-	{
-		Loader->drop();
-		MeshFormatTest::TearDown();
-	}
 	scene::IAnimatedMesh* load(const std::string& bytes, const char* name = QEL_TEST_DATA "/my3d/memory.my3d")
 	{
-		return MeshFormatTest::load(Loader, bytes, name);
+		return LevelFormatTest::load(bytes, name);
 	}
-	std::string textureName(u32 buffer, u32 layer) const
-	{
-		const video::ITexture* t = this->buffer(buffer)->getMaterial().getTexture(layer);
-		return t ? std::string(t->getName().getPath().c_str()) : std::string();
-	}
-	scene::CMY3DMeshFileLoader* Loader = 0;
 };
-
-std::string u32le(u32 v)
-{
-	std::string s(4, '\0');
-	std::memcpy(&s[0], &v, 4);
-	return s;
-}
-
-bool endsWith(const std::string& s, const std::string& tail)
-{
-	return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 TEST_F(My3dLoaderTest, TexturedTriangleWithVertexColours)
 {
@@ -69,7 +39,7 @@ TEST_F(My3dLoaderTest, TexturedTriangleWithVertexColours)
 	const core::vector3df a = b->getPosition(test::indexAt(b, 0)), c = b->getPosition(test::indexAt(b, 1)),
 						  d = b->getPosition(test::indexAt(b, 2));
 	EXPECT_GT((c - a).crossProduct(d - a).Z, 0.f);
-	EXPECT_TRUE(endsWith(textureName(0, 0), "my3d/brick.png")) << textureName(0, 0);
+	EXPECT_TRUE(test::endsWith(textureName(0, 0), "my3d/brick.png")) << textureName(0, 0);
 	EXPECT_EQ(b->getMaterial().Type, video::MaterialType::Solid);
 }
 
@@ -81,14 +51,14 @@ TEST_F(My3dLoaderTest, TwoMaterialsAndTheTexturePathParameter)
 	EXPECT_EQ(buffer(0)->getIndexCount(), 6u);
 	EXPECT_EQ(buffer(0)->getMaterial().Diffuse, video::SColor(255, 255, 0, 0));
 	EXPECT_EQ(buffer(0)->getMaterial().getTexture(0), nullptr);
-	EXPECT_TRUE(endsWith(textureName(1, 0), "my3d/brick.png"));
+	EXPECT_TRUE(test::endsWith(textureName(1, 0), "my3d/brick.png"));
 	EXPECT_TRUE(Mesh->getBoundingBox().MaxEdge.equals(core::vector3df(2, 1, 2)));
 
 	ASSERT_TRUE(load(fixture("my3d/materials.my3d"), "/nowhere/model.my3d"));
 	EXPECT_EQ(textureName(1, 0), "");
 	SceneManager->getParameters()->setAttribute("MY3D_TexturePath", QEL_TEST_DATA "/my3d");
 	ASSERT_TRUE(load(fixture("my3d/materials.my3d"), "/nowhere/model.my3d"));
-	EXPECT_TRUE(endsWith(textureName(1, 0), "my3d/brick.png"));
+	EXPECT_TRUE(test::endsWith(textureName(1, 0), "my3d/brick.png"));
 }
 
 TEST_F(My3dLoaderTest, LightmappedQuad)
@@ -100,8 +70,8 @@ TEST_F(My3dLoaderTest, LightmappedQuad)
 	// Two corners use other light-map vertices in their second triangle: six vertices.
 	EXPECT_EQ(b->getVertexCount(), 6u);
 	EXPECT_EQ(b->getMaterial().Type, video::MaterialType::Lightmap);
-	EXPECT_TRUE(endsWith(textureName(0, 0), "my3d/brick.png"));
-	EXPECT_TRUE(endsWith(textureName(0, 1), "my3d/lm.png"));
+	EXPECT_TRUE(test::endsWith(textureName(0, 0), "my3d/brick.png"));
+	EXPECT_TRUE(test::endsWith(textureName(0, 1), "my3d/lm.png"));
 	const video::S3DVertex2TCoords* v = static_cast<const video::S3DVertex2TCoords*>(b->getVertices());
 	EXPECT_EQ(v[1].TCoords2, core::vector2df(0.5f, 1.f));
 	EXPECT_EQ(v[1].TCoords, core::vector2df(1, 1));
@@ -122,18 +92,18 @@ TEST_F(My3dLoaderTest, MalformedFiles)
 		u32 value;
 	} cases[] = {{0, 0x4D58}, {14, 0x10000000}, {18, 0xFFFFFFFF}, {602, 3}, {608, 0x08000000}, {746, 2}};
 	for (const auto& c : cases)
-		EXPECT_FALSE(load(std::string(tri).replace(c.at, 4, u32le(c.value)))) << c.at;
+		EXPECT_FALSE(load(std::string(tri).replace(c.at, 4, test::le<u32>(c.value)))) << c.at;
 	EXPECT_FALSE(load(tri.substr(0, tri.size() - 2) + "\x01\x25" + std::string(16, '\0'))); // embedded texture
 	test::RecordingLogger log;
-	EXPECT_FALSE(load(std::string(tri).replace(702, 4, u32le(3))));
+	EXPECT_FALSE(load(std::string(tri).replace(702, 4, test::le<u32>(3))));
 	EXPECT_TRUE(log.has("MY3D file: faces naming vertices", LOG_WARNING));
 	EXPECT_TRUE(log.has("MY3D file: no triangles", LOG_ERROR));
 }
 
 TEST_F(My3dLoaderTest, RegisteredWithTheSceneManager)
 {
-	EXPECT_TRUE(Loader->isALoadableFileExtension("Model.MY3D"));
-	EXPECT_FALSE(Loader->isALoadableFileExtension("model.3d"));
+	EXPECT_TRUE(Reader->isALoadableFileExtension("Model.MY3D"));
+	EXPECT_FALSE(Reader->isALoadableFileExtension("model.3d"));
 	scene::IAnimatedMesh* mesh = SceneManager->getMesh(QEL_TEST_DATA "/my3d/lightmapped.my3d");
 	ASSERT_TRUE(mesh);
 	EXPECT_EQ(mesh->getMeshType(), scene::AnimatedMeshUnknown);

@@ -12,13 +12,12 @@
 // final coordinates, which is how the files Cartography Shop writes look.
 #include "scene/formats/CCSMMeshFileLoader.h"
 #include "scene/formats/CByteCursor.h"
-#include "scene/formats/embeddedImages.h"
+#include "scene/formats/levelMeshes.h"
 #include "scene/formats/meshFileChecks.h"
 #include "scene/formats/meshTextures.h"
 #include "io/IAttributes.h"
 #include "scene/CMeshBuffer.h"
 #include "scene/ISceneManager.h"
-#include "scene/SAnimatedMesh.h"
 #include "scene/SMesh.h"
 #include "video/IVideoDriver.h"
 #include <vector>
@@ -189,7 +188,6 @@ IAnimatedMesh* CCSMMeshFileLoader::createMesh(io::IReadFile* file)
 				m.setTexture(1, lightmaps[lightmap]);
 				m.Type = video::MaterialType::Lightmap;
 			}
-			b->recalculateBoundingBox();
 			if (b->getIndexCount())
 				mesh->addMeshBuffer(b);
 			b->drop();
@@ -203,19 +201,10 @@ IAnimatedMesh* CCSMMeshFileLoader::createMesh(io::IReadFile* file)
 	}
 	if (skipped)
 		logMeshFileFault(file, Format, "triangles naming vertices the surface does not have were left out", LOG_WARNING);
-	if (!mesh->getMeshBufferCount())
-	{
-		logMeshFileFault(file, Format, "no triangles");
-		mesh->drop();
-		return 0;
-	}
 	if (large)
 		logMeshFileFault(file, Format, "surfaces of more than 65,535 vertices were left out", LOG_WARNING);
 	finite.report(Format, file->getFileName());
-	mesh->recalculateBoundingBox();
-	SAnimatedMesh* animated = new SAnimatedMesh(mesh, AnimatedMeshCSM);
-	mesh->drop();
-	return animated;
+	return finishLevelMesh(mesh, AnimatedMeshCSM, SceneManager, file, Format, false);
 }
 
 } // end namespace scene

@@ -16,14 +16,13 @@
 // materials folder, which "DMF_IgnoreMaterialsDir" drops.
 #include "scene/formats/CDMFMeshFileLoader.h"
 #include "scene/formats/CByteCursor.h"
+#include "scene/formats/levelMeshes.h"
 #include "scene/formats/meshFileChecks.h"
 #include "scene/formats/meshTextures.h"
 #include "core/qelNumbers.h"
 #include "io/IAttributes.h"
 #include "scene/CMeshBuffer.h"
-#include "scene/IMeshManipulator.h"
 #include "scene/ISceneManager.h"
-#include "scene/SAnimatedMesh.h"
 #include "scene/SMesh.h"
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
@@ -313,20 +312,8 @@ IAnimatedMesh* CDMFMeshFileLoader::createMesh(io::IReadFile* file)
 	}
 	if (skipped)
 		logMeshFileFault(file, Format, "faces naming vertices their object does not have were left out", LOG_WARNING);
-	if (!mesh->getMeshBufferCount())
-	{
-		mesh->drop();
-		return fail("no faces");
-	}
 	finite.report(Format, file->getFileName());
-	for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
-		mesh->getMeshBuffer(i)->recalculateBoundingBox();
-	if (IMeshManipulator* m = SceneManager->getMeshManipulator())
-		m->recalculateNormals(mesh, true, false);
-	mesh->recalculateBoundingBox();
-	SAnimatedMesh* animated = new SAnimatedMesh(mesh, AnimatedMeshUnknown);
-	mesh->drop();
-	return animated;
+	return finishLevelMesh(mesh, AnimatedMeshUnknown, SceneManager, file, Format, true, true);
 }
 
 } // end namespace scene

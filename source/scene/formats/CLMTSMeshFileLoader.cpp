@@ -12,13 +12,12 @@
 // produce them; a number past the table means no texture.
 #include "scene/formats/CLMTSMeshFileLoader.h"
 #include "scene/formats/CByteCursor.h"
+#include "scene/formats/levelMeshes.h"
 #include "scene/formats/meshFileChecks.h"
 #include "scene/formats/meshTextures.h"
 #include "io/IAttributes.h"
 #include "scene/CMeshBuffer.h"
-#include "scene/IMeshManipulator.h"
 #include "scene/ISceneManager.h"
-#include "scene/SAnimatedMesh.h"
 #include "scene/SMesh.h"
 #include <algorithm>
 #include <cstring>
@@ -151,21 +150,8 @@ IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
 	}
 	if (skipped)
 		logMeshFileFault(file, Format, "subsets naming triangles the file does not have were left out", LOG_WARNING);
-	if (!mesh->getMeshBufferCount())
-	{
-		logMeshFileFault(file, Format, "no triangles");
-		mesh->drop();
-		return 0;
-	}
 	finite.report(Format, file->getFileName());
-	for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
-		mesh->getMeshBuffer(i)->recalculateBoundingBox();
-	if (IMeshManipulator* m = SceneManager->getMeshManipulator())
-		m->recalculateNormals(mesh, false, false);
-	mesh->recalculateBoundingBox();
-	SAnimatedMesh* animated = new SAnimatedMesh(mesh, AnimatedMeshLMTS);
-	mesh->drop();
-	return animated;
+	return finishLevelMesh(mesh, AnimatedMeshLMTS, SceneManager, file, Format, true);
 }
 
 } // end namespace scene

@@ -18,13 +18,13 @@
 // file with a log line, as the chunks carry no sizes to skip them by.
 #include "scene/formats/CMY3DMeshFileLoader.h"
 #include "scene/formats/CByteCursor.h"
+#include "scene/formats/levelMeshes.h"
 #include "scene/formats/meshFileChecks.h"
 #include "scene/formats/meshTextures.h"
 #include "core/qelMath.h"
 #include "io/IAttributes.h"
 #include "scene/CMeshBuffer.h"
 #include "scene/ISceneManager.h"
-#include "scene/SAnimatedMesh.h"
 #include "scene/SMesh.h"
 #include <cmath>
 #include <map>
@@ -314,19 +314,8 @@ IAnimatedMesh* CMY3DMeshFileLoader::createMesh(io::IReadFile* file)
 	}
 	if (skipped)
 		logMeshFileFault(file, Format, "faces naming vertices the mesh does not have were left out", LOG_WARNING);
-	if (!mesh->getMeshBufferCount())
-	{
-		logMeshFileFault(file, Format, "no triangles");
-		mesh->drop();
-		return 0;
-	}
 	finite.report(Format, file->getFileName());
-	for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
-		mesh->getMeshBuffer(i)->recalculateBoundingBox();
-	mesh->recalculateBoundingBox();
-	SAnimatedMesh* animated = new SAnimatedMesh(mesh, AnimatedMeshUnknown);
-	mesh->drop();
-	return animated;
+	return finishLevelMesh(mesh, AnimatedMeshUnknown, SceneManager, file, Format, false);
 }
 
 } // end namespace scene
