@@ -80,6 +80,13 @@ TEST_F(LmtsLoaderTest, MalformedFiles)
 	EXPECT_TRUE(log.has("LMTS file: subsets naming triangles", LOG_WARNING));
 	EXPECT_FALSE(load(std::string(tri).replace(290, 4, test::le<u32>(0xFFFFFFFF))));
 	EXPECT_TRUE(log.has("LMTS file: no triangles", LOG_ERROR));
+	// Subsets build no more triangles than the file holds: a second subset over all three
+	// triangles (its first and count at 818 and 822) is left out.
+	std::string overlap = fixture("lmts/lightmapped.lmts");
+	overlap.replace(818, 4, test::le<u32>(0)).replace(822, 4, test::le<u32>(3));
+	ASSERT_TRUE(load(overlap));
+	ASSERT_EQ(Mesh->getMeshBufferCount(), 1u);
+	EXPECT_EQ(buffer(0)->getVertexCount(), 6u);
 }
 
 TEST_F(LmtsLoaderTest, RegisteredWithTheSceneManager)

@@ -104,13 +104,17 @@ IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
 	SFiniteCoordinates finite;
 	SMesh* mesh = new SMesh();
 	u32 skipped = 0;
+	// Writers put each triangle in one subset. Subsets may overlap, but together they build no
+	// more triangles than the file holds, so a small file cannot name its table many times over.
+	u32 budget = numTriangles;
 	for (const SSubset& s : subsets)
 	{
-		if (s.First > numTriangles || s.Count > numTriangles - s.First)
+		if (s.First > numTriangles || s.Count > numTriangles - s.First || s.Count > budget)
 		{
 			++skipped;
 			continue;
 		}
+		budget -= s.Count;
 		SMeshBufferLightMap* b = 0;
 		for (u32 t = 0; t < s.Count; ++t)
 		{
@@ -149,7 +153,7 @@ IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
 		}
 	}
 	if (skipped)
-		logMeshFileFault(file, Format, "subsets naming triangles the file does not have were left out", LOG_WARNING);
+		logMeshFileFault(file, Format, "subsets naming triangles the file does not have, or more than it holds in all, were left out", LOG_WARNING);
 	finite.report(Format, file->getFileName());
 	return finishLevelMesh(mesh, AnimatedMeshLMTS, SceneManager, file, Format, true);
 }

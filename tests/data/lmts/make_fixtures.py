@@ -43,3 +43,8 @@ files = {
 }
 for name, data in files.items():
     open(os.path.join(here, name), "wb").write(data)
+
+# A seed of the fuzz corpus: 2000 subsets each naming all 100 triangles (the reader builds them once).
+many = [((i, 0, 0, 0, 0, 0, 0), (i, 1, 0, 0, 0, 0, 0), (i + 1, 0, 0, 0, 0, 0, 0)) for i in range(100)]
+open(os.path.join(here, "..", "..", "..", "fuzz", "corpus", "lmts", "overlapping_subsets.lmts"), "wb").write(
+    lmts([("tiles.png", 0)], [(0, 100, 0, 0xFFFF)] * 2000, many))
