@@ -118,13 +118,13 @@ IAnimatedMesh* CCSMMeshFileLoader::createMesh(io::IReadFile* file)
 	SFiniteCoordinates finite;
 	SMesh* mesh = new SMesh();
 	u32 skipped = 0, large = 0;
-	// A mesh is at least 28 bytes before its surfaces, a surface 64 before its vertices.
-	for (s64 meshes = count(c, 28); meshes > 0 && c.ok(); --meshes)
+	// A mesh is at least 32 bytes, a surface 48 before its vertices.
+	for (s64 meshes = count(c, 32); meshes > 0 && c.ok(); --meshes)
 	{
 		c.skip(8);
 		csmString(c);
 		c.skip(4 + 12);
-		for (s64 surfaces = count(c, 64); surfaces > 0 && c.ok(); --surfaces)
+		for (s64 surfaces = count(c, 48); surfaces > 0 && c.ok(); --surfaces)
 		{
 			c.skip(4);
 			const core::stringc texture = csmString(c);

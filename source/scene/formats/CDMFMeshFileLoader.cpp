@@ -311,7 +311,7 @@ IAnimatedMesh* CDMFMeshFileLoader::createMesh(io::IReadFile* file)
 		return fail(fault);
 	}
 	if (skipped)
-		logMeshFileFault(file, Format, "faces naming vertices their object does not have were left out", LOG_WARNING);
+		logMeshFileFault(file, Format, "faces of fewer than three corners or naming vertices their object lacks were left out", LOG_WARNING);
 	finite.report(Format, file->getFileName());
 	return finishLevelMesh(mesh, AnimatedMeshUnknown, SceneManager, file, Format, true, true);
 }
