@@ -70,6 +70,24 @@ TEST_F(CsmLoaderTest, LightmappedQuad)
 	EXPECT_EQ(buffer(1)->getMaterial().getTexture(1), nullptr);
 }
 
+TEST_F(CsmLoaderTest, LightmapTexelsKeepTheirChannels)
+{
+	test::SoftwareScene world(FileSystem);
+	ASSERT_TRUE(world.SceneManager);
+	scene::CCSMMeshFileLoader* loader = new scene::CCSMMeshFileLoader(world.SceneManager);
+	scene::IAnimatedMesh* mesh = MeshFormatTest::load(loader, fixture("csm/lightmapped.csm"), "lit.csm");
+	loader->drop();
+	ASSERT_TRUE(mesh);
+	video::ITexture* lightmap = mesh->getMeshBuffer(0)->getMaterial().getTexture(1);
+	ASSERT_TRUE(lightmap);
+	EXPECT_EQ(lightmap->getSize(), core::dimension2du(2, 2));
+	// Texels red, green, blue and (10, 20, 30) at alpha 40, RGBA in the file.
+	EXPECT_EQ(test::texel(lightmap, 0), video::SColor(255, 255, 0, 0));
+	EXPECT_EQ(test::texel(lightmap, 1), video::SColor(255, 0, 255, 0));
+	EXPECT_EQ(test::texel(lightmap, 2).getBlue(), 255u);
+	EXPECT_EQ(test::texel(lightmap, 2).getRed(), 0u);
+}
+
 TEST_F(CsmLoaderTest, MalformedFiles)
 {
 	const std::string tri = fixture("csm/triangle.csm");

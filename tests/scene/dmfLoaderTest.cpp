@@ -1,7 +1,6 @@
 // DeleD DMF reader: objects as two-coordinate buffers per material, texture and light-map
 // layers, the four scene parameters, and malformed lines.
 #include "scene/formats/CDMFMeshFileLoader.h"
-#include "device/qelServices.h"
 #include "io/IAttributes.h"
 #include "levelFormatTestSupport.h"
 
@@ -78,12 +77,10 @@ TEST_F(DmfLoaderTest, LightmappedQuadAndAlphaLayers)
 
 TEST_F(DmfLoaderTest, FlippedAlphaIsACopyWithInvertedAlpha)
 {
-	// A driver whose textures keep their texels.
-	video::IVideoDriver* driver = video::createSoftwareDriver(core::dimension2du(8, 8), false, FileSystem, 0);
-	ASSERT_TRUE(driver);
-	scene::ISceneManager* smgr = scene::createSceneManager(driver, FileSystem, 0, 0);
-	smgr->getParameters()->setAttribute("DMF_FlipAlpha", true);
-	scene::CDMFMeshFileLoader* loader = new scene::CDMFMeshFileLoader(smgr);
+	test::SoftwareScene world(FileSystem);
+	ASSERT_TRUE(world.SceneManager);
+	world.SceneManager->getParameters()->setAttribute("DMF_FlipAlpha", true);
+	scene::CDMFMeshFileLoader* loader = new scene::CDMFMeshFileLoader(world.SceneManager);
 	for (int pass = 0; pass < 2; ++pass)
 	{
 		scene::IAnimatedMesh* mesh = MeshFormatTest::load(loader, fixture("dmf/lightmapped.dmf"), QEL_TEST_DATA "/dmf/x.dmf");
@@ -93,34 +90,18 @@ TEST_F(DmfLoaderTest, FlippedAlphaIsACopyWithInvertedAlpha)
 		EXPECT_TRUE(test::endsWith(t->getName().getPath().c_str(), "leaf.png#flippedalpha"));
 		// The light-mapped material's texture is not a transparent layer: left alone.
 		EXPECT_TRUE(test::endsWith(mesh->getMeshBuffer(0)->getMaterial().getTexture(0)->getName().getPath().c_str(), "wood.png"));
-		const void* texels = t->lock(video::TextureLockMode::ReadOnly);
-		ASSERT_TRUE(texels);
-		u32 first = 0, second = 0; // alpha of the two texels
-		if (t->getColorFormat() == video::A8R8G8B8)
-		{
-			first = video::SColor(static_cast<const u32*>(texels)[0]).getAlpha();
-			second = video::SColor(static_cast<const u32*>(texels)[1]).getAlpha();
-		}
-		else
-		{
-			ASSERT_EQ(t->getColorFormat(), video::A1R5G5B5);
-			first = (static_cast<const u16*>(texels)[0] & 0x8000) ? 255 : 0;
-			second = (static_cast<const u16*>(texels)[1] & 0x8000) ? 255 : 0;
-		}
-		t->unlock();
-		EXPECT_EQ(first, 0u);
-		EXPECT_EQ(second, 255u);
+		EXPECT_EQ(test::texel(t, 0).getAlpha(), 0u);
+		EXPECT_EQ(test::texel(t, 1).getAlpha(), 255u);
+		EXPECT_NEAR(test::texel(t, 1).getGreen(), 200, 8) << "colour kept";
 	}
 	// Loaded twice, flipped once.
 	u32 flippedCount = 0;
-	for (u32 i = 0; i < driver->getTextureCount(); ++i)
-		flippedCount += test::endsWith(driver->getTextureByIndex(i)->getName().getPath().c_str(), "#flippedalpha");
+	for (u32 i = 0; i < world.Driver->getTextureCount(); ++i)
+		flippedCount += test::endsWith(world.Driver->getTextureByIndex(i)->getName().getPath().c_str(), "#flippedalpha");
 	EXPECT_EQ(flippedCount, 1u);
 	Mesh->drop();
 	Mesh = 0;
 	loader->drop();
-	smgr->drop();
-	driver->drop();
 }
 
 TEST_F(DmfLoaderTest, MalformedFiles)
