@@ -53,13 +53,17 @@
 #include "scene/formats/C3DSMeshFileLoader.h"
 #include "scene/formats/CB3DMeshFileLoader.h"
 #include "scene/formats/CBSPMeshFileLoader.h"
+#include "scene/formats/CCSMMeshFileLoader.h"
 #include "scene/formats/CColladaMeshFileLoader.h"
 #include "scene/formats/CColladaMeshWriter.h"
+#include "scene/formats/CDMFMeshFileLoader.h"
 #include "scene/formats/CHalflifeMDLMeshFileLoader.h"
+#include "scene/formats/CLMTSMeshFileLoader.h"
 #include "scene/formats/CLWOMeshFileLoader.h"
 #include "scene/formats/CMD2MeshFileLoader.h"
 #include "scene/formats/CMD3MeshFileLoader.h"
 #include "scene/formats/CMS3DMeshFileLoader.h"
+#include "scene/formats/CMY3DMeshFileLoader.h"
 #include "scene/formats/COCTMeshFileLoader.h"
 #include "scene/formats/COgreMeshFileLoader.h"
 #include "scene/formats/COBJMeshFileLoader.h"
@@ -119,6 +123,10 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	MeshLoaderList.pushBack(new CPLYMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CSMFMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COCTMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CCSMMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CLMTSMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CMY3DMeshFileLoader(this));
+	MeshLoaderList.pushBack(new CDMFMeshFileLoader(this));
 	MeshLoaderList.pushBack(new COgreMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CHalflifeMDLMeshFileLoader(this));
 	MeshLoaderList.pushBack(new CMD3MeshFileLoader(this));
