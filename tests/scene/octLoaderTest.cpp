@@ -80,6 +80,22 @@ TEST_F(OctLoaderTest, CountsAndFacesThatDoNotFit)
 	test::expectIndicesInRange(mesh->getMesh(0));
 }
 
+TEST_F(OctLoaderTest, FacesCopyingTheVertexTableOverAndOverAreBounded)
+{
+	// 5,000 faces of 32 bytes each naming all 1,000 vertices would build five million vertices.
+	const u32 vertices = 1000, faces = 5000;
+	std::string file = u32le(vertices) + u32le(faces) + u32le(0) + u32le(0) + u32le(0);
+	file += std::string(vertices * 28, '\0');
+	for (u32 i = 0; i < faces; ++i)
+		file += u32le(0) + u32le(vertices) + u32le(0) + u32le(0) + std::string(16, '\0');
+	scene::IAnimatedMesh* mesh = load(file);
+	ASSERT_TRUE(mesh);
+	u32 built = 0;
+	for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
+		built += buffer(i)->getVertexCount();
+	EXPECT_EQ(built, 4 * vertices);
+}
+
 TEST_F(OctLoaderTest, RegisteredWithTheSceneManager)
 {
 	EXPECT_TRUE(Loader->isALoadableFileExtension("level.OCT"));

@@ -10,6 +10,7 @@
 #include "scene/IMesh.h"
 #include "scene/IMeshBuffer.h"
 #include "video/ITexture.h"
+#include <string>
 #include <vector>
 
 namespace qel
@@ -33,14 +34,16 @@ core::stringc number(u32 n)
 
 core::stringc reals(const std::vector<f32>& values)
 {
-	core::stringc text;
+	// Engine strings grow to the exact size, so a long list is gathered in a growing buffer first.
+	std::string text;
 	for (size_t i = 0; i < values.size(); ++i)
 	{
 		if (i)
-			text += i % 12 ? " " : "\n";
-		text += core::formatFloat(values[i]);
+			text += i % 12 ? ' ' : '\n';
+		const core::stringc number = core::formatFloat(values[i]);
+		text.append(number.c_str(), number.size());
 	}
-	return core::stringc(text);
+	return core::stringc(text.c_str(), static_cast<u32>(text.size()));
 }
 
 core::stringc colourText(video::SColor c)

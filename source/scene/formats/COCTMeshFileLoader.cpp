@@ -108,6 +108,10 @@ IAnimatedMesh* COCTMeshFileLoader::createMesh(io::IReadFile* file)
 	// One buffer per texture and lightmap pair; a full one is followed by a fresh one.
 	std::map<std::pair<u32, u32>, SMeshBufferLightMap*> open;
 	u32 skipped = 0;
+	// Each face copies its own run of the vertex table; writers give every face a run of its own,
+	// so faces copying the table more than a few times over come from a hostile file.
+	u64 copyBudget = static_cast<u64>(numVerts) * 4;
+	bool overBudget = false;
 	for (const SFace& f : faces)
 	{
 		if (f.Count < 3 || f.Start > numVerts || f.Count > numVerts - f.Start || f.Count > BufferVertexLimit)
@@ -115,6 +119,12 @@ IAnimatedMesh* COCTMeshFileLoader::createMesh(io::IReadFile* file)
 			++skipped;
 			continue;
 		}
+		if (f.Count > copyBudget)
+		{
+			overBudget = true;
+			break;
+		}
+		copyBudget -= f.Count;
 		SMeshBufferLightMap*& b = open[std::make_pair(f.Texture, f.Lightmap)];
 		if (!b || b->Vertices.size() + f.Count > BufferVertexLimit)
 		{
@@ -143,6 +153,8 @@ IAnimatedMesh* COCTMeshFileLoader::createMesh(io::IReadFile* file)
 	}
 	if (skipped)
 		logMeshFileFault(file, Format, "faces naming vertices the file does not have were left out", LOG_WARNING);
+	if (overBudget)
+		logMeshFileFault(file, Format, "faces copying the vertex table over and over were left out", LOG_WARNING);
 	finite.report(Format, file->getFileName());
 	for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
 		mesh->getMeshBuffer(i)->recalculateBoundingBox();
