@@ -45,6 +45,9 @@ class IGUIListBox;
 class IGUIWindow;
 class IGUIImage;
 class IGUISpinBox;
+class IGUIContextMenu;
+class IGUIToolBar;
+class IGUIComboBox;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -161,6 +164,20 @@ public:
 	//! A number field with up and down buttons.
 	virtual IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
 		IGUIElement* parent = 0, s32 id = -1) = 0;
+
+	//! A pop-up menu at the rectangle's upper-left corner (it sizes itself); it takes the focus
+	//! and closes when the focus goes elsewhere.
+	virtual IGUIContextMenu* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+		s32 id = -1) = 0;
+
+	//! A menu bar along the top of parent.
+	virtual IGUIContextMenu* addMenu(IGUIElement* parent = 0, s32 id = -1) = 0;
+
+	//! A tool bar along the top of parent, below its menu bars and tool bars.
+	virtual IGUIToolBar* addToolBar(IGUIElement* parent = 0, s32 id = -1) = 0;
+
+	//! A box choosing one item of a drop-down list.
+	virtual IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) = 0;
 
 	//! The factory the environment registered itself.
 	virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;

@@ -11,6 +11,9 @@
 #include "gui/IGUIWindow.h"
 #include "gui/IGUIImage.h"
 #include "gui/IGUISpinBox.h"
+#include "gui/IGUIContextMenu.h"
+#include "gui/IGUIToolBar.h"
+#include "gui/IGUIComboBox.h"
 #include "os/qelLog.h"
 
 #include <cstring>
@@ -56,6 +59,14 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addSpinBox(0, core::rect<s32>(0, 0, 100, 20), true, parent);
 	case EGUIET_STATIC_TEXT:
 		return Environment->addStaticText(0, Placeholder, false, true, parent);
+	case EGUIET_CONTEXT_MENU:
+		return Environment->addContextMenu(Placeholder, parent);
+	case EGUIET_MENU:
+		return Environment->addMenu(parent);
+	case EGUIET_TOOL_BAR:
+		return Environment->addToolBar(parent);
+	case EGUIET_COMBO_BOX:
+		return Environment->addComboBox(Placeholder, parent);
 	case EGUIET_ELEMENT:
 	case EGUIET_ROOT:
 		return 0;

@@ -25,6 +25,10 @@
 #include "gui/CGUIImage.h"
 #include "gui/CGUIMessageBox.h"
 #include "gui/CGUISpinBox.h"
+#include "gui/CGUIContextMenu.h"
+#include "gui/CGUIMenu.h"
+#include "gui/CGUIToolBar.h"
+#include "gui/CGUIComboBox.h"
 #include "video/ITexture.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
@@ -765,6 +769,40 @@ IGUISpinBox* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s
 	IGUIElement* parent, s32 id)
 {
 	IGUISpinBox* box = new CGUISpinBox(text, border, this, parent ? parent : this, id, rectangle);
+	box->drop();
+	return box;
+}
+
+IGUIContextMenu* CGUIEnvironment::addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+	IGUIContextMenu* menu = new CGUIContextMenu(this, parent ? parent : this, id, rectangle);
+	// A pop-up closes when the focus leaves it; one placed inside another menu is its sub-menu
+	// (GUI files) and leaves the focus with the top menu.
+	if (!dynamic_cast<CGUIContextMenu*>(menu->getParent()))
+		setFocus(menu);
+	menu->drop();
+	return menu;
+}
+
+IGUIContextMenu* CGUIEnvironment::addMenu(IGUIElement* parent, s32 id)
+{
+	parent = parent ? parent : this;
+	const core::rect<s32> r = parent->getAbsolutePosition();
+	IGUIContextMenu* menu = new CGUIMenu(this, parent, id, core::rect<s32>(0, 0, r.getWidth(), r.getHeight()));
+	menu->drop();
+	return menu;
+}
+
+IGUIToolBar* CGUIEnvironment::addToolBar(IGUIElement* parent, s32 id)
+{
+	IGUIToolBar* bar = new CGUIToolBar(this, parent ? parent : this, id, core::rect<s32>(0, 0, 10, 10));
+	bar->drop();
+	return bar;
+}
+
+IGUIComboBox* CGUIEnvironment::addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+	IGUIComboBox* box = new CGUIComboBox(this, parent ? parent : this, id, rectangle);
 	box->drop();
 	return box;
 }

@@ -67,6 +67,10 @@ public:
 		IGUIElement* parent = 0, s32 id = -1) override;
 	IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
 		IGUIElement* parent = 0, s32 id = -1) override;
+	IGUIContextMenu* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) override;
+	IGUIContextMenu* addMenu(IGUIElement* parent = 0, s32 id = -1) override;
+	IGUIToolBar* addToolBar(IGUIElement* parent = 0, s32 id = -1) override;
+	IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) override;
 	IGUIElementFactory* getDefaultGUIElementFactory() const override;
 	void registerGUIElementFactory(IGUIElementFactory* factoryToAdd) override;
 	u32 getRegisteredGUIElementFactoryCount() const override;
