@@ -134,12 +134,10 @@ bool CGUIMenu::OnEvent(const SEvent& event)
 	switch (event.type)
 	{
 	case EVENT_GUI:
+		// The last chosen item stays readable after the bar gives up the focus.
 		if (event.gui.kind == GUI_FOCUS_LOST && event.gui.caller == this
 			&& !(event.gui.element && (event.gui.element == this || isMyChild(event.gui.element))))
-		{
 			closeAllSubMenus();
-			HighLighted = -1;
-		}
 		break;
 	case EVENT_MOUSE:
 	{
@@ -171,13 +169,23 @@ bool CGUIMenu::OnEvent(const SEvent& event)
 		}
 		case MOUSE_LEFT_UP:
 		{
+			// Items of the open sub-menus, else a bar item without a sub-menu (those open on the press).
 			grab();
-			u32 t = sendClick(p);
-			if (t == 2)
-			{
-				// a bar item with a sub-menu toggles on the press, not on the release
-				t = 0;
-			}
+			u32 t = 0;
+			for (u32 i = 0; i < Items.size() && !t; ++i)
+				if (CGUIContextMenu* sub = Items[i].SubMenu)
+					if (sub->isVisible())
+					{
+						sub->grab();
+						t = sub->sendClick(p);
+						sub->drop();
+					}
+			for (u32 i = 0; i < Items.size() && !t; ++i)
+				if (selectable(i) && !Items[i].SubMenu && getItemRect(i).isPointInside(p))
+				{
+					chooseItem(i);
+					t = 1;
+				}
 			if (t == 1)
 			{
 				closeAllSubMenus();
