@@ -52,6 +52,20 @@ IGUIFont* CGUIContextMenu::menuFont() const
 	return skin ? skin->getFont(EGDF_MENU) : 0;
 }
 
+video::SColor CGUIContextMenu::itemTextColor(IGUISkin* skin, u32 idx, bool lit) const
+{
+	if (!Items[idx].Enabled)
+		return skin->getColor(EGDC_GRAY_TEXT);
+	return skin->getColor(lit ? EGDC_HIGH_LIGHT_TEXT : EGDC_BUTTON_TEXT);
+}
+
+bool CGUIContextMenu::focusLeaves(const SEvent& event) const
+{
+	const IGUIElement* to = event.gui.element;
+	return event.type == EVENT_GUI && event.gui.kind == GUI_FOCUS_LOST && event.gui.caller == this
+		&& !(to && (to == this || isMyChild(const_cast<IGUIElement*>(to))));
+}
+
 // --- items ----------------------------------------------------------------------------------
 
 u32 CGUIContextMenu::addItem(const wchar_t* text, s32 commandId, bool enabled, bool hasSubMenu, bool checked,
@@ -497,8 +511,7 @@ bool CGUIContextMenu::OnEvent(const SEvent& event)
 	switch (event.type)
 	{
 	case EVENT_GUI:
-		if (event.gui.kind == GUI_FOCUS_LOST && event.gui.caller == this && AllowFocus
-			&& !(event.gui.element && (event.gui.element == this || isMyChild(event.gui.element))))
+		if (AllowFocus && focusLeaves(event))
 		{
 			// The focus went elsewhere: the menu closes unless its event parent keeps it.
 			if (!notifyElement(eventTarget(), this, GUI_CLOSED))
@@ -579,9 +592,7 @@ void CGUIContextMenu::draw()
 		const bool lit = (s32)i == HighLighted;
 		if (lit)
 			skin->draw2DRectangle(this, skin->getColor(EGDC_HIGH_LIGHT), r, &AbsoluteClippingRect);
-		const video::SColor textColor = !item.Enabled
-			? skin->getColor(EGDC_GRAY_TEXT)
-			: skin->getColor(lit ? EGDC_HIGH_LIGHT_TEXT : EGDC_BUTTON_TEXT);
+		const video::SColor textColor = itemTextColor(skin, i, lit);
 		if (font)
 		{
 			core::rect<s32> textRect = r;

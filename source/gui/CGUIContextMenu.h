@@ -5,12 +5,14 @@
 
 #include "gui/IGUIContextMenu.h"
 #include "core/qelArray.h"
+#include "video/SColor.h"
 
 namespace qel
 {
 namespace gui
 {
 class IGUIFont;
+class IGUISkin;
 
 class CGUIContextMenu : public IGUIContextMenu
 {
@@ -86,6 +88,10 @@ public:
 	//! Where the menu's events go: the event parent, else the parent.
 	IGUIElement* eventTarget() const { return EventParent ? EventParent : Parent; }
 	IGUIFont* menuFont() const;
+	//! The text colour of an item: grey when disabled, the highlight text colour when lit.
+	video::SColor itemTextColor(IGUISkin* skin, u32 idx, bool lit) const;
+	//! Whether a focus-lost event of this menu hands the focus to an element outside it.
+	bool focusLeaves(const SEvent& event) const;
 
 protected:
 	struct Item

@@ -135,8 +135,7 @@ bool CGUIMenu::OnEvent(const SEvent& event)
 	{
 	case EVENT_GUI:
 		// The last chosen item stays readable after the bar gives up the focus.
-		if (event.gui.kind == GUI_FOCUS_LOST && event.gui.caller == this
-			&& !(event.gui.element && (event.gui.element == this || isMyChild(event.gui.element))))
+		if (focusLeaves(event))
 			closeAllSubMenus();
 		break;
 	case EVENT_MOUSE:
@@ -239,11 +238,8 @@ void CGUIMenu::draw()
 		const bool lit = (s32)i == HighLighted && (active || (item.SubMenu && item.SubMenu->isVisible()));
 		if (lit)
 			skin->draw2DRectangle(this, skin->getColor(EGDC_HIGH_LIGHT), r, &AbsoluteClippingRect);
-		const video::SColor color = !item.Enabled
-			? skin->getColor(EGDC_GRAY_TEXT)
-			: skin->getColor(lit ? EGDC_HIGH_LIGHT_TEXT : EGDC_BUTTON_TEXT);
 		if (font)
-			font->draw(item.Text, r, color, true, true, &AbsoluteClippingRect);
+			font->draw(item.Text, r, itemTextColor(skin, i, lit), true, true, &AbsoluteClippingRect);
 	}
 	IGUIElement::draw();
 }

@@ -80,6 +80,19 @@ IGUIContextMenu* samplePopup(IGUIEnvironment* env, IGUIElement* parent)
 	return m;
 }
 
+//! A menu bar: "File" (sub-menu "New", "Quit"), "Edit" (sub-menu "Copy") and the plain "Help".
+IGUIContextMenu* sampleBar(IGUIEnvironment* env, IGUIElement* parent, s32 id = -1)
+{
+	IGUIContextMenu* bar = env->addMenu(parent, id);
+	bar->addItem(L"File", 1, true, true);
+	bar->addItem(L"Edit", 2, true, true);
+	bar->addItem(L"Help", 3);
+	bar->getSubMenu(0)->addItem(L"New", 11);
+	bar->getSubMenu(0)->addItem(L"Quit", 12);
+	bar->getSubMenu(1)->addItem(L"Copy", 21);
+	return bar;
+}
+
 } // namespace
 
 // --- context menu ----------------------------------------------------------------------------
@@ -349,15 +362,10 @@ TEST_F(GuiMenus, ContextMenuKeysFromATable)
 
 TEST_F(GuiMenus, MenuBarLiesAlongTheTopAndOpensSubMenusOnClick)
 {
-	IGUIContextMenu* bar = env->addMenu(parent, 3);
+	IGUIContextMenu* bar = sampleBar(env, parent, 3);
 	EXPECT_EQ(bar->getType(), EGUIET_MENU);
 	EXPECT_STREQ(bar->getTypeName(), "menu");
-	bar->addItem(L"File", 1, true, true);
-	bar->addItem(L"Edit", 2, true, true);
-	bar->addItem(L"Help", 3);
-	bar->getSubMenu(0)->addItem(L"New", 11);
-	bar->getSubMenu(0)->addItem(L"Quit", 12);
-	bar->getSubMenu(1)->addItem(L"Copy", 21);
+	EXPECT_EQ(bar->getID(), 3);
 	IGUIContextMenu* file = bar->getSubMenu(0);
 	IGUIContextMenu* edit = bar->getSubMenu(1);
 	const s32 height = env->getSkin()->getSize(EGDS_MENU_HEIGHT);
@@ -426,13 +434,7 @@ TEST_F(GuiMenus, MenuBarKeysFromATable)
 	};
 	for (const Case& c : cases)
 	{
-		IGUIContextMenu* bar = env->addMenu(parent);
-		bar->addItem(L"File", 1, true, true);
-		bar->addItem(L"Edit", 2, true, true);
-		bar->addItem(L"Help", 3);
-		bar->getSubMenu(0)->addItem(L"New", 11);
-		bar->getSubMenu(0)->addItem(L"Quit", 12);
-		bar->getSubMenu(1)->addItem(L"Copy", 21);
+		IGUIContextMenu* bar = sampleBar(env, parent);
 		env->setFocus(bar);
 		events();
 		for (EKEY_CODE k : c.keys)
