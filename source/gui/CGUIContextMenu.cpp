@@ -271,7 +271,18 @@ void CGUIContextMenu::recalculateSize()
 
 	core::rect<s32> r = RelativeRect;
 	r.LowerRightCorner = r.UpperLeftCorner + core::position2di(width + 2 * Border, height);
-	DesiredRect = r;
+	IGUIElement* root = Environment ? Environment->getRootGUIElement() : 0;
+	if (Parent && root && !asMenu(Parent))
+	{
+		// A pop-up that would leave the screen moves back onto it (its corner stays on screen).
+		const core::rect<s32> screen = root->getAbsolutePosition();
+		const core::position2di origin = Parent->getAbsolutePosition().UpperLeftCorner;
+		const s32 overX = origin.X + r.LowerRightCorner.X - screen.LowerRightCorner.X;
+		const s32 overY = origin.Y + r.LowerRightCorner.Y - screen.LowerRightCorner.Y;
+		const s32 roomX = origin.X + r.UpperLeftCorner.X - screen.UpperLeftCorner.X;
+		const s32 roomY = origin.Y + r.UpperLeftCorner.Y - screen.UpperLeftCorner.Y;
+		r -= core::position2di(core::clamp(overX, 0, core::max_(roomX, 0)), core::clamp(overY, 0, core::max_(roomY, 0)));
+	}
 	setRelativePosition(r);
 
 	for (u32 i = 0; i < Items.size(); ++i)

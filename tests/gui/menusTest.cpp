@@ -156,6 +156,14 @@ TEST_F(GuiMenus, ContextMenuItemsIndicesAndSize)
 	m->removeAllItems();
 	EXPECT_EQ(m->getItemCount(), 0u);
 	EXPECT_TRUE(m->getChildList().empty());
+
+	// A pop-up at the screen's corner moves back onto the screen.
+	IGUIContextMenu* corner = env->addContextMenu(core::recti(630, 470, 631, 471), parent);
+	corner->addItem(L"Item");
+	corner->addItem(L"Another");
+	const core::recti c = corner->getAbsolutePosition();
+	EXPECT_EQ(c.LowerRightCorner, core::position2di(640, 480));
+	EXPECT_GT(c.getWidth(), 10);
 }
 
 TEST_F(GuiMenus, ContextMenuChoosesAndClosesByMouseFromATable)
