@@ -46,6 +46,25 @@ struct GuiMenus : testing::Test, guitest::ControlFixture
 		return out;
 	}
 
+	//! The kinds of the events since the last call.
+	std::vector<EGUIEventType> kinds()
+	{
+		std::vector<EGUIEventType> out;
+		for (const Sent& s : events())
+			out.push_back(s.first);
+		return out;
+	}
+
+	//! Presses and releases each key in turn.
+	void press(const std::vector<EKEY_CODE>& keys)
+	{
+		for (EKEY_CODE k : keys)
+		{
+			key(k);
+			keyUp(k);
+		}
+	}
+
 	void clickAt(const core::recti& r) { click(r.getCenter().X, r.getCenter().Y); }
 	void moveTo(const core::recti& r) { mouse(MOUSE_MOVED, r.getCenter().X, r.getCenter().Y); }
 
@@ -347,15 +366,8 @@ TEST_F(GuiMenus, ContextMenuKeysFromATable)
 		m->setCloseHandling(ECMC_HIDE);
 		IGUIContextMenu* sub = m->getSubMenu(4);
 		events();
-		for (EKEY_CODE k : c.keys)
-		{
-			key(k);
-			keyUp(k);
-		}
-		std::vector<EGUIEventType> kinds;
-		for (const Sent& s : events())
-			kinds.push_back(s.first);
-		EXPECT_EQ(kinds, c.sent) << c.name;
+		press(c.keys);
+		EXPECT_EQ(kinds(), c.sent) << c.name;
 		EXPECT_EQ(m->getSelectedItem(), c.selected) << c.name;
 		EXPECT_EQ(sub->getSelectedItem(), c.subSelected) << c.name;
 		EXPECT_EQ(sub->isVisible(), c.subOpen) << c.name;
@@ -445,15 +457,8 @@ TEST_F(GuiMenus, MenuBarKeysFromATable)
 		IGUIContextMenu* bar = sampleBar(env, parent);
 		env->setFocus(bar);
 		events();
-		for (EKEY_CODE k : c.keys)
-		{
-			key(k);
-			keyUp(k);
-		}
-		std::vector<EGUIEventType> kinds;
-		for (const Sent& s : events())
-			kinds.push_back(s.first);
-		EXPECT_EQ(kinds, c.sent) << c.name;
+		press(c.keys);
+		EXPECT_EQ(kinds(), c.sent) << c.name;
 		EXPECT_EQ(bar->getSelectedItem(), c.selected) << c.name;
 		EXPECT_EQ(bar->getSubMenu(0)->isVisible(), c.fileOpen) << c.name;
 		EXPECT_EQ(bar->getSubMenu(1)->isVisible(), c.editOpen) << c.name;
