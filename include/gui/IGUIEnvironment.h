@@ -53,6 +53,9 @@ class IGUIMeshViewer;
 class IGUIFileOpenDialog;
 class IGUITreeView;
 class IGUITable;
+class IGUIContextMenu;
+class IGUIToolBar;
+class IGUIComboBox;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -198,6 +201,20 @@ public:
 
 	//! A tab page; under a tab control it becomes that control's last tab.
 	virtual IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) = 0;
+
+	//! A pop-up menu at the rectangle's upper-left corner (it sizes itself); it takes the focus
+	//! and closes when the focus goes elsewhere.
+	virtual IGUIContextMenu* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+		s32 id = -1) = 0;
+
+	//! A menu bar along the top of parent.
+	virtual IGUIContextMenu* addMenu(IGUIElement* parent = 0, s32 id = -1) = 0;
+
+	//! A tool bar along the top of parent, below its menu bars and tool bars.
+	virtual IGUIToolBar* addToolBar(IGUIElement* parent = 0, s32 id = -1) = 0;
+
+	//! A box choosing one item of a drop-down list.
+	virtual IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) = 0;
 
 	//! A table without columns or rows; cell texts are clipped to their cells.
 	virtual IGUITable* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,

@@ -18,7 +18,9 @@
 #include "gui/IGUIColorSelectDialog.h"
 #include "gui/IGUIInOutFader.h"
 #include "gui/IGUITabControl.h"
-#include "os/qelLog.h"
+#include "gui/IGUIContextMenu.h"
+#include "gui/IGUIToolBar.h"
+#include "gui/IGUIComboBox.h"
 
 #include <cstring>
 
@@ -81,12 +83,16 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addTabControl(Placeholder, parent, false, true);
 	case EGUIET_TAB:
 		return Environment->addTab(Placeholder, parent);
-	case EGUIET_ELEMENT:
-	case EGUIET_ROOT:
-		return 0;
+	case EGUIET_CONTEXT_MENU:
+		return Environment->addContextMenu(Placeholder, parent);
+	case EGUIET_MENU:
+		return Environment->addMenu(parent);
+	case EGUIET_TOOL_BAR:
+		return Environment->addToolBar(parent);
+	case EGUIET_COMBO_BOX:
+		return Environment->addComboBox(Placeholder, parent);
 	default:
-		if (type >= 0 && type < EGUIET_COUNT)
-			os::log("GUI control not available in this build", GUIElementTypeNames[type], LOG_INFORMATION);
+		// plain elements, the root and unknown codes are not made by this factory
 		return 0;
 	}
 }

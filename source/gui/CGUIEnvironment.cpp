@@ -33,6 +33,10 @@
 #include "gui/CGUIInOutFader.h"
 #include "gui/CGUITabControl.h"
 #include "gui/CGUITab.h"
+#include "gui/CGUIContextMenu.h"
+#include "gui/CGUIMenu.h"
+#include "gui/CGUIToolBar.h"
+#include "gui/CGUIComboBox.h"
 #include "video/ITexture.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
@@ -856,6 +860,40 @@ IGUITable* CGUIEnvironment::addTable(const core::rect<s32>& rectangle, IGUIEleme
 	IGUITable* table = new CGUITable(this, parent ? parent : this, id, rectangle, true, drawBackground, false);
 	table->drop();
 	return table;
+}
+
+IGUIContextMenu* CGUIEnvironment::addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+	IGUIContextMenu* menu = new CGUIContextMenu(this, parent ? parent : this, id, rectangle);
+	// A pop-up closes when the focus leaves it; one placed inside another menu is its sub-menu
+	// (GUI files) and leaves the focus with the top menu.
+	if (!dynamic_cast<CGUIContextMenu*>(menu->getParent()))
+		setFocus(menu);
+	menu->drop();
+	return menu;
+}
+
+IGUIContextMenu* CGUIEnvironment::addMenu(IGUIElement* parent, s32 id)
+{
+	parent = parent ? parent : this;
+	const core::rect<s32> r = parent->getAbsolutePosition();
+	IGUIContextMenu* menu = new CGUIMenu(this, parent, id, core::rect<s32>(0, 0, r.getWidth(), r.getHeight()));
+	menu->drop();
+	return menu;
+}
+
+IGUIToolBar* CGUIEnvironment::addToolBar(IGUIElement* parent, s32 id)
+{
+	IGUIToolBar* bar = new CGUIToolBar(this, parent ? parent : this, id, core::rect<s32>(0, 0, 10, 10));
+	bar->drop();
+	return bar;
+}
+
+IGUIComboBox* CGUIEnvironment::addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+	IGUIComboBox* box = new CGUIComboBox(this, parent ? parent : this, id, rectangle);
+	box->drop();
+	return box;
 }
 
 // --- 6. Element factories ------------------------------------------------------------------

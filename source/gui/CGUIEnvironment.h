@@ -82,6 +82,10 @@ public:
 	IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) override;
 	IGUITable* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		bool drawBackground = false) override;
+	IGUIContextMenu* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) override;
+	IGUIContextMenu* addMenu(IGUIElement* parent = 0, s32 id = -1) override;
+	IGUIToolBar* addToolBar(IGUIElement* parent = 0, s32 id = -1) override;
+	IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) override;
 	IGUIElementFactory* getDefaultGUIElementFactory() const override;
 	void registerGUIElementFactory(IGUIElementFactory* factoryToAdd) override;
 	u32 getRegisteredGUIElementFactoryCount() const override;

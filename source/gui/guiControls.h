@@ -17,21 +17,26 @@ namespace qel
 namespace gui
 {
 
-//! Sends a GUI event of that kind from the control to its parent; the parent's answer.
-inline bool notifyParent(IGUIElement* control, EGUIEventType kind, IGUIElement* element = 0)
+//! Sends a GUI event of that kind from the control to target (nothing without one); its answer.
+inline bool notifyElement(IGUIElement* target, IGUIElement* control, EGUIEventType kind, IGUIElement* element = 0)
 {
-	IGUIElement* parent = control->getParent();
-	if (!parent)
+	if (!target)
 		return false;
 	SEvent e;
 	e.type = EVENT_GUI;
 	e.gui.caller = control;
 	e.gui.element = element;
 	e.gui.kind = kind;
-	parent->grab();
-	const bool answer = parent->OnEvent(e);
-	parent->drop();
+	target->grab();
+	const bool answer = target->OnEvent(e);
+	target->drop();
 	return answer;
+}
+
+//! Sends a GUI event of that kind from the control to its parent; the parent's answer.
+inline bool notifyParent(IGUIElement* control, EGUIEventType kind, IGUIElement* element = 0)
+{
+	return notifyElement(control->getParent(), control, kind, element);
 }
 
 //! Holds a new reference in slot and releases the old one.
