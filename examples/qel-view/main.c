@@ -3,7 +3,11 @@
    C interface.
 
      qel-view [--driver null|software|tavrine|opengl] [--device best|console|x11] [--size WxH]
-              [--frames N] [--screenshot FILE.png] [--up y|z] [MESH-FILE]
+              [--frames N] [--screenshot FILE.png] [--up y|z] [--archive FILE]... [MESH-FILE]
+
+   --archive mounts an archive (ZIP or .pk3, PAK, TAR, WAD, or a folder) before the mesh is
+   loaded, so that a level loads straight out of it with its textures; it may be repeated, and
+   the archive given first is searched first.
 
    Exit status: 0 when it ran, 1 when the mesh or the screenshot failed, 2 for bad options or a
    driver or device this build or machine does not have. */
@@ -18,7 +22,16 @@
 
 static const char Usage[] =
 	"usage: qel-view [--driver null|software|tavrine|opengl] [--device best|console|x11]\n"
-	"                [--size WxH] [--frames N] [--screenshot FILE.png] [--up y|z] [MESH-FILE]\n";
+	"                [--size WxH] [--frames N] [--screenshot FILE.png] [--up y|z]\n"
+	"                [--archive FILE]... [MESH-FILE]\n";
+
+/* The engine's file system mounts an archive (archives.cpp). */
+bool qelViewMountArchive(void* fileSystem, const char* name);
+
+enum
+{
+	MaxArchives = 32
+};
 
 /* Clear colour of every frame; the tests look for it around the built-in scene. */
 static const uint32_t Background = 0xFF283040u;
@@ -32,6 +45,8 @@ typedef struct Options
 	const char* screenshot;
 	const char* mesh;
 	bool zUp; /* the mesh's up axis is Z, not Y */
+	const char* archives[MaxArchives];
+	int archiveCount;
 } Options;
 
 static int pick(const char* text, const char* const names[], const int values[], int count, int* out)
@@ -79,7 +94,7 @@ static int parseArguments(int argc, char** argv, Options* o)
 	static const int devices[] = {QEL_DEVICE_BEST, QEL_DEVICE_CONSOLE, QEL_DEVICE_X11};
 	static const char* const upNames[] = {"y", "z"};
 	static const int ups[] = {0, 1};
-	static const char* const valued[] = {"--driver", "--device", "--frames", "--screenshot", "--size", "--up"};
+	static const char* const valued[] = {"--driver", "--device", "--frames", "--screenshot", "--size", "--up", "--archive"};
 
 	for (int i = 1; i < argc; ++i)
 	{
@@ -121,6 +136,12 @@ static int parseArguments(int argc, char** argv, Options* o)
 			ok = parseCount(value, &o->frames) && o->frames > 0;
 		else if (!strcmp(a, "--screenshot"))
 			o->screenshot = value;
+		else if (!strcmp(a, "--archive"))
+		{
+			ok = o->archiveCount < MaxArchives;
+			if (ok)
+				o->archives[o->archiveCount++] = value;
+		}
 		else
 			ok = parseSize(value, &o->size);
 		if (!ok)
@@ -341,11 +362,22 @@ int main(int argc, char** argv)
 	DeviceSetWindowCaption(device, L"qel-view");
 	DeviceSetResizable(device, true);
 
+	int result = 0;
+	for (int i = 0; i < options.archiveCount && !result; ++i)
+		if (!qelViewMountArchive(DeviceGetFileSystem(device), options.archives[i]))
+		{
+			fprintf(stderr, "qel-view: could not mount the archive %s\n", options.archives[i]);
+			result = 1;
+		}
+
 	QelDriver* driver = DeviceGetVideoDriver(device);
 	QelSceneManager* scene = DeviceGetSceneManager(device);
-	QelCameraSceneNode* camera =
-		options.mesh ? showMesh(scene, options.mesh, options.zUp) : buildScene(scene, driver);
-	int result = options.mesh && !camera ? 1 : 0;
+	QelCameraSceneNode* camera = NULL;
+	if (!result)
+	{
+		camera = options.mesh ? showMesh(scene, options.mesh, options.zUp) : buildScene(scene, driver);
+		result = options.mesh && !camera ? 1 : 0;
+	}
 
 	/* The camera keeps the window's proportions: its aspect ratio follows every resize. A key
 	   that closes the viewer lets the frame of its events finish first. */

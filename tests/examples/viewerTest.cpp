@@ -66,6 +66,10 @@ TEST(Viewer, RefusalsAndFailures)
 		{"--up x", 2, "--up needs a valid value"},
 		{"--fast", 2, "unknown option --fast"},
 		{"a.obj b.obj", 2, "only one mesh file"},
+		{"--archive", 2, "--archive needs a value"},
+		{"--device console --driver null --frames 1 --archive " QEL_TEST_DATA "/bsp/missing.pk3 maps/level.bsp", 1,
+			"could not mount the archive"},
+		{"--device console --driver null --frames 1 maps/level.bsp", 1, "could not load the mesh"},
 		{"--device console --driver null --frames 1 --screenshot /nonexistent-folder/x.png", 1,
 			"could not write the screenshot"},
 	};
@@ -125,6 +129,30 @@ TEST(Viewer, BuiltInScenePicture)
 		last = c;
 	}
 	EXPECT_GT(distinct, 10u);
+}
+
+TEST(Viewer, ALevelStraightOutOfItsArchive)
+{
+	// The level and its wall texture are only inside the archive; the textured, light-mapped
+	// quad fills part of the picture in the texture's grey tinted by the orange light map. The
+	// fixture's quad is wound to face down, so --up z turns it to face the viewer's camera.
+	TempFolder folder;
+	ASSERT_TRUE(folder.ok());
+	const std::string png = folder / "level.png";
+	const SRun run = runViewer("--device console --size 320x240 --frames 2 --up z --archive " QEL_TEST_DATA
+							   "/obj --archive " QEL_TEST_DATA "/bsp/level.pk3 --screenshot " + png + " maps/level.bsp");
+	ASSERT_EQ(run.Status, 0) << run.Output;
+	EXPECT_NE(run.Output.find("maps/level.bsp: "), std::string::npos) << run.Output;
+	Picture picture(png);
+	ASSERT_TRUE(picture.image());
+	u32 tinted = 0;
+	for (s32 y = 0; y < 240; ++y)
+		for (s32 x = 0; x < 320; ++x)
+		{
+			const video::SColor c = picture.at(x, y);
+			tinted += c != Background && c.getRed() > c.getBlue() + 20;
+		}
+	EXPECT_GT(tinted, 1000u);
 }
 
 TEST(Viewer, AnUntexturedMeshShowsItsShape)
