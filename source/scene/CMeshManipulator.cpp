@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 namespace qel
@@ -606,104 +605,137 @@ struct SVertexKeyHash
 
 struct SForsythVertex
 {
-	f32 Score;
-	s32 CachePos;
 	u32 UseCount;
-	u32 FirstTriangle;
+	u32 FirstUse; // start of the vertex's run in the use list
 };
 
-struct SForsythTriangle
+//! A cache entry keeps the vertex's use list at hand; only the corners of the triangle just
+//! drawn change their counts, and they are read afresh when they move to the front.
+struct SForsythCached
 {
-	u32 Ind[3];
-	f32 Score;
-	u32 RescoredAt; // the rescoring round that last scored it
-	bool Drawn;
+	u32 Vertex;
+	u32 UseCount;
+	u32 FirstUse;
 };
 
+//! One entry of a vertex's list of triangles still to draw: the triangle and its corners, so
+//! that scoring it touches the vertex scores only.
+struct SForsythUse
+{
+	u32 Triangle;
+	u32 Ind[3];
+};
+
+// Each triangle's score is the sum of its corners' scores, and a vertex's score changes only in
+// a rescoring round that also rescores every undrawn triangle using it. So a stored triangle
+// score always equals the sum of its corners' current scores: triangles keep no score of their
+// own, it is summed (in corner order, the same float result) where it is compared.
 class CForsyth
 {
 public:
 	CForsyth(const SIndexView& idx, u32 vertexCount)
-		: Vertices(vertexCount)
 	{
+		for (u32 i = 0; i < ForsythCacheSize; ++i)
+			CacheTable[i] = cacheScore(static_cast<s32>(i));
+		for (u32 i = 1; i < ValenceTableSize; ++i)
+			ValenceTable[i] = valenceScore(i);
 		const u32 count = idx.triangleIndices();
-		Triangles.reallocate(count / 3);
+		Corners.setUsed(count);
 		Vertices.setUsed(vertexCount);
+		Scores.setUsed(vertexCount);
 		for (u32 i = 0; i < vertexCount; ++i)
-			Vertices[i] = SForsythVertex{0.f, -1, 0, 0};
-		u32 t3[3];
+			Vertices[i] = SForsythVertex{0, 0};
+		u32 used = 0;
 		for (u32 i = 0; i < count; i += 3)
 		{
-			if (!readTriangle(idx, i, vertexCount, t3))
+			u32* c = Corners.pointer() + used;
+			if (!readTriangle(idx, i, vertexCount, *reinterpret_cast<u32(*)[3]>(c)))
 				continue;
-			Triangles.pushBack(SForsythTriangle{{t3[0], t3[1], t3[2]}, 0.f, 0, false});
 			for (u32 k = 0; k < 3; ++k)
-				++Vertices[t3[k]].UseCount;
+				++Vertices[c[k]].UseCount;
+			used += 3;
 		}
-		// triangle lists of all vertices in one array, each vertex owning a run of UseCount slots
+		Corners.setUsed(used);
+		const u32 triangleCount = used / 3;
+		Drawn.setUsed(triangleCount);
+		for (u32 t = 0; t < triangleCount; ++t)
+			Drawn[t] = 0;
+		// the use lists of all vertices in one array, each vertex owning a run of UseCount slots
 		u32 start = 0;
 		for (u32 i = 0; i < vertexCount; ++i)
 		{
-			Vertices[i].FirstTriangle = start;
+			Vertices[i].FirstUse = start;
 			start += Vertices[i].UseCount;
 		}
-		TriangleLists.setUsed(start);
+		Uses.setUsed(start);
 		core::array<u32> filled;
 		filled.setUsed(vertexCount);
 		for (u32 i = 0; i < vertexCount; ++i)
 			filled[i] = 0;
-		for (u32 t = 0; t < Triangles.size(); ++t)
+		for (u32 t = 0; t < triangleCount; ++t)
+		{
+			const u32* c = Corners.pointer() + 3 * t;
+			const SForsythUse use{t, {c[0], c[1], c[2]}};
 			for (u32 k = 0; k < 3; ++k)
-			{
-				const u32 vi = Triangles[t].Ind[k];
-				TriangleLists[Vertices[vi].FirstTriangle + filled[vi]++] = t;
-			}
+				Uses[Vertices[c[k]].FirstUse + filled[c[k]]++] = use;
+		}
 		for (u32 i = 0; i < vertexCount; ++i)
-			Vertices[i].Score = score(Vertices[i]);
-		for (u32 t = 0; t < Triangles.size(); ++t)
-			rescore(Triangles[t]);
-		for (u32 i = 0; i < ForsythCacheSize; ++i)
-			Cache[i] = -1;
+			Scores[i] = score(Vertices[i].UseCount, -1);
 	}
 
-	//! Calls emit(triangle) for every triangle in drawing order.
+	u32 triangleCount() const { return Drawn.size(); }
+
+	//! Calls emit(corners) with the three vertex indices of every triangle in drawing order.
 	template <class Emit>
 	void run(Emit&& emit)
 	{
 		u32 current = 0;
-		const u32 triangleCount = Triangles.size();
+		const u32 triangleCount = Drawn.size();
 		if (!triangleCount)
 			return;
+		const u32* corners = Corners.pointer();
+		u32 tri[3] = {corners[0], corners[1], corners[2]};
+		bool found = true; // whether current is a triangle still to draw, with its corners in tri
 		for (;;)
 		{
-			if (Triangles[current].Drawn)
+			if (!found && !Drawn[current])
+			{
+				tri[0] = corners[3 * current];
+				tri[1] = corners[3 * current + 1];
+				tri[2] = corners[3 * current + 2];
+			}
+			else if (!found)
 			{
 				f32 best = 0.f;
-				bool found = false;
 				for (u32 t = 0; t < triangleCount; ++t)
 				{
-					if (!Triangles[t].Drawn && Triangles[t].Score > best)
+					if (Drawn[t])
+						continue;
+					const f32 s = triangleScore(corners + 3 * t);
+					if (s > best)
 					{
-						best = Triangles[t].Score;
+						best = s;
 						current = t;
 						found = true;
 					}
 				}
 				if (!found)
 					break;
+				tri[0] = corners[3 * current];
+				tri[1] = corners[3 * current + 1];
+				tri[2] = corners[3 * current + 2];
 			}
-			SForsythTriangle& tri = Triangles[current];
 			emit(tri);
-			tri.Drawn = true;
+			Drawn[current] = 1;
 			for (u32 k = 0; k < 3; ++k)
-				removeTriangle(tri.Ind[k], current);
-			addToCache(tri.Ind[0], false);
-			addToCache(tri.Ind[1], false);
-			current = addToCache(tri.Ind[2], true);
+				removeTriangle(tri[k], current);
+			found = addToCache(tri, current);
 		}
 	}
 
 private:
+	static constexpr u32 ValenceTableSize = 64;
+
 	//! Score part of a cache position (-1 = not cached).
 	static f32 cacheScore(s32 cachePos)
 	{
@@ -721,41 +753,29 @@ private:
 		return 2.f * std::pow(static_cast<f32>(useCount), -0.5f);
 	}
 
-	static f32 score(const SForsythVertex& v)
+	//! Both parts come from tables filled with the same formulas.
+	f32 score(u32 useCount, s32 cachePos) const
 	{
-		// both parts come from tables filled once with the same formulas
-		constexpr u32 ValenceTableSize = 64;
-		static const struct Tables
-		{
-			Tables()
-			{
-				for (u32 i = 0; i < ForsythCacheSize; ++i)
-					Cache[i] = cacheScore(static_cast<s32>(i));
-				for (u32 i = 1; i < ValenceTableSize; ++i)
-					Valence[i] = valenceScore(i);
-			}
-			f32 Cache[ForsythCacheSize];
-			f32 Valence[ValenceTableSize] = {};
-		} tables;
-		if (!v.UseCount)
+		if (!useCount)
 			return -1.f;
-		const f32 cachePart = v.CachePos < 0 ? 0.f : tables.Cache[v.CachePos];
-		return cachePart + (v.UseCount < ValenceTableSize ? tables.Valence[v.UseCount] : valenceScore(v.UseCount));
+		const f32 cachePart = cachePos < 0 ? 0.f : CacheTable[cachePos];
+		return cachePart + (useCount < ValenceTableSize ? ValenceTable[useCount] : valenceScore(useCount));
 	}
 
-	void rescore(SForsythTriangle& t)
+	f32 triangleScore(const u32* c) const
 	{
-		t.Score = Vertices[t.Ind[0]].Score + Vertices[t.Ind[1]].Score + Vertices[t.Ind[2]].Score;
+		const f32* s = Scores.pointer();
+		return s[c[0]] + s[c[1]] + s[c[2]];
 	}
 
 	//! Takes triangle t out of the vertex's list, keeping the order of the others.
 	void removeTriangle(u32 vi, u32 t)
 	{
 		SForsythVertex& v = Vertices[vi];
-		u32* list = TriangleLists.pointer() + v.FirstTriangle;
+		SForsythUse* list = Uses.pointer() + v.FirstUse;
 		for (u32 i = 0; i < v.UseCount; ++i)
 		{
-			if (list[i] == t)
+			if (list[i].Triangle == t)
 			{
 				for (u32 j = i + 1; j < v.UseCount; ++j)
 					list[j - 1] = list[j];
@@ -765,64 +785,104 @@ private:
 		}
 	}
 
-	//! Moves the vertex to the front of the LRU cache; with rescore, returns the best triangle
-	//! among those of the cached vertices (0 when there is none).
-	u32 addToCache(u32 vi, bool rescoreAll)
+	//! Moves the triangle's corners to the front of the LRU cache, first, second, then third (so
+	//! the third ends in front), rescores the cached vertices and makes the best triangle among
+	//! those of the cached vertices the current one, its corners in tri. False when there is none:
+	//! then the current triangle is 0.
+	bool addToCache(u32 (&tri)[3], u32& current)
 	{
-		const s32 vert = static_cast<s32>(vi);
-		u32 pos = ForsythCacheSize - 1;
-		for (u32 i = 0; i < ForsythCacheSize; ++i)
+		// Three moves to the front leave the distinct corners, last moved first, followed by
+		// the other entries in their old order; what no longer fits is evicted (its score stays).
+		const SForsythCached* old = Cache[Front];
+		Front ^= 1;
+		SForsythCached* next = Cache[Front];
+		const u32 c0 = tri[0], c1 = tri[1], c2 = tri[2];
+		u32 n = 0;
+		auto toFront = [&](u32 vi) {
+			const SForsythVertex& v = Vertices[vi];
+			next[n++] = SForsythCached{vi, v.UseCount, v.FirstUse};
+		};
+		toFront(c2);
+		if (c1 != c2)
+			toFront(c1);
+		if (c0 != c1 && c0 != c2)
+			toFront(c0);
+		for (u32 i = 0; i < CacheUsed && n < ForsythCacheSize; ++i)
 		{
-			if (Cache[i] == vert)
+			const u32 vert = old[i].Vertex;
+			if (vert != c0 && vert != c1 && vert != c2)
+				next[n++] = old[i];
+		}
+		CacheUsed = n;
+		// New scores by cache position; a vertex with no triangles left scores -1 and has nothing
+		// to offer, so only the others are searched.
+		u32 live[ForsythCacheSize];
+		u32 liveCount = 0, candidates = 0;
+		for (u32 i = 0; i < n; ++i)
+		{
+			const u32 use = next[i].UseCount;
+			if (!use)
 			{
-				pos = i;
-				break;
+				Scores[next[i].Vertex] = -1.f;
+				continue;
+			}
+			Scores[next[i].Vertex] = CacheTable[i] + (use < ValenceTableSize ? ValenceTable[use] : valenceScore(use));
+			live[liveCount++] = i;
+			candidates += use;
+		}
+		// Every triangle of a cached vertex is scored; the first with the highest score above 0,
+		// in cache order then list order, wins (a triangle seen again gives the same score).
+		if (CandidateScores.size() < candidates + 4)
+		{
+			CandidateScores.setUsed(candidates + 4);
+			CandidateUses.setUsed(candidates + 4);
+		}
+		f32* score = CandidateScores.pointer();
+		const SForsythUse** use = CandidateUses.pointer();
+		u32 at = 0;
+		for (u32 l = 0; l < liveCount; ++l)
+		{
+			const SForsythCached& v = next[live[l]];
+			const SForsythUse* list = Uses.pointer() + v.FirstUse;
+			for (u32 j = 0; j < v.UseCount; ++j, ++at)
+			{
+				score[at] = triangleScore(list[j].Ind);
+				use[at] = list + j;
 			}
 		}
-		if (Cache[pos] != vert && Cache[pos] != -1)
-			Vertices[Cache[pos]].CachePos = -1;
-		for (u32 i = pos; i; --i)
-			Cache[i] = Cache[i - 1];
-		Cache[0] = vert;
-		if (!rescoreAll)
-			return 0;
-		for (u32 i = 0; i < ForsythCacheSize && Cache[i] != -1; ++i)
-		{
-			SForsythVertex& v = Vertices[Cache[i]];
-			v.CachePos = static_cast<s32>(i);
-			v.Score = score(v);
-		}
-		u32 highest = 0;
-		f32 best = 0.f;
-		// A triangle in the lists of several cached vertices is scored once a round: the later
-		// sightings give the same score, which cannot beat it.
-		++Round;
-		for (u32 i = 0; i < ForsythCacheSize && Cache[i] != -1; ++i)
-		{
-			const SForsythVertex& v = Vertices[Cache[i]];
-			const u32* list = TriangleLists.pointer() + v.FirstTriangle;
-			for (u32 j = 0; j < v.UseCount; ++j)
-			{
-				SForsythTriangle& t = Triangles[list[j]];
-				if (t.RescoredAt == Round)
-					continue;
-				t.RescoredAt = Round;
-				rescore(t);
-				if (t.Score > best)
+		// the maximum over four independent lanes (padding scores 0 cannot win)
+		for (u32 i = candidates; i < candidates + 4; ++i)
+			score[i] = 0.f;
+		f32 best[4] = {0.f, 0.f, 0.f, 0.f};
+		for (u32 i = 0; i < candidates; i += 4)
+			for (u32 k = 0; k < 4; ++k)
+				best[k] = score[i + k] > best[k] ? score[i + k] : best[k];
+		const f32 top = std::max(std::max(best[0], best[1]), std::max(best[2], best[3]));
+		if (top > 0.f)
+			for (u32 i = 0; i < candidates; ++i)
+				if (score[i] == top)
 				{
-					best = t.Score;
-					highest = list[j];
+					current = use[i]->Triangle;
+					for (u32 k = 0; k < 3; ++k)
+						tri[k] = use[i]->Ind[k];
+					return true;
 				}
-			}
-		}
-		return highest;
+		current = 0;
+		return false;
 	}
 
+	f32 CacheTable[ForsythCacheSize];
+	f32 ValenceTable[ValenceTableSize] = {};
 	core::array<SForsythVertex> Vertices;
-	core::array<SForsythTriangle> Triangles;
-	core::array<u32> TriangleLists;
-	s32 Cache[ForsythCacheSize];
-	u32 Round = 0;
+	core::array<f32> Scores;
+	core::array<u32> Corners; // three per triangle
+	core::array<u8> Drawn;
+	core::array<SForsythUse> Uses;
+	core::array<f32> CandidateScores;
+	core::array<const SForsythUse*> CandidateUses;
+	SForsythCached Cache[2][ForsythCacheSize]; // the current cache is Cache[Front]
+	u32 Front = 0;
+	u32 CacheUsed = 0;
 };
 
 template <class T>
@@ -833,26 +893,47 @@ void appendForsyth(SMesh* mesh, const IMeshBuffer* source, const T* v)
 	buffer->Material = source->getMaterial();
 	buffer->Vertices.reallocate(source->getVertexCount());
 	buffer->Indices.reallocate(idx.triangleIndices());
-	// Equal output vertices share one index: equal field by field, exactly (0 and -0 alike). A
-	// source index met again maps straight to its output index; only a new one is looked up.
+	// Equal output vertices share one index: equal field by field, exactly (0 and -0 alike).
+	// First every source vertex is mapped to the first one equal to it, in one pass through an
+	// open-addressing table (each slot keeps its key's hash); then output indices are handed out
+	// by first use of those.
 	const u32 vertexCount = source->getVertexCount();
-	std::vector<s32> byIndex(vertexCount, -1);
-	std::unordered_map<SVertexKey<T>, u16, SVertexKeyHash> known;
-	known.reserve(vertexCount);
+	u32 tableSize = 16;
+	while (tableSize < 2 * vertexCount)
+		tableSize *= 2;
+	struct SSlot
+	{
+		u32 Hash;
+		u32 Vertex; // ~0u: empty
+	};
+	std::vector<SSlot> table(tableSize, SSlot{0, ~0u});
+	std::vector<u32> firstEqual(vertexCount);
+	for (u32 i = 0; i < vertexCount; ++i)
+	{
+		const SVertexKey<T> key(v[i]);
+		const u32 hash = static_cast<u32>(SVertexKeyHash()(key));
+		u32 at = hash & (tableSize - 1);
+		while (table[at].Vertex != ~0u && !(table[at].Hash == hash && SVertexKey<T>(v[table[at].Vertex]) == key))
+			at = (at + 1) & (tableSize - 1);
+		if (table[at].Vertex == ~0u)
+			table[at] = SSlot{hash, i};
+		firstEqual[i] = table[at].Vertex;
+	}
+	std::vector<s32> outIndexOf(vertexCount, -1);
 	CForsyth forsyth(idx, vertexCount);
-	forsyth.run([&](const SForsythTriangle& tri) {
+	buffer->Indices.setUsed(forsyth.triangleCount() * 3);
+	u16* outIndex = buffer->Indices.pointer();
+	forsyth.run([&](const u32* tri) {
 		for (u32 k = 0; k < 3; ++k)
 		{
-			s32& out = byIndex[tri.Ind[k]];
+			const u32 first = firstEqual[tri[k]];
+			s32& out = outIndexOf[first];
 			if (out < 0)
 			{
-				const T& value = v[tri.Ind[k]];
-				const auto found = known.emplace(SVertexKey<T>(value), static_cast<u16>(buffer->Vertices.size()));
-				if (found.second)
-					buffer->Vertices.pushBack(value);
-				out = found.first->second;
+				out = static_cast<s32>(buffer->Vertices.size());
+				buffer->Vertices.pushBack(v[tri[k]]);
 			}
-			buffer->Indices.pushBack(static_cast<u16>(out));
+			*outIndex++ = static_cast<u16>(out);
 		}
 	});
 	buffer->setBoundingBox(source->getBoundingBox());

@@ -145,6 +145,21 @@ bool exactIdentity(const core::matrix4& m)
 	return true;
 }
 
+// The same answer as triangle3df::isTotalOutsideBox with the tests taken axis by axis, both
+// sides of one axis first: in a mesh's scan the first axis decides most triangles, and its
+// outcome runs in long predictable stretches.
+inline bool outsideBox(const core::triangle3df& t, const core::aabbox3df& b)
+{
+	for (u32 a = 0; a < 3; ++a)
+	{
+		const f32 lo = b.MinEdge[a], hi = b.MaxEdge[a];
+		if ((t.pointA[a] < lo && t.pointB[a] < lo && t.pointC[a] < lo) ||
+			(t.pointA[a] > hi && t.pointB[a] > hi && t.pointC[a] > hi))
+			return true;
+	}
+	return false;
+}
+
 struct SPlacer
 {
 	explicit SPlacer(const core::matrix4& m) : M(m), Identity(exactIdentity(m)) {}
@@ -182,11 +197,34 @@ void CTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arraySize
 	const core::aabbox3df local = localBox(box);
 	if (!local.intersectsWithBox(Box))
 		return;
+	if (arraySize <= 0)
+		return;
 	const SPlacer place(placement(transform));
 	s32 n = 0;
-	for (u32 i = 0; i < Triangles.size() && n < arraySize; ++i)
-		if (!Triangles[i].isTotalOutsideBox(local))
-			triangles[n++] = place(Triangles[i]);
+	// most triangles miss the box: the loop is bound by the triangles, the output bound is
+	// checked only when one is kept
+	const core::triangle3df* t = Triangles.pointer();
+	const core::triangle3df* const end = t + Triangles.size();
+	if (place.Identity)
+	{
+		for (; t != end; ++t)
+			if (!outsideBox(*t, local))
+			{
+				triangles[n] = *t;
+				if (++n == arraySize)
+					break;
+			}
+	}
+	else
+	{
+		for (; t != end; ++t)
+			if (!outsideBox(*t, local))
+			{
+				triangles[n] = place(*t);
+				if (++n == arraySize)
+					break;
+			}
+	}
 	outTriangleCount = n;
 }
 
