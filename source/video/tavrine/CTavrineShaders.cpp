@@ -302,18 +302,49 @@ struct SBilinear4
 		const __m128i fx = _mm_and_si128(tx, frac), fy = _mm_and_si128(ty, frac);
 		const __m128i x0 = _mm_srli_epi32(_mm_and_si128(tx, maskX), 10);
 		const __m128i x1 = _mm_srli_epi32(_mm_and_si128(_mm_add_epi32(tx, one), maskX), 10);
-		const __m128i row0 = mulLow32(_mm_srli_epi32(_mm_and_si128(ty, maskY), 10), pitch);
-		const __m128i row1 = mulLow32(_mm_srli_epi32(_mm_and_si128(_mm_add_epi32(ty, one), maskY), 10), pitch);
-		alignas(16) u32 o[16];
-		_mm_store_si128((__m128i*)o, _mm_add_epi32(row0, x0));
-		_mm_store_si128((__m128i*)(o + 4), _mm_add_epi32(row0, x1));
-		_mm_store_si128((__m128i*)(o + 8), _mm_add_epi32(row1, x0));
-		_mm_store_si128((__m128i*)(o + 12), _mm_add_epi32(row1, x1));
+		const __m128i y0 = _mm_srli_epi32(_mm_and_si128(ty, maskY), 10);
+		const __m128i y1 = _mm_srli_epi32(_mm_and_si128(_mm_add_epi32(ty, one), maskY), 10);
+		__m128i row0, row1;
+		if ((u.Pitch & (u.Pitch - 1)) == 0)
+		{
+			// Rows of a power-of-two pitch by a shift.
+			const __m128i shift = _mm_cvtsi32_si128(u.Pitch ? __builtin_ctz(u.Pitch) : 0);
+			row0 = _mm_sll_epi32(y0, shift);
+			row1 = _mm_sll_epi32(y1, shift);
+		}
+		else
+		{
+			row0 = mulLow32(y0, pitch);
+			row1 = mulLow32(y1, pitch);
+		}
 		const u32* t = u.Texels;
-		T00 = _mm_setr_epi32((int)t[o[0]], (int)t[o[1]], (int)t[o[2]], (int)t[o[3]]);
-		T10 = _mm_setr_epi32((int)t[o[4]], (int)t[o[5]], (int)t[o[6]], (int)t[o[7]]);
-		T01 = _mm_setr_epi32((int)t[o[8]], (int)t[o[9]], (int)t[o[10]], (int)t[o[11]]);
-		T11 = _mm_setr_epi32((int)t[o[12]], (int)t[o[13]], (int)t[o[14]], (int)t[o[15]]);
+		const __m128i o0 = _mm_add_epi32(row0, x0), o1 = _mm_add_epi32(row1, x0);
+		alignas(16) u32 o[16];
+		_mm_store_si128((__m128i*)o, o0);
+		_mm_store_si128((__m128i*)(o + 4), o1);
+		if (_mm_movemask_epi8(_mm_cmpeq_epi32(x1, _mm_add_epi32(x0, _mm_set1_epi32(1)))) == 0xFFFF)
+		{
+			// No lane wraps: each row's two texels are neighbours, read as one pair.
+			auto pairs = [t](const u32* at, __m128i& left, __m128i& right) {
+				const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)(t + at[0])),
+					_mm_loadl_epi64((const __m128i*)(t + at[1]))));
+				const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)(t + at[2])),
+					_mm_loadl_epi64((const __m128i*)(t + at[3]))));
+				left = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
+				right = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
+			};
+			pairs(o, T00, T10);
+			pairs(o + 4, T01, T11);
+		}
+		else
+		{
+			_mm_store_si128((__m128i*)(o + 8), _mm_add_epi32(row0, x1));
+			_mm_store_si128((__m128i*)(o + 12), _mm_add_epi32(row1, x1));
+			T00 = _mm_setr_epi32((int)t[o[0]], (int)t[o[1]], (int)t[o[2]], (int)t[o[3]]);
+			T10 = _mm_setr_epi32((int)t[o[8]], (int)t[o[9]], (int)t[o[10]], (int)t[o[11]]);
+			T01 = _mm_setr_epi32((int)t[o[4]], (int)t[o[5]], (int)t[o[6]], (int)t[o[7]]);
+			T11 = _mm_setr_epi32((int)t[o[12]], (int)t[o[13]], (int)t[o[14]], (int)t[o[15]]);
+		}
 		// The fourth weight takes what the truncated three leave; every weight fits 16 bits.
 		const __m128i ifx = _mm_sub_epi32(one, fx), ify = _mm_sub_epi32(one, fy);
 		const __m128i w00 = _mm_srli_epi32(_mm_madd_epi16(ifx, ify), 10);
@@ -647,11 +678,14 @@ void SSpanLevels::drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s32 xs,
 	{
 		const s32 x1 = core::min_(x0 + Block, xe);
 		const f32 offset = (f32)(x0 - xs), middle = offset + (f32)(x1 - x0) * 0.5f;
+		constexpr u32 Attr = Op::Attributes | AttrW;
+#pragma GCC unroll 12
 		for (u32 i = 0; i < TavrineAttributeCount; ++i)
-		{
-			at[i] = left[i] + slope[i] * middle;
-			gx[i] = slope[i];
-		}
+			if (Attr & (1u << i))
+			{
+				at[i] = left[i] + slope[i] * middle;
+				gx[i] = slope[i];
+			}
 		const s32 level = levelAt(at, gx);
 		if (level != Current)
 		{
@@ -661,8 +695,10 @@ void SSpanLevels::drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s32 xs,
 			const_cast<Op&>(op).U0 = Unit;
 		}
 		const f32 su = ((f32)Unit.Width - 0.25f) / BaseW, sv = ((f32)Unit.Height - 0.25f) / BaseH;
+#pragma GCC unroll 12
 		for (u32 i = 0; i < TavrineAttributeCount; ++i)
-			at[i] = left[i] + slope[i] * offset;
+			if (Attr & (1u << i))
+				at[i] = left[i] + slope[i] * offset;
 		at[1] *= su;
 		at[2] *= sv;
 		gx[1] *= su;
