@@ -101,8 +101,10 @@ u32 tavrineDefaultThreads()
 // Bands
 // ---------------------------------------------------------------------------------------------
 
+// The calling thread is one of the threads: it records, and draws bands whenever it waits for a
+// batch.
 CTavrineBands::CTavrineBands(u32 threads)
-	: Workers(core::max_(threads, 2u))
+	: Workers(core::max_(threads, 2u) - 1)
 {
 }
 
@@ -226,6 +228,7 @@ void CTavrineBands::finishRunning()
 {
 	if (!Running)
 		return;
+	drawBands(&Batches[Recording ^ 1]);
 	Workers.wait();
 	Running = false;
 	release(Batches[Recording ^ 1]);

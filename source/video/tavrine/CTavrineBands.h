@@ -76,12 +76,13 @@ u32 tavrineDefaultThreads();
 class CTavrineBands
 {
 public:
-	//! threads workers (at least 2: one thread draws without recording).
+	//! threads drawing threads, the calling one among them (at least 2: one thread draws
+	//! without recording).
 	explicit CTavrineBands(u32 threads);
 	//! Draws what is pending.
 	~CTavrineBands();
 
-	u32 threadCount() const { return Workers.count(); }
+	u32 threadCount() const { return Workers.count() + 1; }
 	//! Records a triangle (c non-null) or a line drawn with state.
 	void add(const STavrineDrawState& state, const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c);
 	//! Records a draw over every row of the state's target (its Run gets no vertices).
