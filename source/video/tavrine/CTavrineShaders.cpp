@@ -1077,6 +1077,16 @@ struct RuleTextureBlend : SRule<AttrT0, DepthGreaterEqual, true>
 // Shader classes
 // ---------------------------------------------------------------------------------------------
 
+// The attributes a draw reads: every one up to the highest in the set (1/w always).
+constexpr u32 attributeEnd(u32 attributes)
+{
+	u32 end = 1;
+	for (u32 i = 0; i < TavrineAttributeCount; ++i)
+		if (attributes & (1u << i))
+			end = i + 1;
+	return end;
+}
+
 // True when the vertex's colour is white (its screen colour equals its 1/w exactly).
 inline bool isWhite(const STavrineVertex* v)
 {
@@ -1099,6 +1109,7 @@ public:
 		STarget t;
 		if (!beginDraw(t) || !ready(t))
 			return;
+		const bool white = !std::is_same<Rule, WhiteRule>::value && isWhite(a) && isWhite(b) && isWhite(c);
 		if (Bands)
 		{
 			STavrineDrawState state;
@@ -1106,10 +1117,11 @@ public:
 			state.Run = &run;
 			state.AlphaRef = AlphaRef;
 			state.Pass = Pass;
-			Bands->add(state, a, b, c);
+			state.Mode = white;
+			Bands->add(state, a, b, c, white ? attributeEnd(WhiteRule::Attributes) : attributeEnd(Rule::Attributes));
 			return;
 		}
-		draw(Units, AlphaRef, Pass, LevelPerSpan, t, a, b, c);
+		draw(Units, AlphaRef, Pass, LevelPerSpan, white, t, a, b, c);
 	}
 
 	void setParam(u32 index, f32 value) override
@@ -1132,10 +1144,10 @@ private:
 		return rule;
 	}
 
-	static void draw(const STavrineTextureUnit* units, u32 alphaRef, u32 pass, bool levelPerSpan, const STarget& t,
-		const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c)
+	static void draw(const STavrineTextureUnit* units, u32 alphaRef, u32 pass, bool levelPerSpan, bool white,
+		const STarget& t, const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c)
 	{
-		if (!std::is_same<Rule, WhiteRule>::value && isWhite(a) && isWhite(b) && isWhite(c))
+		if (white)
 			drawWithDepth(levelPerSpan, makeRule<WhiteRule>(units, alphaRef, pass), t, a, b, c);
 		else
 			drawWithDepth(levelPerSpan, makeRule<Rule>(units, alphaRef, pass), t, a, b, c);
@@ -1143,7 +1155,7 @@ private:
 
 	static void run(const STavrineDrawState& s, const STarget& t, const STavrineVertex* v)
 	{
-		draw(s.Units, s.AlphaRef, s.Pass, s.LevelPerSpan != 0, t, &v[0], &v[1], &v[2]);
+		draw(s.Units, s.AlphaRef, s.Pass, s.LevelPerSpan != 0, s.Mode != 0, t, &v[0], &v[1], &v[2]);
 	}
 
 	// Every stage the rule samples must be bound; the stencil rule needs both buffers.
@@ -1189,7 +1201,7 @@ public:
 			STavrineDrawState state;
 			recordState(state, t);
 			state.Run = &run;
-			Bands->add(state, a, b, 0);
+			Bands->add(state, a, b, 0, attributeEnd(AttrW | AttrC));
 			return;
 		}
 		line(t, a, b);
@@ -1303,7 +1315,7 @@ public:
 			recordState(state, t);
 			state.Run = &run;
 			state.Mode = mode;
-			Bands->add(state, a, b, c);
+			Bands->add(state, a, b, c, attributeEnd(AttrT0));
 			return;
 		}
 		Draws[mode / 3][mode % 3](Units, LevelPerSpan, t, a, b, c);
