@@ -1,7 +1,7 @@
-// Spans drawn four pixels at a time against the same spans drawn pixel by pixel: the pixel rules
-// that have a grouped form must give identical images, over textures whose texels all differ
-// (every bilinear weight and channel shows), destinations that differ per pixel, overlapping
-// depths, perspective, wrapping and spans of every width.
+// Spans drawn four pixels at a time against the same spans drawn pixel by pixel: the textured and
+// alpha-tested rules, which have a grouped form, must give identical images over textures whose
+// texels all differ (every bilinear weight and channel shows), destinations that differ per
+// pixel, overlapping depths, perspective, wrapping and spans of every width.
 #include "tavrineTestSupport.h"
 #include "video/tavrine/ITavrineShader.h"
 
@@ -94,9 +94,12 @@ std::vector<u32> drawCase(const SGroupedCase& c, CSoftwareTexture2* texture, boo
 	return std::vector<u32>(pixels, pixels + 83 * 61);
 }
 
-TEST(TavrineGroupedSpans, AlphaRulesMatchThePixelByPixelPath)
+TEST(TavrineGroupedSpans, TexturedRulesMatchThePixelByPixelPath)
 {
 	const SGroupedCase cases[] = {
+		{"solid", MaterialType::Solid, true, false, false, 0},
+		{"solid tinted", MaterialType::Solid, true, true, false, 0},
+		{"solid in perspective", MaterialType::Solid, true, true, true, 0},
 		{"trans_alphach_ref", MaterialType::TransparentAlphaChannelRef, true, false, false, 0},
 		{"trans_alphach_ref tinted", MaterialType::TransparentAlphaChannelRef, true, true, false, 0},
 		{"trans_alphach without depth writing", MaterialType::TransparentAlphaChannel, false, false, false, 0.3f},

@@ -471,16 +471,15 @@ QEL_TAVRINE_INLINE void drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s
 		if (xe - xs >= 4 && GroupedSpans.load(std::memory_order_relaxed))
 			for (; x + 4 <= xe; x += 4)
 			{
-				// The lanes step their attributes one pixel after another, as the scalar loop does.
+				// The lanes step their attributes one pixel after another, as the scalar loop does;
+				// 1/w first, as the depth test needs nothing else.
 				__m128 v[TavrineAttributeCount];
-#pragma GCC unroll 12
-				for (u32 i = 0; i < TavrineAttributeCount; ++i)
-					if (Attr & (1u << i))
-					{
-						const f32 a0 = a[i], a1 = a0 + slope[i], a2 = a1 + slope[i], a3 = a2 + slope[i];
-						a[i] = a3 + slope[i];
-						v[i] = _mm_setr_ps(a0, a1, a2, a3);
-					}
+				auto lanes = [&](u32 i) {
+					const f32 a0 = a[i], a1 = a0 + slope[i], a2 = a1 + slope[i], a3 = a2 + slope[i];
+					a[i] = a3 + slope[i];
+					v[i] = _mm_setr_ps(a0, a1, a2, a3);
+				};
+				lanes(0);
 				__m128 pass;
 				if (Depth == DepthGreaterEqual)
 					pass = _mm_cmpge_ps(v[0], _mm_loadu_ps(z + x));
@@ -491,7 +490,17 @@ QEL_TAVRINE_INLINE void drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s
 				else
 					pass = _mm_castsi128_ps(_mm_set1_epi32(-1));
 				if (_mm_movemask_ps(pass) == 0)
+				{
+#pragma GCC unroll 12
+					for (u32 i = 1; i < TavrineAttributeCount; ++i)
+						if (Attr & (1u << i))
+							a[i] = a[i] + slope[i] + slope[i] + slope[i] + slope[i];
 					continue;
+				}
+#pragma GCC unroll 12
+				for (u32 i = 1; i < TavrineAttributeCount; ++i)
+					if (Attr & (1u << i))
+						lanes(i);
 				const __m128 drawn = _mm_castsi128_ps(op.shade4(dst + x, v, _mm_castps_si128(pass)));
 				if (DepthWrite)
 					_mm_storeu_ps(z + x, _mm_or_ps(_mm_and_ps(drawn, v[0]), _mm_andnot_ps(drawn, _mm_loadu_ps(z + x))));
@@ -796,6 +805,29 @@ struct RuleTextureGouraud : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEq
 		*p.Dst = packFix((t.r * r) >> 10, (t.g * g) >> 10, (t.b * b) >> 10);
 		return true;
 	}
+
+#ifdef __SSE2__
+	static constexpr bool Grouped = true;
+	QEL_TAVRINE_INLINE __m128i shade4(u32* dst, const __m128* a, __m128i todo) const
+	{
+		const __m128 w = _mm_div_ps(_mm_set1_ps(1.f), a[0]), f = _mm_mul_ps(_mm_set1_ps(1024.f), w);
+		const SBilinear4 t(this->U0, toInt4(_mm_mul_ps(a[TavrineTex0], f)), toInt4(_mm_mul_ps(a[TavrineTex0 + 1], f)));
+		// A white triangle's weight is 1024, which leaves the sample as it is.
+		__m128i r = t.template channel<16>(), g = t.template channel<8>(), b = t.template channel<0>();
+		if constexpr (Tinted)
+		{
+			r = _mm_srli_epi32(mulLow32(r, unitFix4(a[6], w)), 10);
+			g = _mm_srli_epi32(mulLow32(g, unitFix4(a[7], w)), 10);
+			b = _mm_srli_epi32(mulLow32(b, unitFix4(a[8], w)), 10);
+		}
+		const __m128i out = _mm_or_si128(packFix4(r, g, b), _mm_set1_epi32((int)0xFF000000u));
+		if (_mm_movemask_epi8(todo) == 0xFFFF)
+			_mm_storeu_si128((__m128i*)dst, out);
+		else
+			_mm_storeu_si128((__m128i*)dst, select4(todo, out, _mm_loadu_si128((const __m128i*)dst)));
+		return todo;
+	}
+#endif
 };
 
 // Slot 8: the nearest texel as stored, without depth.
