@@ -150,7 +150,7 @@ void CTavrineBands::addRows(const STavrineDrawState& state)
 	draw.Vertices = 0;
 	draw.Attributes = 0;
 	SBatch& batch = Batches[Recording];
-	draw.Floats = batch.Floats.size();
+	draw.Floats = batch.FloatsUsed;
 	batch.Draws.push_back(draw);
 	bin((u32)batch.Draws.size() - 1, t.Y0, t.Y1);
 }
@@ -184,9 +184,12 @@ void CTavrineBands::add(const STavrineDrawState& state, const STavrineVertex* a,
 	draw.State = keep(state);
 	draw.Vertices = (u16)count;
 	draw.Attributes = (u16)core::min_(attributes, (u32)TavrineAttributeCount);
-	draw.Floats = batch.Floats.size();
+	draw.Floats = batch.FloatsUsed;
 	const u32 stride = 2 + draw.Attributes;
-	batch.Floats.resize(draw.Floats + count * stride);
+	// The store only grows (and is not cleared between batches), so floats are written once.
+	batch.FloatsUsed += count * stride;
+	if (batch.Floats.size() < batch.FloatsUsed)
+		batch.Floats.resize(core::max_(batch.FloatsUsed, batch.Floats.size() * 2));
 	f32* out = batch.Floats.data() + draw.Floats;
 	for (u32 i = 0; i < count; ++i, out += stride)
 	{
@@ -241,7 +244,7 @@ void CTavrineBands::release(SBatch& batch)
 	}
 	batch.States.clear();
 	batch.Draws.clear();
-	batch.Floats.clear();
+	batch.FloatsUsed = 0;
 	for (std::vector<u32>& band : batch.Bands)
 		band.clear();
 }

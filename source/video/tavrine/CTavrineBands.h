@@ -110,6 +110,7 @@ private:
 		std::vector<STavrineDrawState> States;
 		std::vector<SDraw> Draws;
 		std::vector<f32> Floats;
+		size_t FloatsUsed = 0;
 		//! Indices of Draws per band, in submission order.
 		std::vector<std::vector<u32> > Bands;
 		std::atomic<u32> NextBand{0};
