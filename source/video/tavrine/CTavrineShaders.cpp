@@ -355,19 +355,23 @@ struct SBilinear4
 		Bottom = _mm_or_si128(w01, _mm_slli_epi32(w11, 16));
 	}
 
-	//! The channel at bit Shift of the texels, weighted and summed (0..255 << 10): each lane
-	//! pairs the left texel's channel with the right one's, and one 16-bit multiply-add per row
-	//! weights and adds them.
-	template <int Shift>
-	QEL_TAVRINE_INLINE __m128i channel() const
+	//! Two channels of the texels, weighted and summed (0..255 << 10): blue and red, or with High
+	//! green and alpha. The texels' 16-bit halves are interleaved so that each lane pairs a
+	//! channel of the left texel with the right one's, and one 16-bit multiply-add per row
+	//! weights and adds them, two lanes per pixel.
+	template <bool High>
+	QEL_TAVRINE_INLINE void channels(__m128i& low, __m128i& high) const
 	{
-		const __m128i lo = _mm_set1_epi32(0xFF), hi = _mm_set1_epi32(0xFF0000);
-		auto pair = [&](__m128i left, __m128i right) {
-			const __m128i l = Shift == 24 ? _mm_srli_epi32(left, 24) : _mm_and_si128(_mm_srli_epi32(left, Shift), lo);
-			const __m128i r = Shift == 16 ? right : Shift < 16 ? _mm_slli_epi32(right, 16 - Shift) : _mm_srli_epi32(right, Shift - 16);
-			return _mm_or_si128(l, _mm_and_si128(r, hi));
-		};
-		return _mm_add_epi32(_mm_madd_epi16(pair(T00, T10), Top), _mm_madd_epi16(pair(T01, T11), Bottom));
+		const __m128i bytes = _mm_set1_epi32(0x00FF00FF);
+		auto pick = [bytes](__m128i v) { return High ? _mm_srli_epi16(v, 8) : _mm_and_si128(v, bytes); };
+		const __m128i top01 = _mm_unpacklo_epi32(Top, Top), top23 = _mm_unpackhi_epi32(Top, Top);
+		const __m128i bottom01 = _mm_unpacklo_epi32(Bottom, Bottom), bottom23 = _mm_unpackhi_epi32(Bottom, Bottom);
+		const __m128 s01 = _mm_castsi128_ps(_mm_add_epi32(_mm_madd_epi16(pick(_mm_unpacklo_epi16(T00, T10)), top01),
+			_mm_madd_epi16(pick(_mm_unpacklo_epi16(T01, T11)), bottom01)));
+		const __m128 s23 = _mm_castsi128_ps(_mm_add_epi32(_mm_madd_epi16(pick(_mm_unpackhi_epi16(T00, T10)), top23),
+			_mm_madd_epi16(pick(_mm_unpackhi_epi16(T01, T11)), bottom23)));
+		low = _mm_castps_si128(_mm_shuffle_ps(s01, s23, _MM_SHUFFLE(2, 0, 2, 0)));
+		high = _mm_castps_si128(_mm_shuffle_ps(s01, s23, _MM_SHUFFLE(3, 1, 3, 1)));
 	}
 };
 
@@ -663,6 +667,17 @@ void walkTriangle(bool levelPerSpan, const Op& op, const ITavrineShader::STarget
 					left[i] = al + slope[i] * sub;
 				}
 			const size_t row = (size_t)y * t.Pitch;
+#ifdef QEL_TAVRINE_SSE
+			// The next row's span lies about here: fetching its pixels and depths now hides the
+			// cache misses of a frame larger than the cache.
+			if (y + 1 < y1)
+				for (s32 x = xs & ~15; x < xe; x += 16)
+				{
+					_mm_prefetch((const char*)(t.Pixels + row + t.Pitch + x), _MM_HINT_T0);
+					if (t.Depth)
+						_mm_prefetch((const char*)(t.Depth + row + t.Pitch + x), _MM_HINT_T0);
+				}
+#endif
 			if constexpr ((Attr & AttrT0) != 0 && std::is_base_of<SRuleBase, Op>::value)
 			{
 				if (levels.On)
@@ -813,7 +828,9 @@ struct RuleTextureGouraud : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEq
 		const __m128 w = _mm_div_ps(_mm_set1_ps(1.f), a[0]), f = _mm_mul_ps(_mm_set1_ps(1024.f), w);
 		const SBilinear4 t(this->U0, toInt4(_mm_mul_ps(a[TavrineTex0], f)), toInt4(_mm_mul_ps(a[TavrineTex0 + 1], f)));
 		// A white triangle's weight is 1024, which leaves the sample as it is.
-		__m128i r = t.template channel<16>(), g = t.template channel<8>(), b = t.template channel<0>();
+		__m128i r, g, b, alpha;
+		t.template channels<false>(b, r);
+		t.template channels<true>(g, alpha);
 		if constexpr (Tinted)
 		{
 			r = _mm_srli_epi32(mulLow32(r, unitFix4(a[6], w)), 10);
@@ -973,12 +990,14 @@ struct RuleTextureAlpha : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEqua
 	{
 		const __m128 w = _mm_div_ps(_mm_set1_ps(1.f), a[0]), f = _mm_mul_ps(_mm_set1_ps(1024.f), w);
 		const SBilinear4 t(this->U0, toInt4(_mm_mul_ps(a[TavrineTex0], f)), toInt4(_mm_mul_ps(a[TavrineTex0 + 1], f)));
-		const __m128i alpha = _mm_srli_epi32(t.channel<24>(), 10);
+		__m128i sr, sg, sb, sa;
+		t.channels<true>(sg, sa);
+		const __m128i alpha = _mm_srli_epi32(sa, 10);
 		const __m128i drawn = _mm_and_si128(todo, _mm_cmpgt_epi32(alpha, _mm_set1_epi32((int)this->AlphaRef)));
 		if (_mm_movemask_epi8(drawn) == 0)
 			return drawn;
 		const __m128i d = _mm_loadu_si128((const __m128i*)dst);
-		__m128i sr = t.channel<16>(), sg = t.channel<8>(), sb = t.channel<0>();
+		t.channels<false>(sb, sr);
 		if constexpr (Tinted)
 		{
 			sr = _mm_srli_epi32(mulLow32(sr, unitFix4(a[6], w)), 10);
