@@ -280,10 +280,10 @@ TEST(TavrineDriver, ThreadCountFromTheEnvironmentAndTheAttribute)
 			f.Driver->setThreadCount(tavrineDefaultThreads());
 			EXPECT_EQ(f.Driver->getThreadCount(), c.expected) << c.env;
 			EXPECT_EQ(f.Driver->getDriverAttributes().getAttributeAsInt("TavrineThreads"), (s32)c.expected) << c.env;
-			// One pool per driver; a single thread needs none.
+			// One pool per driver, the calling thread one of its threads; a single thread needs none.
 			if (before)
 			{
-				EXPECT_EQ(processThreads(), before + (c.expected > 1 ? c.expected : 0)) << c.env;
+				EXPECT_EQ(processThreads(), before + (c.expected > 1 ? c.expected - 1 : 0)) << c.env;
 			}
 		}
 		if (before)

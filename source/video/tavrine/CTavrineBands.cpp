@@ -101,8 +101,10 @@ u32 tavrineDefaultThreads()
 // Bands
 // ---------------------------------------------------------------------------------------------
 
+// The calling thread is one of the threads: it records, and draws bands whenever it waits for a
+// batch.
 CTavrineBands::CTavrineBands(u32 threads)
-	: Workers(core::max_(threads, 2u))
+	: Workers(core::max_(threads, 2u) - 1)
 {
 }
 
@@ -146,35 +148,31 @@ void CTavrineBands::addRows(const STavrineDrawState& state)
 	SDraw draw;
 	draw.State = keep(state);
 	draw.Vertices = 0;
+	draw.Attributes = 0;
 	SBatch& batch = Batches[Recording];
+	draw.Floats = batch.FloatsUsed;
 	batch.Draws.push_back(draw);
 	bin((u32)batch.Draws.size() - 1, t.Y0, t.Y1);
 }
 
 void CTavrineBands::add(const STavrineDrawState& state, const STavrineVertex* a, const STavrineVertex* b,
-	const STavrineVertex* c)
+	const STavrineVertex* c, u32 attributes)
 {
 	SBatch& batch = Batches[Recording];
 	const ITavrineShader::STarget& t = state.Target;
-	SDraw draw;
-	draw.State = keep(state);
-	draw.Vertices = c ? 3 : 2;
-	draw.V[0] = *a;
-	draw.V[1] = *b;
-	if (c)
-		draw.V[2] = *c;
+	const STavrineVertex* v[3] = {a, b, c};
+	const u32 count = c ? 3 : 2;
 	// Rows the draw may touch, widened by a row each way (the rasterisers cut exactly to the
 	// band); coordinates that are not finite or far outside give every row of the target.
 	f32 lo = a->Y, hi = a->Y;
-	for (u32 i = 1; i < draw.Vertices; ++i)
+	bool finite = true;
+	for (u32 i = 0; i < count; ++i)
 	{
-		lo = core::min_(lo, draw.V[i].Y);
-		hi = core::max_(hi, draw.V[i].Y);
+		lo = core::min_(lo, v[i]->Y);
+		hi = core::max_(hi, v[i]->Y);
+		finite = finite && v[i]->Y > -1e7f && v[i]->Y < 1e7f;
 	}
 	s32 r0 = t.Y0, r1 = t.Y1;
-	bool finite = true;
-	for (u32 i = 0; i < draw.Vertices; ++i)
-		finite = finite && draw.V[i].Y > -1e7f && draw.V[i].Y < 1e7f;
 	if (finite)
 	{
 		r0 = core::max_(r0, (s32)std::floor(lo) - 1);
@@ -182,6 +180,23 @@ void CTavrineBands::add(const STavrineDrawState& state, const STavrineVertex* a,
 	}
 	if (r0 >= r1)
 		return;
+	SDraw draw;
+	draw.State = keep(state);
+	draw.Vertices = (u16)count;
+	draw.Attributes = (u16)core::min_(attributes, (u32)TavrineAttributeCount);
+	draw.Floats = batch.FloatsUsed;
+	const u32 stride = 2 + draw.Attributes;
+	// The store only grows (and is not cleared between batches), so floats are written once.
+	batch.FloatsUsed += count * stride;
+	if (batch.Floats.size() < batch.FloatsUsed)
+		batch.Floats.resize(core::max_(batch.FloatsUsed, batch.Floats.size() * 2));
+	f32* out = batch.Floats.data() + draw.Floats;
+	for (u32 i = 0; i < count; ++i, out += stride)
+	{
+		out[0] = v[i]->X;
+		out[1] = v[i]->Y;
+		std::memcpy(out + 2, v[i]->A, draw.Attributes * sizeof(f32));
+	}
 	batch.Draws.push_back(draw);
 	bin((u32)batch.Draws.size() - 1, r0, r1);
 }
@@ -190,6 +205,8 @@ void CTavrineBands::drawBands(void* context)
 {
 	SBatch& batch = *(SBatch*)context;
 	const u32 count = (u32)batch.Bands.size();
+	STavrineVertex v[3];
+	std::memset(v, 0, sizeof(v));
 	for (u32 band = batch.NextBand.fetch_add(1); band < count; band = batch.NextBand.fetch_add(1))
 	{
 		const s32 y0 = (s32)band * BandRows, y1 = y0 + BandRows;
@@ -200,8 +217,17 @@ void CTavrineBands::drawBands(void* context)
 			ITavrineShader::STarget t = state.Target;
 			t.Y0 = core::max_(t.Y0, y0);
 			t.Y1 = core::min_(t.Y1, y1);
-			if (t.Y0 < t.Y1)
-				state.Run(state, t, draw.V);
+			if (t.Y0 >= t.Y1)
+				continue;
+			// The recorded floats back into vertices; attributes the draw does not read stay zero.
+			const f32* in = batch.Floats.data() + draw.Floats;
+			for (u32 i = 0; i < draw.Vertices; ++i, in += 2 + draw.Attributes)
+			{
+				v[i].X = in[0];
+				v[i].Y = in[1];
+				std::memcpy(v[i].A, in + 2, draw.Attributes * sizeof(f32));
+			}
+			state.Run(state, t, v);
 		}
 	}
 }
@@ -218,6 +244,7 @@ void CTavrineBands::release(SBatch& batch)
 	}
 	batch.States.clear();
 	batch.Draws.clear();
+	batch.FloatsUsed = 0;
 	for (std::vector<u32>& band : batch.Bands)
 		band.clear();
 }
@@ -226,6 +253,7 @@ void CTavrineBands::finishRunning()
 {
 	if (!Running)
 		return;
+	drawBands(&Batches[Recording ^ 1]);
 	Workers.wait();
 	Running = false;
 	release(Batches[Recording ^ 1]);

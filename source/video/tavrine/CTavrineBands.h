@@ -62,7 +62,8 @@ struct STavrineDrawState
 	STavrineTextureUnit Units[2];
 	u32 AlphaRef;
 	u32 Pass;
-	//! Shader-specific choice (the blend shader's variant and depth function).
+	//! Shader-specific choice (the blend shader's variant and depth function, whether a rule
+	//! shader's triangle is white).
 	u32 Mode;
 	u32 LevelPerSpan;
 };
@@ -76,14 +77,17 @@ u32 tavrineDefaultThreads();
 class CTavrineBands
 {
 public:
-	//! threads workers (at least 2: one thread draws without recording).
+	//! threads drawing threads, the calling one among them (at least 2: one thread draws
+	//! without recording).
 	explicit CTavrineBands(u32 threads);
 	//! Draws what is pending.
 	~CTavrineBands();
 
-	u32 threadCount() const { return Workers.count(); }
-	//! Records a triangle (c non-null) or a line drawn with state.
-	void add(const STavrineDrawState& state, const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c);
+	u32 threadCount() const { return Workers.count() + 1; }
+	//! Records a triangle (c non-null) or a line drawn with state; the draw reads the vertices'
+	//! X, Y and their first attributes attributes (it must not read the others).
+	void add(const STavrineDrawState& state, const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c,
+		u32 attributes = TavrineAttributeCount);
 	//! Records a draw over every row of the state's target (its Run gets no vertices).
 	void addRows(const STavrineDrawState& state);
 	//! Draws everything recorded and returns when the pixels are written.
@@ -92,16 +96,21 @@ public:
 	bool idle() const { return Batches[Recording].Draws.empty() && !Running; }
 
 private:
+	//! A draw: its state and its vertices' floats in the batch's Floats, X, Y and the first
+	//! Attributes attributes of each (only what the draw reads is copied).
 	struct SDraw
 	{
 		u32 State;
-		u32 Vertices;
-		STavrineVertex V[3];
+		u16 Vertices;
+		u16 Attributes;
+		size_t Floats;
 	};
 	struct SBatch
 	{
 		std::vector<STavrineDrawState> States;
 		std::vector<SDraw> Draws;
+		std::vector<f32> Floats;
+		size_t FloatsUsed = 0;
 		//! Indices of Draws per band, in submission order.
 		std::vector<std::vector<u32> > Bands;
 		std::atomic<u32> NextBand{0};

@@ -8,6 +8,7 @@
 #include "video/IImage.h"
 #include "os/qelLog.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -263,6 +264,151 @@ QEL_TAVRINE_INLINE u32 colorFix(f32 v, f32 w)
 	return i < 0 ? 0u : i > (s32)FixMax ? FixMax : (u32)i;
 }
 
+
+#ifdef __SSE2__
+// ---------------------------------------------------------------------------------------------
+// Four pixels at a time (SSE2, the x86-64 baseline). Each lane computes exactly what the scalar
+// rule computes for its pixel, in the same order and precision, so the images do not depend on
+// which path drew a span.
+// ---------------------------------------------------------------------------------------------
+
+// The low 32 bits of each lane's product (SSE2 multiplies only even lanes to 64 bits).
+QEL_TAVRINE_INLINE __m128i mulLow32(__m128i a, __m128i b)
+{
+	const __m128i even = _mm_mul_epu32(a, b);
+	const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+	return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)), _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// Lanes of mask take a, the others b.
+QEL_TAVRINE_INLINE __m128i select4(__m128i mask, __m128i a, __m128i b)
+{
+	return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// The four texels and the weights of a bilinear sample of four pixels, as sampleBilinear
+// chooses them; channel() sums one channel of them.
+struct SBilinear4
+{
+	__m128i T00, T10, T01, T11;
+	//! Each lane: the left texel's weight in its low half, the right texel's in its high half.
+	__m128i Top, Bottom;
+
+	QEL_TAVRINE_INLINE SBilinear4(const STavrineTextureUnit& u, __m128i tx, __m128i ty)
+	{
+		const __m128i frac = _mm_set1_epi32(1023), one = _mm_set1_epi32(1024);
+		const __m128i maskX = _mm_set1_epi32((int)u.MaskX), maskY = _mm_set1_epi32((int)u.MaskY);
+		const __m128i pitch = _mm_set1_epi32((int)u.Pitch);
+		const __m128i fx = _mm_and_si128(tx, frac), fy = _mm_and_si128(ty, frac);
+		const __m128i x0 = _mm_srli_epi32(_mm_and_si128(tx, maskX), 10);
+		const __m128i x1 = _mm_srli_epi32(_mm_and_si128(_mm_add_epi32(tx, one), maskX), 10);
+		const __m128i y0 = _mm_srli_epi32(_mm_and_si128(ty, maskY), 10);
+		const __m128i y1 = _mm_srli_epi32(_mm_and_si128(_mm_add_epi32(ty, one), maskY), 10);
+		__m128i row0, row1;
+		if ((u.Pitch & (u.Pitch - 1)) == 0)
+		{
+			// Rows of a power-of-two pitch by a shift.
+			const __m128i shift = _mm_cvtsi32_si128(u.Pitch ? __builtin_ctz(u.Pitch) : 0);
+			row0 = _mm_sll_epi32(y0, shift);
+			row1 = _mm_sll_epi32(y1, shift);
+		}
+		else
+		{
+			row0 = mulLow32(y0, pitch);
+			row1 = mulLow32(y1, pitch);
+		}
+		const u32* t = u.Texels;
+		const __m128i o0 = _mm_add_epi32(row0, x0), o1 = _mm_add_epi32(row1, x0);
+		alignas(16) u32 o[16];
+		_mm_store_si128((__m128i*)o, o0);
+		_mm_store_si128((__m128i*)(o + 4), o1);
+		if (_mm_movemask_epi8(_mm_cmpeq_epi32(x1, _mm_add_epi32(x0, _mm_set1_epi32(1)))) == 0xFFFF)
+		{
+			// No lane wraps: each row's two texels are neighbours, read as one pair.
+			auto pairs = [t](const u32* at, __m128i& left, __m128i& right) {
+				const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)(t + at[0])),
+					_mm_loadl_epi64((const __m128i*)(t + at[1]))));
+				const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)(t + at[2])),
+					_mm_loadl_epi64((const __m128i*)(t + at[3]))));
+				left = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
+				right = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
+			};
+			pairs(o, T00, T10);
+			pairs(o + 4, T01, T11);
+		}
+		else
+		{
+			_mm_store_si128((__m128i*)(o + 8), _mm_add_epi32(row0, x1));
+			_mm_store_si128((__m128i*)(o + 12), _mm_add_epi32(row1, x1));
+			T00 = _mm_setr_epi32((int)t[o[0]], (int)t[o[1]], (int)t[o[2]], (int)t[o[3]]);
+			T10 = _mm_setr_epi32((int)t[o[8]], (int)t[o[9]], (int)t[o[10]], (int)t[o[11]]);
+			T01 = _mm_setr_epi32((int)t[o[4]], (int)t[o[5]], (int)t[o[6]], (int)t[o[7]]);
+			T11 = _mm_setr_epi32((int)t[o[12]], (int)t[o[13]], (int)t[o[14]], (int)t[o[15]]);
+		}
+		// The fourth weight takes what the truncated three leave; every weight fits 16 bits.
+		const __m128i ifx = _mm_sub_epi32(one, fx), ify = _mm_sub_epi32(one, fy);
+		const __m128i w00 = _mm_srli_epi32(_mm_madd_epi16(ifx, ify), 10);
+		const __m128i w10 = _mm_srli_epi32(_mm_madd_epi16(fx, ify), 10);
+		const __m128i w01 = _mm_srli_epi32(_mm_madd_epi16(ifx, fy), 10);
+		const __m128i w11 = _mm_sub_epi32(_mm_sub_epi32(_mm_sub_epi32(one, w00), w10), w01);
+		Top = _mm_or_si128(w00, _mm_slli_epi32(w10, 16));
+		Bottom = _mm_or_si128(w01, _mm_slli_epi32(w11, 16));
+	}
+
+	//! Two channels of the texels, weighted and summed (0..255 << 10): blue and red, or with High
+	//! green and alpha. The texels' 16-bit halves are interleaved so that each lane pairs a
+	//! channel of the left texel with the right one's, and one 16-bit multiply-add per row
+	//! weights and adds them, two lanes per pixel.
+	template <bool High>
+	QEL_TAVRINE_INLINE void channels(__m128i& low, __m128i& high) const
+	{
+		const __m128i bytes = _mm_set1_epi32(0x00FF00FF);
+		auto pick = [bytes](__m128i v) { return High ? _mm_srli_epi16(v, 8) : _mm_and_si128(v, bytes); };
+		const __m128i top01 = _mm_unpacklo_epi32(Top, Top), top23 = _mm_unpackhi_epi32(Top, Top);
+		const __m128i bottom01 = _mm_unpacklo_epi32(Bottom, Bottom), bottom23 = _mm_unpackhi_epi32(Bottom, Bottom);
+		const __m128 s01 = _mm_castsi128_ps(_mm_add_epi32(_mm_madd_epi16(pick(_mm_unpacklo_epi16(T00, T10)), top01),
+			_mm_madd_epi16(pick(_mm_unpacklo_epi16(T01, T11)), bottom01)));
+		const __m128 s23 = _mm_castsi128_ps(_mm_add_epi32(_mm_madd_epi16(pick(_mm_unpackhi_epi16(T00, T10)), top23),
+			_mm_madd_epi16(pick(_mm_unpackhi_epi16(T01, T11)), bottom23)));
+		low = _mm_castps_si128(_mm_shuffle_ps(s01, s23, _MM_SHUFFLE(2, 0, 2, 0)));
+		high = _mm_castps_si128(_mm_shuffle_ps(s01, s23, _MM_SHUFFLE(3, 1, 3, 1)));
+	}
+};
+
+// Truncation of four floats, as toInt.
+QEL_TAVRINE_INLINE __m128i toInt4(__m128 v)
+{
+	return _mm_cvttps_epi32(v);
+}
+
+// unitFix for four pixels.
+QEL_TAVRINE_INLINE __m128i unitFix4(__m128 v, __m128 w)
+{
+	const __m128i i = toInt4(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(v, w), _mm_set1_ps(1024.f)), _mm_set1_ps(0.5f)));
+	const __m128i limit = _mm_set1_epi32(1024);
+	const __m128i positive = _mm_andnot_si128(_mm_srai_epi32(i, 31), i);
+	return select4(_mm_cmpgt_epi32(positive, limit), limit, positive);
+}
+
+// packFix for four pixels, without the alpha byte.
+QEL_TAVRINE_INLINE __m128i packFix4(__m128i r, __m128i g, __m128i b)
+{
+	const __m128i byte = _mm_set1_epi32(0x3FC00);
+	return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_and_si128(r, byte), 6), _mm_srli_epi32(_mm_and_si128(g, byte), 2)),
+		_mm_and_si128(_mm_srli_epi32(b, 10), _mm_set1_epi32(0xFF)));
+}
+
+// One channel (at bit shift) of four pixels as fixed point.
+template <int Shift>
+QEL_TAVRINE_INLINE __m128i channelFix4(__m128i c)
+{
+	return _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(c, Shift), _mm_set1_epi32(0xFF)), 10);
+}
+#endif
+
+// Whether the rule draws four pixels at a time; the tests switch it off to compare both paths.
+std::atomic<bool> GroupedSpans{true};
+
 // ---------------------------------------------------------------------------------------------
 // The triangle walker
 // ---------------------------------------------------------------------------------------------
@@ -322,7 +468,50 @@ QEL_TAVRINE_INLINE void drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s
 	for (u32 i = 0; i < TavrineAttributeCount; ++i)
 		if (Attr & (1u << i))
 			a[i] = left[i];
-	for (s32 x = xs; x < xe; ++x)
+	s32 x = xs;
+#ifdef __SSE2__
+	if constexpr (Op::Grouped)
+	{
+		if (xe - xs >= 4 && GroupedSpans.load(std::memory_order_relaxed))
+			for (; x + 4 <= xe; x += 4)
+			{
+				// The lanes step their attributes one pixel after another, as the scalar loop does;
+				// 1/w first, as the depth test needs nothing else.
+				__m128 v[TavrineAttributeCount];
+				auto lanes = [&](u32 i) {
+					const f32 a0 = a[i], a1 = a0 + slope[i], a2 = a1 + slope[i], a3 = a2 + slope[i];
+					a[i] = a3 + slope[i];
+					v[i] = _mm_setr_ps(a0, a1, a2, a3);
+				};
+				lanes(0);
+				__m128 pass;
+				if (Depth == DepthGreaterEqual)
+					pass = _mm_cmpge_ps(v[0], _mm_loadu_ps(z + x));
+				else if (Depth == DepthEqual)
+					pass = _mm_cmpeq_ps(v[0], _mm_loadu_ps(z + x));
+				else if (Depth == DepthLess)
+					pass = _mm_cmplt_ps(v[0], _mm_loadu_ps(z + x));
+				else
+					pass = _mm_castsi128_ps(_mm_set1_epi32(-1));
+				if (_mm_movemask_ps(pass) == 0)
+				{
+#pragma GCC unroll 12
+					for (u32 i = 1; i < TavrineAttributeCount; ++i)
+						if (Attr & (1u << i))
+							a[i] = a[i] + slope[i] + slope[i] + slope[i] + slope[i];
+					continue;
+				}
+#pragma GCC unroll 12
+				for (u32 i = 1; i < TavrineAttributeCount; ++i)
+					if (Attr & (1u << i))
+						lanes(i);
+				const __m128 drawn = _mm_castsi128_ps(op.shade4(dst + x, v, _mm_castps_si128(pass)));
+				if (DepthWrite)
+					_mm_storeu_ps(z + x, _mm_or_ps(_mm_and_ps(drawn, v[0]), _mm_andnot_ps(drawn, _mm_loadu_ps(z + x))));
+			}
+	}
+#endif
+	for (; x < xe; ++x)
 	{
 		bool pass = true;
 		if (Depth == DepthGreaterEqual)
@@ -398,6 +587,13 @@ struct SSpanLevels
 		const f32 area = std::fabs(ux * vy - uy * vx) * Factor;
 		if (!(area > 0.f) || !std::isfinite(area))
 			return Initial;
+		// floor(log2(area)) is the exponent unless the mantissa lies just below the next power
+		// of two, where log2's rounding may reach it: that case and subnormals ask log2.
+		u32 bits;
+		std::memcpy(&bits, &area, sizeof(bits));
+		const s32 exponent = (s32)(bits >> 23) - 127;
+		if (exponent > -127 && (bits & 0x7FFFFFu) < 0x7FE000u)
+			return core::clamp(exponent, 0, Top);
 		return core::clamp((s32)std::floor(std::log2(area)), 0, Top);
 	}
 
@@ -471,6 +667,17 @@ void walkTriangle(bool levelPerSpan, const Op& op, const ITavrineShader::STarget
 					left[i] = al + slope[i] * sub;
 				}
 			const size_t row = (size_t)y * t.Pitch;
+#ifdef QEL_TAVRINE_SSE
+			// The next row's span lies about here: fetching its pixels and depths now hides the
+			// cache misses of a frame larger than the cache.
+			if (y + 1 < y1)
+				for (s32 x = xs & ~15; x < xe; x += 16)
+				{
+					_mm_prefetch((const char*)(t.Pixels + row + t.Pitch + x), _MM_HINT_T0);
+					if (t.Depth)
+						_mm_prefetch((const char*)(t.Depth + row + t.Pitch + x), _MM_HINT_T0);
+				}
+#endif
 			if constexpr ((Attr & AttrT0) != 0 && std::is_base_of<SRuleBase, Op>::value)
 			{
 				if (levels.On)
@@ -495,11 +702,14 @@ void SSpanLevels::drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s32 xs,
 	{
 		const s32 x1 = core::min_(x0 + Block, xe);
 		const f32 offset = (f32)(x0 - xs), middle = offset + (f32)(x1 - x0) * 0.5f;
+		constexpr u32 Attr = Op::Attributes | AttrW;
+#pragma GCC unroll 12
 		for (u32 i = 0; i < TavrineAttributeCount; ++i)
-		{
-			at[i] = left[i] + slope[i] * middle;
-			gx[i] = slope[i];
-		}
+			if (Attr & (1u << i))
+			{
+				at[i] = left[i] + slope[i] * middle;
+				gx[i] = slope[i];
+			}
 		const s32 level = levelAt(at, gx);
 		if (level != Current)
 		{
@@ -509,8 +719,10 @@ void SSpanLevels::drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s32 xs,
 			const_cast<Op&>(op).U0 = Unit;
 		}
 		const f32 su = ((f32)Unit.Width - 0.25f) / BaseW, sv = ((f32)Unit.Height - 0.25f) / BaseH;
+#pragma GCC unroll 12
 		for (u32 i = 0; i < TavrineAttributeCount; ++i)
-			at[i] = left[i] + slope[i] * offset;
+			if (Attr & (1u << i))
+				at[i] = left[i] + slope[i] * offset;
 		at[1] *= su;
 		at[2] *= sv;
 		gx[1] *= su;
@@ -552,6 +764,8 @@ struct SRule : SRuleBase
 	static constexpr u32 Attributes = Attr;
 	static constexpr u32 Depth = DepthFunc;
 	static constexpr bool DepthWrite = Write;
+	//! Whether the rule has shade4 (four pixels at once).
+	static constexpr bool Grouped = false;
 };
 
 // Texel coordinates of a stage (10 fraction bits) at the pixel; f = 1024 * w.
@@ -606,6 +820,31 @@ struct RuleTextureGouraud : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEq
 		*p.Dst = packFix((t.r * r) >> 10, (t.g * g) >> 10, (t.b * b) >> 10);
 		return true;
 	}
+
+#ifdef __SSE2__
+	static constexpr bool Grouped = true;
+	QEL_TAVRINE_INLINE __m128i shade4(u32* dst, const __m128* a, __m128i todo) const
+	{
+		const __m128 w = _mm_div_ps(_mm_set1_ps(1.f), a[0]), f = _mm_mul_ps(_mm_set1_ps(1024.f), w);
+		const SBilinear4 t(this->U0, toInt4(_mm_mul_ps(a[TavrineTex0], f)), toInt4(_mm_mul_ps(a[TavrineTex0 + 1], f)));
+		// A white triangle's weight is 1024, which leaves the sample as it is.
+		__m128i r, g, b, alpha;
+		t.template channels<false>(b, r);
+		t.template channels<true>(g, alpha);
+		if constexpr (Tinted)
+		{
+			r = _mm_srli_epi32(mulLow32(r, unitFix4(a[6], w)), 10);
+			g = _mm_srli_epi32(mulLow32(g, unitFix4(a[7], w)), 10);
+			b = _mm_srli_epi32(mulLow32(b, unitFix4(a[8], w)), 10);
+		}
+		const __m128i out = _mm_or_si128(packFix4(r, g, b), _mm_set1_epi32((int)0xFF000000u));
+		if (_mm_movemask_epi8(todo) == 0xFFFF)
+			_mm_storeu_si128((__m128i*)dst, out);
+		else
+			_mm_storeu_si128((__m128i*)dst, select4(todo, out, _mm_loadu_si128((const __m128i*)dst)));
+		return todo;
+	}
+#endif
 };
 
 // Slot 8: the nearest texel as stored, without depth.
@@ -743,6 +982,45 @@ struct RuleTextureAlpha : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEqua
 		*p.Dst = (packFix(r, g, b) & 0x00FFFFFFu) | ((alpha & 0xFFu) << 24);
 		return true;
 	}
+
+#ifdef __SSE2__
+	static constexpr bool Grouped = true;
+	//! shade for the four pixels at dst whose lanes of todo are set; answers the lanes drawn.
+	QEL_TAVRINE_INLINE __m128i shade4(u32* dst, const __m128* a, __m128i todo) const
+	{
+		const __m128 w = _mm_div_ps(_mm_set1_ps(1.f), a[0]), f = _mm_mul_ps(_mm_set1_ps(1024.f), w);
+		const SBilinear4 t(this->U0, toInt4(_mm_mul_ps(a[TavrineTex0], f)), toInt4(_mm_mul_ps(a[TavrineTex0 + 1], f)));
+		__m128i sr, sg, sb, sa;
+		t.channels<true>(sg, sa);
+		const __m128i alpha = _mm_srli_epi32(sa, 10);
+		const __m128i drawn = _mm_and_si128(todo, _mm_cmpgt_epi32(alpha, _mm_set1_epi32((int)this->AlphaRef)));
+		if (_mm_movemask_epi8(drawn) == 0)
+			return drawn;
+		const __m128i d = _mm_loadu_si128((const __m128i*)dst);
+		t.channels<false>(sb, sr);
+		if constexpr (Tinted)
+		{
+			sr = _mm_srli_epi32(mulLow32(sr, unitFix4(a[6], w)), 10);
+			sg = _mm_srli_epi32(mulLow32(sg, unitFix4(a[7], w)), 10);
+			sb = _mm_srli_epi32(mulLow32(sb, unitFix4(a[8], w)), 10);
+		}
+		// d + (s - d) * alpha / 256, the division truncating towards zero; the result lies
+		// between d and s, so the scalar rule's clamp never acts.
+		// The product (s - d) * alpha by one 16-bit multiply-add: s - d split into its low 7 bits
+		// and the rest, alpha paired with alpha * 128 (both fit 16 bits).
+		const __m128i factors = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 23));
+		auto blend = [factors](__m128i dc, __m128i sc) {
+			const __m128i diff = _mm_sub_epi32(sc, dc);
+			const __m128i x = _mm_madd_epi16(_mm_or_si128(_mm_and_si128(diff, _mm_set1_epi32(127)),
+				_mm_slli_epi32(_mm_srai_epi32(diff, 7), 16)), factors);
+			return _mm_add_epi32(dc, _mm_srai_epi32(_mm_add_epi32(x, _mm_and_si128(_mm_srai_epi32(x, 31), _mm_set1_epi32(255))), 8));
+		};
+		const __m128i out = _mm_or_si128(packFix4(blend(channelFix4<16>(d), sr), blend(channelFix4<8>(d), sg),
+			blend(channelFix4<0>(d), sb)), _mm_slli_epi32(alpha, 24));
+		_mm_storeu_si128((__m128i*)dst, select4(drawn, out, d));
+		return drawn;
+	}
+#endif
 };
 
 // Slot 22: texture 0 lit by the normal of texture 1 and the interpolated light vector.
@@ -850,6 +1128,16 @@ struct RuleTextureBlend : SRule<AttrT0, DepthGreaterEqual, true>
 // Shader classes
 // ---------------------------------------------------------------------------------------------
 
+// The attributes a draw reads: every one up to the highest in the set (1/w always).
+constexpr u32 attributeEnd(u32 attributes)
+{
+	u32 end = 1;
+	for (u32 i = 0; i < TavrineAttributeCount; ++i)
+		if (attributes & (1u << i))
+			end = i + 1;
+	return end;
+}
+
 // True when the vertex's colour is white (its screen colour equals its 1/w exactly).
 inline bool isWhite(const STavrineVertex* v)
 {
@@ -872,6 +1160,7 @@ public:
 		STarget t;
 		if (!beginDraw(t) || !ready(t))
 			return;
+		const bool white = !std::is_same<Rule, WhiteRule>::value && isWhite(a) && isWhite(b) && isWhite(c);
 		if (Bands)
 		{
 			STavrineDrawState state;
@@ -879,10 +1168,11 @@ public:
 			state.Run = &run;
 			state.AlphaRef = AlphaRef;
 			state.Pass = Pass;
-			Bands->add(state, a, b, c);
+			state.Mode = white;
+			Bands->add(state, a, b, c, white ? attributeEnd(WhiteRule::Attributes) : attributeEnd(Rule::Attributes));
 			return;
 		}
-		draw(Units, AlphaRef, Pass, LevelPerSpan, t, a, b, c);
+		draw(Units, AlphaRef, Pass, LevelPerSpan, white, t, a, b, c);
 	}
 
 	void setParam(u32 index, f32 value) override
@@ -905,10 +1195,10 @@ private:
 		return rule;
 	}
 
-	static void draw(const STavrineTextureUnit* units, u32 alphaRef, u32 pass, bool levelPerSpan, const STarget& t,
-		const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c)
+	static void draw(const STavrineTextureUnit* units, u32 alphaRef, u32 pass, bool levelPerSpan, bool white,
+		const STarget& t, const STavrineVertex* a, const STavrineVertex* b, const STavrineVertex* c)
 	{
-		if (!std::is_same<Rule, WhiteRule>::value && isWhite(a) && isWhite(b) && isWhite(c))
+		if (white)
 			drawWithDepth(levelPerSpan, makeRule<WhiteRule>(units, alphaRef, pass), t, a, b, c);
 		else
 			drawWithDepth(levelPerSpan, makeRule<Rule>(units, alphaRef, pass), t, a, b, c);
@@ -916,7 +1206,7 @@ private:
 
 	static void run(const STavrineDrawState& s, const STarget& t, const STavrineVertex* v)
 	{
-		draw(s.Units, s.AlphaRef, s.Pass, s.LevelPerSpan != 0, t, &v[0], &v[1], &v[2]);
+		draw(s.Units, s.AlphaRef, s.Pass, s.LevelPerSpan != 0, s.Mode != 0, t, &v[0], &v[1], &v[2]);
 	}
 
 	// Every stage the rule samples must be bound; the stencil rule needs both buffers.
@@ -962,7 +1252,7 @@ public:
 			STavrineDrawState state;
 			recordState(state, t);
 			state.Run = &run;
-			Bands->add(state, a, b, 0);
+			Bands->add(state, a, b, 0, attributeEnd(AttrW | AttrC));
 			return;
 		}
 		line(t, a, b);
@@ -1076,7 +1366,7 @@ public:
 			recordState(state, t);
 			state.Run = &run;
 			state.Mode = mode;
-			Bands->add(state, a, b, c);
+			Bands->add(state, a, b, c, attributeEnd(AttrT0));
 			return;
 		}
 		Draws[mode / 3][mode % 3](Units, LevelPerSpan, t, a, b, c);
@@ -1165,6 +1455,11 @@ const struct
 };
 static_assert(sizeof(ShaderClasses) / sizeof(ShaderClasses[0]) == 21, "one class per used slot");
 } // end namespace
+
+void setTavrineGroupedSpans(bool on)
+{
+	GroupedSpans.store(on, std::memory_order_relaxed);
+}
 
 ITavrineShader* createTavrineShader(u32 slot, IDepthBuffer* depth, IStencilBuffer* stencil)
 {

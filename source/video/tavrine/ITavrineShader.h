@@ -126,6 +126,10 @@ protected:
 //! Creates the shader of a slot, or null for an empty slot.
 ITavrineShader* createTavrineShader(u32 slot, IDepthBuffer* depth, IStencilBuffer* stencil);
 
+//! Whether spans are drawn four pixels at a time where the pixel rule allows it (the default);
+//! the images are the same either way.
+void setTavrineGroupedSpans(bool on);
+
 //! Names of the blend factors of the packed "onetexture_blend" parameter.
 extern const c8* const TavrineBlendFactorNames[11];
 
