@@ -124,6 +124,13 @@ build_deps_for() {
   rm -rf "$w"
 }
 
+# Installed .pc and CMake files name their prefix by absolute path: a tree copied from the cache
+# (made in another checkout) is pointed at the place it now has.
+relocate_deps() { # <triplet> <prefix>
+  local files; files="$(find "$2/lib" \( -name '*.pc' -o -name '*.cmake' \) -type f)"
+  [ -z "$files" ] || printf '%s\n' "$files" | xargs sed -i "s#/[^ \"';]*/build/windows-deps/$1#$2#g"
+}
+
 deps_ready=0
 for t in "${triplets[@]}"; do
   p="$deps_root/$t"
@@ -132,6 +139,7 @@ for t in "${triplets[@]}"; do
   if [ -f "$c/.key" ] && [ "$(cat "$c/.key")" = "$key" ]; then
     echo "build-windows: dependencies for $t from the cache $c"
     rm -rf "$p"; mkdir -p "$deps_root"; cp -a "$c" "$p"
+    relocate_deps "$t" "$p"
     continue
   fi
   [ $deps_ready -eq 1 ] || { fetch_sources; deps_ready=1; }
@@ -180,6 +188,13 @@ export WINEPREFIX="${WINEPREFIX:-$here/build/wine-prefix}"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
   wineserver -w
+fi
+# Without a window manager on the X server, Wine would wait two seconds at each window's end for
+# one to withdraw it; unmanaged windows end at once.
+if [ ! -f "$WINEPREFIX/.qel-unmanaged" ]; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.qel-unmanaged"
 fi
 # Wine shows the Windows device's windows on a private X server of this run.
 if [ -z "${QEL_WINDOWS_DISPLAY:-}" ]; then

@@ -146,7 +146,8 @@ bool registerWindowClass()
 		return true;
 	WNDCLASSEXW windowClass = {};
 	windowClass.cbSize = sizeof(windowClass);
-	windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+	// Its own device context per window: the OpenGL context keeps the one it was made on.
+	windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS | CS_OWNDC;
 	windowClass.lpfnWndProc = windowProcedure;
 	windowClass.hInstance = GetModuleHandleW(nullptr);
 	windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -201,7 +202,14 @@ CQelDeviceWin32::CQelDeviceWin32(const SQelvantaCreationParameters& params)
 		CreationParams.windowSize = clientSize(window);
 	Cursor = new CCursorControlWin32(window, CreationParams.windowSize);
 	CursorControl = Cursor;
-	createSoftwareDriver(this, "The OpenGL driver is not available on this device yet.");
+	if (CreationParams.driverType == video::DRIVER_OPENGL)
+	{
+		VideoDriver = video::createOpenGLDriverWin32(CreationParams, FileSystem, Window);
+		if (!VideoDriver)
+			os::log("Could not create OpenGL driver.", LOG_ERROR);
+	}
+	else
+		createSoftwareDriver(this, "");
 	if (VideoDriver)
 		createGUIAndScene();
 	if (!ExternalWindow)
