@@ -1,7 +1,7 @@
 // The Windows device.
 //
-// Sections: the cursor control; creation and the window class; the message loop and input;
-// window operations; presenting software frames with GDI.
+// Sections: the cursor control; creation and the window class; full screen and video modes;
+// the message loop and input; window operations and gamma; presenting software frames with GDI.
 #include "device/CQelDeviceWin32.h"
 #include "device/cursorReferenceRect.h"
 #include "device/qelServices.h"
@@ -12,6 +12,7 @@
 #include "os/qelClipboardWin32.h"
 #include "os/qelLog.h"
 #include "video/IImage.h"
+#include "video/CVideoModeList.h"
 #include "video/IVideoDriver.h"
 
 #include <windows.h>
@@ -187,11 +188,12 @@ QelvantaDevice* createDeviceWin32(const SQelvantaCreationParameters& params)
 
 CQelDeviceWin32::CQelDeviceWin32(const SQelvantaCreationParameters& params)
 	: CQelDeviceStub(params), Window(0), ExternalWindow(params.windowId != 0), Resizable(false), Focused(false),
-	  Minimized(false), Resized(false), Cursor(0)
+	  Minimized(false), Resized(false), ChangedDisplayMode(false), Cursor(0)
 {
 	const core::stringc system = COSOperator::describeOperatingSystem();
 	os::log(system.c_str(), LOG_INFORMATION);
 	Operator = new COSOperator(system, &os::win32Clipboard());
+	readVideoModes();
 
 	if (ExternalWindow)
 		Window = params.windowId;
@@ -228,26 +230,43 @@ CQelDeviceWin32::~CQelDeviceWin32()
 		Window = 0;
 		DestroyWindow(window);
 	}
+	restoreDisplayMode();
 }
 
 bool CQelDeviceWin32::createWindow()
 {
-	if (CreationParams.fullscreen)
-		os::log("Full screen is not available on this device; opening a window.", LOG_WARNING);
 	if (!registerWindowClass())
 	{
 		os::log("Could not register the window class.", LOG_ERROR);
 		return false;
 	}
-	const DWORD style = windowStyle(false);
-	RECT rect = {0, 0, static_cast<LONG>(CreationParams.windowSize.Width), static_cast<LONG>(CreationParams.windowSize.Height)};
-	AdjustWindowRect(&rect, style, FALSE);
-	const s32 width = rect.right - rect.left;
-	const s32 height = rect.bottom - rect.top;
-	const s32 x = core::max_(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-	const s32 y = core::max_(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+	if (CreationParams.fullscreen && !switchToFullScreen())
+	{
+		os::log("Could not switch to full screen mode; opening a window.", LOG_WARNING);
+		CreationParams.fullscreen = false;
+	}
+	DWORD style = windowStyle(false);
+	DWORD extendedStyle = 0;
+	s32 x = 0, y = 0;
+	s32 width = static_cast<s32>(CreationParams.windowSize.Width);
+	s32 height = static_cast<s32>(CreationParams.windowSize.Height);
+	if (CreationParams.fullscreen)
+	{
+		// A frameless window over the whole screen, in front of the others.
+		style = WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+		extendedStyle = WS_EX_TOPMOST;
+	}
+	else
+	{
+		RECT rect = {0, 0, width, height};
+		AdjustWindowRect(&rect, style, FALSE);
+		width = rect.right - rect.left;
+		height = rect.bottom - rect.top;
+		x = core::max_(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+		y = core::max_(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+	}
 	// The window procedure learns the device from the creation data before the first message.
-	HWND window = CreateWindowExW(0, WindowClassName, L"", style, x, y, width, height, nullptr, nullptr,
+	HWND window = CreateWindowExW(extendedStyle, WindowClassName, L"", style, x, y, width, height, nullptr, nullptr,
 		GetModuleHandleW(nullptr), this);
 	if (!window)
 	{
@@ -258,6 +277,61 @@ bool CQelDeviceWin32::createWindow()
 	return true;
 }
 
+// ---- full screen and video modes --------------------------------------------------------------
+
+void CQelDeviceWin32::readVideoModes()
+{
+	DEVMODEW mode = {};
+	mode.dmSize = sizeof(mode);
+	for (DWORD i = 0; EnumDisplaySettingsW(nullptr, i, &mode); ++i)
+		VideoModeList->addMode(core::dimension2du(mode.dmPelsWidth, mode.dmPelsHeight), static_cast<s32>(mode.dmBitsPerPel));
+	if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode))
+		VideoModeList->setDesktop(static_cast<s32>(mode.dmBitsPerPel), core::dimension2du(mode.dmPelsWidth, mode.dmPelsHeight));
+	else
+		VideoModeList->setDesktop(32, core::dimension2du(static_cast<u32>(GetSystemMetrics(SM_CXSCREEN)),
+			static_cast<u32>(GetSystemMetrics(SM_CYSCREEN))));
+}
+
+bool CQelDeviceWin32::switchToFullScreen()
+{
+	DEVMODEW mode = {};
+	mode.dmSize = sizeof(mode);
+	mode.dmPelsWidth = CreationParams.windowSize.Width;
+	mode.dmPelsHeight = CreationParams.windowSize.Height;
+	mode.dmBitsPerPel = CreationParams.bits;
+	mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+	LONG result = ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN);
+	if (result != DISP_CHANGE_SUCCESSFUL)
+	{
+		// The size matters more than the depth: the display's own depth is taken instead.
+		mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+		result = ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN);
+	}
+	switch (result)
+	{
+	case DISP_CHANGE_SUCCESSFUL:
+		ChangedDisplayMode = true;
+		return true;
+	case DISP_CHANGE_RESTART:
+		os::log("Switch to full screen mode failed: Restart required.", LOG_ERROR);
+		break;
+	case DISP_CHANGE_BADMODE:
+		os::log("Switch to full screen mode failed: The graphics mode is not supported.", LOG_ERROR);
+		break;
+	default:
+		os::log("Switch to full screen mode failed.", LOG_ERROR);
+		break;
+	}
+	return false;
+}
+
+void CQelDeviceWin32::restoreDisplayMode()
+{
+	if (!ChangedDisplayMode)
+		return;
+	ChangedDisplayMode = false;
+	ChangeDisplaySettingsW(nullptr, 0);
+}
 
 // ---- the message loop and input ---------------------------------------------------------------
 
@@ -473,7 +547,7 @@ void CQelDeviceWin32::clearSystemMessages()
 		;
 }
 
-// ---- window operations ------------------------------------------------------------------------
+// ---- window operations and gamma --------------------------------------------------------------
 
 void CQelDeviceWin32::setWindowCaption(const wchar_t* text)
 {
@@ -504,6 +578,7 @@ void CQelDeviceWin32::closeDevice()
 		Window = 0;
 		DestroyWindow(window);
 	}
+	restoreDisplayMode();
 	Close = true;
 }
 
@@ -544,6 +619,38 @@ void CQelDeviceWin32::restoreWindow()
 EDeviceType CQelDeviceWin32::getType() const
 {
 	return DEVICE_WINDOWS;
+}
+
+bool CQelDeviceWin32::setGammaRamp(f32 red, f32 green, f32 blue, f32 relativeBrightness, f32 relativeContrast)
+{
+	WORD ramps[3][256];
+	const f32 gamma[3] = {red, green, blue};
+	for (u32 k = 0; k < 3; ++k)
+		calculateGammaRamp(ramps[k], gamma[k], relativeBrightness, relativeContrast);
+	HDC dc = GetDC(nullptr);
+	if (!dc)
+		return false;
+	const bool written = SetDeviceGammaRamp(dc, ramps) != FALSE;
+	ReleaseDC(nullptr, dc);
+	return written;
+}
+
+bool CQelDeviceWin32::getGammaRamp(f32& red, f32& green, f32& blue, f32& brightness, f32& contrast)
+{
+	WORD ramps[3][256];
+	HDC dc = GetDC(nullptr);
+	if (!dc)
+		return false;
+	const bool read = GetDeviceGammaRamp(dc, ramps) != FALSE;
+	ReleaseDC(nullptr, dc);
+	if (!read)
+		return false;
+	red = calculateGammaFromRamp(ramps[0]);
+	green = calculateGammaFromRamp(ramps[1]);
+	blue = calculateGammaFromRamp(ramps[2]);
+	brightness = 0.0f;
+	contrast = 0.0f;
+	return true;
 }
 
 // ---- presenting software frames ---------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "IOSOperator.h"
 #include "qelvanta.h"
 #include "video/IVideoDriver.h"
+#include "video/IVideoModeList.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -130,4 +131,95 @@ TEST_F(Win32Device, OperatingSystemServicesAndTheClipboard)
 	// An empty text leaves the clipboard as it was.
 	op->copyToClipboard("");
 	EXPECT_STREQ("copied text", op->getTextFromClipboard());
+}
+
+namespace
+{
+bool hasLogContaining(const RecordingReceiver& receiver, const char* part)
+{
+	for (const std::string& line : receiver.logs)
+		if (line.find(part) != std::string::npos)
+			return true;
+	return false;
+}
+
+QelvantaDevice* createWindowsDevice(RecordingReceiver& receiver, const core::dimension2du& size, bool fullscreen)
+{
+	SQelvantaCreationParameters params;
+	params.deviceType = DEVICE_WINDOWS;
+	params.driverType = video::DRIVER_NULL;
+	params.windowSize = size;
+	params.fullscreen = fullscreen;
+	params.eventReceiver = &receiver;
+	params.logLevel = LOG_INFORMATION;
+	return createDeviceEx(params);
+}
+} // namespace
+
+TEST(Win32DeviceScreen, VideoModesAndFullScreenAtAModeOrInAWindow)
+{
+	const core::dimension2du screen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+	RecordingReceiver receiver;
+	QelvantaDevice* device = createWindowsDevice(receiver, core::dimension2du(160, 120), false);
+	ASSERT_NE(nullptr, device);
+	video::IVideoModeList* modes = device->getVideoModeList();
+	ASSERT_NE(nullptr, modes);
+	EXPECT_EQ(screen, modes->getDesktopResolution());
+	ASSERT_GT(modes->getVideoModeCount(), 0);
+	bool desktopListed = false;
+	for (s32 i = 0; i < modes->getVideoModeCount(); ++i)
+		desktopListed = desktopListed || modes->getVideoModeResolution(i) == screen;
+	EXPECT_TRUE(desktopListed);
+	device->drop();
+
+	// A mode the display has: a frameless window over the whole screen.
+	device = createWindowsDevice(receiver, screen, true);
+	ASSERT_NE(nullptr, device);
+	HWND window = static_cast<HWND>(static_cast<CQelDeviceWin32*>(device)->getWindow());
+	RECT rect;
+	ASSERT_TRUE(GetWindowRect(window, &rect));
+	EXPECT_EQ(0, rect.left);
+	EXPECT_EQ(0, rect.top);
+	EXPECT_EQ(static_cast<LONG>(screen.Width), rect.right);
+	EXPECT_EQ(static_cast<LONG>(screen.Height), rect.bottom);
+	EXPECT_EQ(0, GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION);
+	device->drop();
+	DEVMODEW mode = {};
+	mode.dmSize = sizeof(mode);
+	ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode));
+	EXPECT_EQ(screen, core::dimension2du(mode.dmPelsWidth, mode.dmPelsHeight));
+
+	// A size no mode has: a window of that size, with a log line.
+	receiver.logs.clear();
+	device = createWindowsDevice(receiver, core::dimension2du(333, 222), true);
+	ASSERT_NE(nullptr, device);
+	window = static_cast<HWND>(static_cast<CQelDeviceWin32*>(device)->getWindow());
+	EXPECT_TRUE(hasLogContaining(receiver, "Could not switch to full screen mode"));
+	EXPECT_NE(0, GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION);
+	RECT client;
+	ASSERT_TRUE(GetClientRect(window, &client));
+	EXPECT_EQ(333, client.right);
+	EXPECT_EQ(222, client.bottom);
+	device->drop();
+}
+
+TEST(Win32DeviceScreen, GammaRampsRoundTrip)
+{
+	RecordingReceiver receiver;
+	QelvantaDevice* device = createWindowsDevice(receiver, core::dimension2du(160, 120), false);
+	ASSERT_NE(nullptr, device);
+	f32 red, green, blue, brightness, contrast;
+	if (!device->getGammaRamp(red, green, blue, brightness, contrast))
+	{
+		device->drop();
+		GTEST_SKIP() << "the display gives no gamma ramp";
+	}
+	ASSERT_TRUE(device->setGammaRamp(1.6f, 1.2f, 0.8f, 0.f, 0.f));
+	f32 r, g, b;
+	ASSERT_TRUE(device->getGammaRamp(r, g, b, brightness, contrast));
+	EXPECT_NEAR(1.6f, r, 0.05f);
+	EXPECT_NEAR(1.2f, g, 0.05f);
+	EXPECT_NEAR(0.8f, b, 0.05f);
+	EXPECT_TRUE(device->setGammaRamp(red, green, blue, 0.f, 0.f));
+	device->drop();
 }
