@@ -4,6 +4,7 @@
 // the message loop and input; window operations and gamma; presenting software frames with GDI.
 #include "device/CQelDeviceWin32.h"
 #include "device/cursorReferenceRect.h"
+#include "device/joystickWin32.h"
 #include "device/qelServices.h"
 #include "ITimer.h"
 #include "core/qelMath.h"
@@ -186,9 +187,10 @@ QelvantaDevice* createDeviceWin32(const SQelvantaCreationParameters& params)
 	return device;
 }
 
-CQelDeviceWin32::CQelDeviceWin32(const SQelvantaCreationParameters& params)
+CQelDeviceWin32::CQelDeviceWin32(const SQelvantaCreationParameters& params, IJoystickPortWin32* joystickPort)
 	: CQelDeviceStub(params), Window(0), ExternalWindow(params.windowId != 0), Resizable(false), Focused(false),
-	  Minimized(false), Resized(false), ChangedDisplayMode(false), Cursor(0)
+	  Minimized(false), Resized(false), ChangedDisplayMode(false), Cursor(0),
+	  Joysticks(new CJoystickSupportWin32(joystickPort ? joystickPort : createWinmmJoystickPort()))
 {
 	const core::stringc system = COSOperator::describeOperatingSystem();
 	os::log(system.c_str(), LOG_INFORMATION);
@@ -231,6 +233,7 @@ CQelDeviceWin32::~CQelDeviceWin32()
 		DestroyWindow(window);
 	}
 	restoreDisplayMode();
+	delete Joysticks;
 }
 
 bool CQelDeviceWin32::createWindow()
@@ -355,6 +358,8 @@ bool CQelDeviceWin32::run()
 			CreationParams.windowSize = size;
 	}
 	resizeCheck();
+	if (!Close && Joysticks->getCount())
+		Joysticks->poll(*this);
 	return !Close;
 }
 
@@ -619,6 +624,12 @@ void CQelDeviceWin32::restoreWindow()
 EDeviceType CQelDeviceWin32::getType() const
 {
 	return DEVICE_WINDOWS;
+}
+
+bool CQelDeviceWin32::activateJoysticks(core::array<SJoystickInfo>& joystickInfo)
+{
+	Joysticks->activate(joystickInfo);
+	return true;
 }
 
 bool CQelDeviceWin32::setGammaRamp(f32 red, f32 green, f32 blue, f32 relativeBrightness, f32 relativeContrast)

@@ -12,11 +12,14 @@
 namespace qel
 {
 class CCursorControlWin32;
+class CJoystickSupportWin32;
+class IJoystickPortWin32;
 
 class CQelDeviceWin32 : public CQelDeviceStub, private video::IImagePresenter
 {
 public:
-	explicit CQelDeviceWin32(const SQelvantaCreationParameters& params);
+	//! The joysticks are read through the port given (its ownership passes), else through winmm.
+	explicit CQelDeviceWin32(const SQelvantaCreationParameters& params, IJoystickPortWin32* joystickPort = 0);
 	~CQelDeviceWin32() override;
 
 	bool run() override;
@@ -33,6 +36,7 @@ public:
 	EDeviceType getType() const override;
 	bool setGammaRamp(f32 red, f32 green, f32 blue, f32 relativeBrightness, f32 relativeContrast) override;
 	bool getGammaRamp(f32& red, f32& green, f32& blue, f32& brightness, f32& contrast) override;
+	bool activateJoysticks(core::array<SJoystickInfo>& joystickInfo) override;
 
 	//! Shows an image stretched over the client area of window (null: the device's own).
 	bool present(video::IImage* surface, void* window = 0, core::rect<s32>* sourceRect = 0) override;
@@ -61,6 +65,7 @@ private:
 	//! Set while the display runs in the full-screen mode this device switched to.
 	bool ChangedDisplayMode;
 	CCursorControlWin32* Cursor;
+	CJoystickSupportWin32* Joysticks;
 	std::vector<u32> PresentBuffer;
 };
 

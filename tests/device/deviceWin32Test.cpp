@@ -2,6 +2,7 @@
 // frames it presents, keys, mouse clicks and closing.
 #include "deviceTestSupport.h"
 #include "device/CQelDeviceWin32.h"
+#include "device/joystickWin32.h"
 #include "device/qelServices.h"
 #include "IOSOperator.h"
 #include "qelvanta.h"
@@ -222,4 +223,103 @@ TEST(Win32DeviceScreen, GammaRampsRoundTrip)
 	EXPECT_NEAR(0.8f, b, 0.05f);
 	EXPECT_TRUE(device->setGammaRamp(red, green, blue, 0.f, 0.f));
 	device->drop();
+}
+
+namespace
+{
+// Joystick numbers 0 and 2 plugged in; number 2 goes away after its first reading.
+struct FakeJoystickPort : IJoystickPortWin32
+{
+	u32 readsOfTwo = 0;
+	u32 getCount() override { return 3; }
+	bool getCaps(u32 index, SJoystickCapsWin32& caps) override
+	{
+		if (index == 1)
+			return false;
+		caps.name = index == 0 ? "Pad" : "Stick";
+		caps.axes = index == 0 ? 4 : 2;
+		caps.buttons = index == 0 ? 10 : 2;
+		caps.pov = index == 0;
+		for (u32 a = 0; a < 6; ++a)
+			caps.axisMax[a] = 65535;
+		caps.axisMin[2] = 100; // a range that does not start at 0
+		caps.axisMax[2] = 300;
+		return true;
+	}
+	bool read(u32 index, SJoystickStateWin32& state) override
+	{
+		if (index == 2)
+			return readsOfTwo++ == 0;
+		state.axis[0] = 65535;
+		state.axis[1] = 0;
+		state.axis[2] = 200;
+		state.axis[3] = 99999; // beyond its range
+		state.axis[4] = 12345; // the pad has no fifth axis
+		state.buttons = 0x5;
+		state.pov = 9000;
+		return true;
+	}
+};
+} // namespace
+
+TEST(Win32DeviceJoysticks, ActivatedJoysticksPostTheirScaledStateEachRun)
+{
+	RecordingReceiver receiver;
+	SQelvantaCreationParameters params;
+	params.deviceType = DEVICE_WINDOWS;
+	params.driverType = video::DRIVER_NULL;
+	params.windowSize = core::dimension2du(160, 120);
+	params.eventReceiver = &receiver;
+	CQelDeviceWin32* device = new CQelDeviceWin32(params, new FakeJoystickPort());
+	ASSERT_NE(nullptr, device->getWindow());
+	core::array<SJoystickInfo> info;
+	ASSERT_TRUE(device->activateJoysticks(info));
+	ASSERT_EQ(2u, info.size());
+	EXPECT_EQ(0, info[0].joystick);
+	EXPECT_STREQ("Pad", info[0].name.c_str());
+	EXPECT_EQ(4u, info[0].axes);
+	EXPECT_EQ(10u, info[0].buttons);
+	EXPECT_EQ(SJoystickInfo::POV_HAT_PRESENT, info[0].povHat);
+	EXPECT_EQ(1, info[1].joystick);
+	EXPECT_EQ(SJoystickInfo::POV_HAT_ABSENT, info[1].povHat);
+
+	auto joystickEvents = [&]() {
+		std::vector<SEvent::SJoystick> found;
+		for (const SEvent& e : receiver.events)
+			if (e.type == EVENT_JOYSTICK)
+				found.push_back(e.joystick);
+		return found;
+	};
+	receiver.events.clear();
+	device->run();
+	std::vector<SEvent::SJoystick> events = joystickEvents();
+	ASSERT_EQ(2u, events.size());
+	EXPECT_EQ(0, events[0].joystick);
+	EXPECT_EQ(32767, events[0].axis[0]);
+	EXPECT_EQ(-32768, events[0].axis[1]);
+	EXPECT_EQ(-1, events[0].axis[2]);
+	EXPECT_EQ(32767, events[0].axis[3]);
+	EXPECT_EQ(0, events[0].axis[4]);
+	EXPECT_EQ(0x5u, events[0].buttonStates);
+	EXPECT_TRUE(events[0].isButtonPressed(2));
+	EXPECT_EQ(9000, events[0].pov);
+	EXPECT_EQ(1, events[1].joystick);
+	EXPECT_EQ(SEvent::SJoystick::POV_CENTERED, events[1].pov);
+
+	// The stick is gone: only the pad reports.
+	receiver.events.clear();
+	device->run();
+	events = joystickEvents();
+	ASSERT_EQ(1u, events.size());
+	EXPECT_EQ(0, events[0].joystick);
+	device->drop();
+
+	// Through winmm (Wine has none plugged in here): a list, maybe empty, and no failure.
+	RecordingReceiver other;
+	params.eventReceiver = &other;
+	QelvantaDevice* system = createDeviceEx(params);
+	ASSERT_NE(nullptr, system);
+	EXPECT_TRUE(system->activateJoysticks(info));
+	system->run();
+	system->drop();
 }
