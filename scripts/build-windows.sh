@@ -45,6 +45,8 @@ tools=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64
   libz-mingw-w64-dev
   wine wine64 wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 xvfb xauth
+  # X extensions Wine loads when present: display modes (RandR), alpha cursors, input, gamma.
+  libxrandr2 libxrandr2:i386 libxcursor1 libxcursor1:i386 libxi6 libxi6:i386 libxxf86vm1 libxxf86vm1:i386
   dpkg-dev autoconf automake libtool autopoint gettext m4 nasm cmake ninja-build pkg-config
   libgtest-dev
 )

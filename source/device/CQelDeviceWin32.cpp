@@ -4,12 +4,16 @@
 // the message loop and input; window operations and gamma; presenting software frames with GDI.
 #include "device/CQelDeviceWin32.h"
 #include "device/cursorReferenceRect.h"
+#include "device/cursorSpriteImages.h"
 #include "device/joystickWin32.h"
 #include "device/qelServices.h"
 #include "ITimer.h"
 #include "core/qelMath.h"
 #include "gui/ICursorControl.h"
+#include "gui/IGUIEnvironment.h"
+#include "scene/ISceneManager.h"
 #include "os/COSOperator.h"
+#include "os/qelClock.h"
 #include "os/qelClipboardWin32.h"
 #include "os/qelLog.h"
 #include "video/IImage.h"
@@ -19,6 +23,7 @@
 #include <windows.h>
 #include <windowsx.h>
 #include <cmath>
+#include <cstring>
 // The console API's macro of this name hides the engine's mouse event kind.
 #undef MOUSE_MOVED
 
@@ -28,14 +33,28 @@ namespace qel
 // ---- the cursor control -----------------------------------------------------------------------
 
 //! The system cursor over the device's window: positions in client pixels (or relative to the
-//! reference rectangle), the standard cursors as icons.
+//! reference rectangle), the standard cursors and cursors made from sprite-bank frames as icons
+//! (animated ones change frame as the device runs).
 class CCursorControlWin32 : public gui::ICursorControl
 {
 public:
 	explicit CCursorControlWin32(HWND window, const core::dimension2du& size)
 		: Window(window), WindowSize(size), Position(0, 0), Visible(true), UseReferenceRect(false),
-		  ActiveIcon(gui::CURSOR_ICON_ARROW)
+		  ActiveIcon(gui::CURSOR_ICON_ARROW), ActiveTime(0), ShownCursor(nullptr)
 	{
+		static const LPCTSTR System[gui::CURSOR_ICON_COUNT] = {IDC_ARROW, IDC_CROSS, IDC_HAND, IDC_HELP,
+			IDC_IBEAM, IDC_NO, IDC_WAIT, IDC_SIZEALL, IDC_SIZENESW, IDC_SIZENWSE, IDC_SIZENS, IDC_SIZEWE, IDC_UPARROW};
+		for (LPCTSTR name : System)
+		{
+			SIcon icon;
+			icon.frames.push_back(LoadCursor(nullptr, name));
+			Icons.push_back(icon);
+		}
+	}
+	~CCursorControlWin32() override
+	{
+		for (SIcon& icon : Icons)
+			destroyFrames(icon);
 	}
 
 	void setVisible(bool visible) override
@@ -85,14 +104,40 @@ public:
 	}
 	void setActiveIcon(gui::ECursorIcon icon) override
 	{
-		if (icon < 0 || icon >= gui::CURSOR_ICON_COUNT)
+		const u32 index = static_cast<u32>(icon);
+		if (index >= Icons.size() || Icons[index].frames.empty())
 			return;
 		ActiveIcon = icon;
+		ActiveTime = os::Clock::getRealTime();
 		applyIcon();
 	}
 	gui::ECursorIcon getActiveIcon() const override { return ActiveIcon; }
-	gui::ECursorIcon addIcon(const gui::SCursorSprite& icon) override { return gui::CURSOR_ICON_ARROW; }
-	void changeIcon(gui::ECursorIcon icon, const gui::SCursorSprite& sprite) override {}
+	gui::ECursorIcon addIcon(const gui::SCursorSprite& sprite) override
+	{
+		SIcon icon;
+		if (!makeFrames(sprite, icon))
+			return gui::CURSOR_ICON_ARROW;
+		Icons.push_back(icon);
+		return static_cast<gui::ECursorIcon>(Icons.size() - 1);
+	}
+	void changeIcon(gui::ECursorIcon icon, const gui::SCursorSprite& sprite) override
+	{
+		const u32 index = static_cast<u32>(icon);
+		if (index >= Icons.size())
+			return;
+		SIcon replacement;
+		makeFrames(sprite, replacement);
+		// The old frames go only after the window shows a cursor that stays.
+		SIcon old = Icons[index];
+		Icons[index] = replacement;
+		if (icon == ActiveIcon)
+		{
+			if (Icons[index].frames.empty())
+				ActiveIcon = gui::CURSOR_ICON_ARROW;
+			applyIcon();
+		}
+		destroyFrames(old);
+	}
 	core::dimension2di getSupportedIconSize() const override
 	{
 		return core::dimension2di(GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR));
@@ -103,15 +148,95 @@ public:
 	//! The position the last mouse message gave, in client pixels.
 	void track(s32 x, s32 y) { Position.set(x, y); }
 	void onResize(const core::dimension2du& size) { WindowSize = size; }
-	//! Sets the active icon's system cursor (on WM_SETCURSOR in the client area).
-	void applyIcon() const
+	//! Sets the active icon's frame due now as the system cursor (on WM_SETCURSOR in the client
+	//! area and when the icon changes).
+	void applyIcon()
 	{
-		static const LPCTSTR Cursors[gui::CURSOR_ICON_COUNT] = {IDC_ARROW, IDC_CROSS, IDC_HAND, IDC_HELP,
-			IDC_IBEAM, IDC_NO, IDC_WAIT, IDC_SIZEALL, IDC_SIZENESW, IDC_SIZENWSE, IDC_SIZENS, IDC_SIZEWE, IDC_UPARROW};
-		SetCursor(LoadCursor(nullptr, Cursors[ActiveIcon]));
+		const SIcon& icon = Icons[static_cast<u32>(ActiveIcon)];
+		u32 frame = 0;
+		if (icon.frames.size() > 1 && icon.frameTime)
+			frame = ((os::Clock::getRealTime() - ActiveTime) / icon.frameTime) % icon.frames.size();
+		ShownCursor = icon.frames[frame];
+		SetCursor(ShownCursor);
+	}
+	//! Moves an animated cursor on to the frame due now, while the cursor is over the client area.
+	void update()
+	{
+		const SIcon& icon = Icons[static_cast<u32>(ActiveIcon)];
+		if (icon.frames.size() < 2 || !icon.frameTime || !Visible || GetCursor() != ShownCursor)
+			return;
+		applyIcon();
 	}
 
 private:
+	struct SIcon
+	{
+		std::vector<HCURSOR> frames;
+		u32 frameTime = 0;
+		//! Made from sprites, so destroyed with the control (the standard cursors are shared).
+		bool owned = false;
+	};
+
+	static void destroyFrames(SIcon& icon)
+	{
+		if (icon.owned)
+			for (HCURSOR frame : icon.frames)
+				DestroyCursor(frame);
+		icon.frames.clear();
+	}
+
+	//! One cursor per frame of the sprite; false for a sprite that does not exist.
+	static bool makeFrames(const gui::SCursorSprite& sprite, SIcon& icon)
+	{
+		std::vector<gui::SCursorImage> images;
+		if (!gui::cursorImagesFromSprite(sprite, images, icon.frameTime))
+			return false;
+		icon.owned = true;
+		for (const gui::SCursorImage& image : images)
+			if (HCURSOR cursor = cursorFromImage(image))
+				icon.frames.push_back(cursor);
+		return true;
+	}
+
+	static HCURSOR cursorFromImage(const gui::SCursorImage& image)
+	{
+		BITMAPV5HEADER header = {};
+		header.bV5Size = sizeof(header);
+		header.bV5Width = static_cast<LONG>(image.size.Width);
+		header.bV5Height = -static_cast<LONG>(image.size.Height); // rows top-down
+		header.bV5Planes = 1;
+		header.bV5BitCount = 32;
+		header.bV5Compression = BI_BITFIELDS;
+		header.bV5RedMask = 0x00FF0000;
+		header.bV5GreenMask = 0x0000FF00;
+		header.bV5BlueMask = 0x000000FF;
+		header.bV5AlphaMask = 0xFF000000;
+		void* bits = nullptr;
+		HDC screen = GetDC(nullptr);
+		HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+		ReleaseDC(nullptr, screen);
+		if (!color || !bits)
+		{
+			if (color)
+				DeleteObject(color);
+			return nullptr;
+		}
+		std::memcpy(bits, image.pixels.data(), image.pixels.size() * sizeof(u32));
+		// The alpha channel decides; the mask only has to exist.
+		HBITMAP mask = CreateBitmap(static_cast<int>(image.size.Width), static_cast<int>(image.size.Height), 1, 1, nullptr);
+		ICONINFO info = {};
+		info.fIcon = FALSE;
+		info.xHotspot = static_cast<DWORD>(image.hotSpot.X);
+		info.yHotspot = static_cast<DWORD>(image.hotSpot.Y);
+		info.hbmMask = mask;
+		info.hbmColor = color;
+		HCURSOR cursor = mask ? static_cast<HCURSOR>(CreateIconIndirect(&info)) : nullptr;
+		DeleteObject(color);
+		if (mask)
+			DeleteObject(mask);
+		return cursor;
+	}
+
 	HWND Window;
 	core::dimension2du WindowSize;
 	core::vector2di Position;
@@ -119,6 +244,9 @@ private:
 	bool UseReferenceRect;
 	core::recti ReferenceRect;
 	gui::ECursorIcon ActiveIcon;
+	u32 ActiveTime;
+	HCURSOR ShownCursor;
+	std::vector<SIcon> Icons;
 };
 
 // ---- creation and the window class ------------------------------------------------------------
@@ -226,6 +354,17 @@ CQelDeviceWin32::CQelDeviceWin32(const SQelvantaCreationParameters& params, IJoy
 
 CQelDeviceWin32::~CQelDeviceWin32()
 {
+	// The driver's OpenGL context goes while its window still exists: the services that hold
+	// the driver go first, in the device base's order; the base releases the rest.
+	auto dropService = [](auto*& service) {
+		if (service)
+			service->drop();
+		service = nullptr;
+	};
+	dropService(GUIEnvironment);
+	dropService(VideoDriver);
+	dropService(SceneManager);
+	dropService(InputReceivingSceneManager);
 	if (Window && !ExternalWindow)
 	{
 		HWND window = static_cast<HWND>(Window);
@@ -358,6 +497,8 @@ bool CQelDeviceWin32::run()
 			CreationParams.windowSize = size;
 	}
 	resizeCheck();
+	if (Cursor)
+		Cursor->update();
 	if (!Close && Joysticks->getCount())
 		Joysticks->poll(*this);
 	return !Close;

@@ -8,6 +8,8 @@
 #include "qelvanta.h"
 #include "video/IVideoDriver.h"
 #include "video/IVideoModeList.h"
+#include "gui/IGUIEnvironment.h"
+#include "gui/IGUISpriteBank.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -174,7 +176,11 @@ TEST(Win32DeviceScreen, VideoModesAndFullScreenAtAModeOrInAWindow)
 	device->drop();
 
 	// A mode the display has: a frameless window over the whole screen.
+	receiver.logs.clear();
 	device = createWindowsDevice(receiver, screen, true);
+	std::string logs;
+	for (const std::string& line : receiver.logs)
+		logs += line + "\n";
 	ASSERT_NE(nullptr, device);
 	HWND window = static_cast<HWND>(static_cast<CQelDeviceWin32*>(device)->getWindow());
 	RECT rect;
@@ -183,7 +189,7 @@ TEST(Win32DeviceScreen, VideoModesAndFullScreenAtAModeOrInAWindow)
 	EXPECT_EQ(0, rect.top);
 	EXPECT_EQ(static_cast<LONG>(screen.Width), rect.right);
 	EXPECT_EQ(static_cast<LONG>(screen.Height), rect.bottom);
-	EXPECT_EQ(0, GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION);
+	EXPECT_EQ(0, GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) << logs;
 	device->drop();
 	DEVMODEW mode = {};
 	mode.dmSize = sizeof(mode);
@@ -322,4 +328,57 @@ TEST(Win32DeviceJoysticks, ActivatedJoysticksPostTheirScaledStateEachRun)
 	EXPECT_TRUE(system->activateJoysticks(info));
 	system->run();
 	system->drop();
+}
+
+TEST(Win32DeviceCursor, SpritesBecomeCursorsWhoseFramesFollowTheTime)
+{
+	RecordingReceiver receiver;
+	QelvantaDevice* device = createWindowsDevice(receiver, core::dimension2du(64, 64), false);
+	ASSERT_NE(nullptr, device);
+	gui::ICursorControl* cursor = device->getCursorControl();
+	gui::IGUISpriteBank* bank = device->getGUIEnvironment()->addEmptySpriteBank("cursors");
+	ASSERT_NE(nullptr, bank);
+	PixelTexture* texture = new PixelTexture(video::A8R8G8B8, 32, 16);
+	for (u32 i = 0; i < 32 * 16; i += 3)
+		reinterpret_cast<u32*>(texture->Pixels.data())[i] = 0xFF20A040;
+	bank->addTexture(texture);
+	bank->getRectangles().pushBack(core::recti(0, 0, 16, 16));
+	bank->getRectangles().pushBack(core::recti(16, 0, 40, 16)); // reaches past the texture: cut to it
+	gui::SGUISprite walk;
+	walk.frameDuration = 50;
+	walk.Frames.pushBack(gui::SGUISpriteFrame{0, 0});
+	walk.Frames.pushBack(gui::SGUISpriteFrame{0, 1});
+	bank->getSprites().pushBack(walk);
+
+	EXPECT_EQ(gui::CURSOR_ICON_ARROW, cursor->addIcon(gui::SCursorSprite(bank, 5)));
+	const gui::ECursorIcon walking = cursor->addIcon(gui::SCursorSprite(bank, 0, core::vector2di(40, 3)));
+	ASSERT_EQ(static_cast<gui::ECursorIcon>(gui::CURSOR_ICON_COUNT), walking);
+	cursor->setActiveIcon(walking);
+	EXPECT_EQ(walking, cursor->getActiveIcon());
+	const HCURSOR first = GetCursor();
+	ASSERT_NE(nullptr, first);
+	EXPECT_NE(LoadCursor(nullptr, IDC_ARROW), first);
+	ICONINFO info = {};
+	ASSERT_TRUE(GetIconInfo(first, &info));
+	EXPECT_EQ(15u, info.xHotspot); // kept inside the frame
+	EXPECT_EQ(3u, info.yHotspot);
+	DeleteObject(info.hbmColor);
+	DeleteObject(info.hbmMask);
+
+	// The next frame shows once its time has come and the device runs.
+	Sleep(60);
+	device->run();
+	const HCURSOR second = GetCursor();
+	EXPECT_NE(first, second);
+
+	// Changing the shown icon to a sprite that does not exist leaves the arrow.
+	cursor->changeIcon(walking, gui::SCursorSprite(bank, 9));
+	EXPECT_EQ(gui::CURSOR_ICON_ARROW, cursor->getActiveIcon());
+	EXPECT_EQ(LoadCursor(nullptr, IDC_ARROW), GetCursor());
+	cursor->changeIcon(gui::CURSOR_ICON_CROSS, gui::SCursorSprite(bank, 0));
+	cursor->setActiveIcon(gui::CURSOR_ICON_CROSS);
+	EXPECT_NE(LoadCursor(nullptr, IDC_CROSS), GetCursor());
+	cursor->changeIcon(static_cast<gui::ECursorIcon>(99), gui::SCursorSprite(bank, 0));
+	device->drop();
+	texture->drop();
 }
