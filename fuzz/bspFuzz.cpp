@@ -1,5 +1,6 @@
 // Fuzz harness of the Quake 3 level reader: a level that loads must index only its own vertices
-// in every mesh and model mesh, also those its entities name.
+// in every mesh and model mesh, also those its entities name. The same bytes are also read as a
+// stand-alone shader script, a configuration script and a parameter record.
 #include "fuzzInput.h"
 #include "meshIndexCheck.h"
 #include "scene/IQ3LevelMesh.h"
@@ -24,6 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		mesh->drop();
 	}
 	file->drop();
+	for (const char* name : {"fuzz.shader", "fuzz.cfg"})
+	{
+		file = fuzz::openInput(data, size, name);
+		if (scene::IAnimatedMesh* mesh = loader->createMesh(file))
+			mesh->drop();
+		file->drop();
+	}
+	// A parameter record read raw, used for one level, then the defaults again.
+	file = fuzz::openInput(data, size, "levelparameter.cfg");
+	loader->createMesh(file);
+	file->drop();
+	file = fuzz::openInput(data, size, "fuzz.bsp");
+	if (scene::IAnimatedMesh* mesh = loader->createMesh(file))
+		mesh->drop();
+	file->drop();
+	loader->getParameters() = scene::SQ3LevelParameters();
 	// Light maps become driver textures named after the file; they go with each input.
 	world->Driver->removeAllTextures();
 	return 0;

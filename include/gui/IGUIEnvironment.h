@@ -45,6 +45,10 @@ class IGUIListBox;
 class IGUIWindow;
 class IGUIImage;
 class IGUISpinBox;
+class IGUIMeshViewer;
+class IGUIFileOpenDialog;
+class IGUITreeView;
+class IGUITable;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -150,6 +154,20 @@ public:
 	virtual IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
 		bool drawBackground = false) = 0;
 
+	//! A tree of nodes; its icons are drawn with the built-in font.
+	virtual IGUITreeView* addTreeView(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		bool drawBackground = false, bool scrollBarVertical = true, bool scrollBarHorizontal = false) = 0;
+
+	//! A view of a mesh turning slowly.
+	virtual IGUIMeshViewer* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		const wchar_t* text = 0) = 0;
+
+	//! A dialog choosing a file or a directory of the file system, centred in its parent.
+	//! restoreCurrentDirectory: the current directory comes back when the dialog goes;
+	//! startDirectory (may be null): the directory listed first.
+	virtual IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title = 0, bool modal = true, IGUIElement* parent = 0,
+		s32 id = -1, bool restoreCurrentDirectory = false, const c8* startDirectory = 0) = 0;
+
 	//! A text label.
 	virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
 		bool wordWrap = true, IGUIElement* parent = 0, s32 id = -1, bool fillBackground = false) = 0;
@@ -161,6 +179,10 @@ public:
 	//! A number field with up and down buttons.
 	virtual IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
 		IGUIElement* parent = 0, s32 id = -1) = 0;
+
+	//! A table without columns or rows; cell texts are clipped to their cells.
+	virtual IGUITable* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+		bool drawBackground = false) = 0;
 
 	//! The factory the environment registered itself.
 	virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;

@@ -9,6 +9,10 @@
 
 namespace qel
 {
+namespace io
+{
+class IReadFile;
+}
 namespace scene
 {
 
@@ -53,6 +57,14 @@ public:
 
 	//! The shader with that id (its position in the level's list), or null.
 	virtual const quake3::IShader* getShader(u32 id) const = 0;
+
+	//! Appends the shaders of a script file; false when it cannot be read.
+	virtual bool readShaderFile(io::IReadFile* file) = 0;
+
+	//! Reads a configuration script: each brace block becomes an entry of getEntities() named by
+	//! the word before it, what follows the last block an entry named "configuration"; the last
+	//! entry then takes the file's name. False when the file cannot be read.
+	virtual bool readConfigFile(io::IReadFile* file) = 0;
 };
 
 } // end namespace scene

@@ -11,6 +11,10 @@
 #include "gui/IGUIWindow.h"
 #include "gui/IGUIImage.h"
 #include "gui/IGUISpinBox.h"
+#include "gui/IGUIMeshViewer.h"
+#include "gui/IGUIFileOpenDialog.h"
+#include "gui/IGUITable.h"
+#include "gui/IGUITreeView.h"
 #include "os/qelLog.h"
 
 #include <cstring>
@@ -46,6 +50,10 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addEditBox(0, core::rect<s32>(0, 0, 100, 20), true, parent);
 	case EGUIET_LIST_BOX:
 		return Environment->addListBox(Placeholder, parent);
+	case EGUIET_MESH_VIEWER:
+		return Environment->addMeshViewer(Placeholder, parent);
+	case EGUIET_FILE_OPEN_DIALOG:
+		return Environment->addFileOpenDialog(0, false, parent);
 	case EGUIET_WINDOW:
 		return Environment->addWindow(Placeholder, false, 0, parent);
 	case EGUIET_IMAGE:
@@ -56,6 +64,10 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 		return Environment->addSpinBox(0, core::rect<s32>(0, 0, 100, 20), true, parent);
 	case EGUIET_STATIC_TEXT:
 		return Environment->addStaticText(0, Placeholder, false, true, parent);
+	case EGUIET_TABLE:
+		return Environment->addTable(Placeholder, parent, -1, false);
+	case EGUIET_TREE_VIEW:
+		return Environment->addTreeView(Placeholder, parent, -1, false, true, false);
 	case EGUIET_ELEMENT:
 	case EGUIET_ROOT:
 		return 0;

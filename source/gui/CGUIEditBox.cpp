@@ -26,25 +26,10 @@ namespace
 //! The longest clipboard text taken in, in characters.
 const size_t MaxPaste = 1 << 20;
 
-//! The clipboard's multibyte text as wide characters; bytes that do not convert are taken one by one.
+//! The clipboard's multibyte text as wide characters.
 core::stringw widen(const c8* text)
 {
-	core::stringw out;
-	if (!text)
-		return out;
-	size_t length = 0;
-	while (text[length] && length < MaxPaste)
-		++length;
-	std::vector<wchar_t> buffer(length + 1);
-	std::mbstate_t state = std::mbstate_t();
-	const char* source = text;
-	const size_t count = std::mbsrtowcs(buffer.data(), &source, length, &state);
-	if (count != (size_t)-1)
-		out.append(buffer.data(), (u32)count);
-	else
-		for (size_t i = 0; i < length; ++i)
-			out.append((wchar_t)(unsigned char)text[i]);
-	return out;
+	return widenText(text, MaxPaste);
 }
 
 bool isFunctionKey(EKEY_CODE key)

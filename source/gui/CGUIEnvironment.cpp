@@ -25,6 +25,10 @@
 #include "gui/CGUIImage.h"
 #include "gui/CGUIMessageBox.h"
 #include "gui/CGUISpinBox.h"
+#include "gui/CGUIMeshViewer.h"
+#include "gui/CGUIFileOpenDialog.h"
+#include "gui/CGUITable.h"
+#include "gui/CGUITreeView.h"
 #include "video/ITexture.h"
 #include "gui/builtInFont.h"
 #include "device/qelServices.h"
@@ -744,6 +748,37 @@ IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIE
 	return list;
 }
 
+IGUIMeshViewer* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	const wchar_t* text)
+{
+	IGUIMeshViewer* viewer = new CGUIMeshViewer(this, parent ? parent : this, id, rectangle);
+	if (text)
+		viewer->setText(text);
+	viewer->drop();
+	return viewer;
+}
+
+IGUIFileOpenDialog* CGUIEnvironment::addFileOpenDialog(const wchar_t* title, bool modal, IGUIElement* parent, s32 id,
+	bool restoreCurrentDirectory, const c8* startDirectory)
+{
+	parent = parent ? parent : this;
+	if (modal)
+		parent = addModalScreen(parent);
+	IGUIFileOpenDialog* dialog = new CGUIFileOpenDialog(title, this, parent, id, restoreCurrentDirectory, startDirectory);
+	dialog->drop();
+	return dialog;
+}
+
+IGUITreeView* CGUIEnvironment::addTreeView(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	bool drawBackground, bool scrollBarVertical, bool scrollBarHorizontal)
+{
+	IGUITreeView* tree = new CGUITreeView(this, parent ? parent : this, id, rectangle, true, drawBackground,
+		scrollBarVertical, scrollBarHorizontal);
+	tree->setIconFont(getBuiltInFont());
+	tree->drop();
+	return tree;
+}
+
 IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
 	bool wordWrap, IGUIElement* parent, s32 id, bool fillBackground)
 {
@@ -767,6 +802,14 @@ IGUISpinBox* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s
 	IGUISpinBox* box = new CGUISpinBox(text, border, this, parent ? parent : this, id, rectangle);
 	box->drop();
 	return box;
+}
+
+IGUITable* CGUIEnvironment::addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	bool drawBackground)
+{
+	IGUITable* table = new CGUITable(this, parent ? parent : this, id, rectangle, true, drawBackground, false);
+	table->drop();
+	return table;
 }
 
 // --- 6. Element factories ------------------------------------------------------------------

@@ -134,42 +134,9 @@ bool CGUIWindow::OnEvent(const SEvent& event)
 		}
 		break;
 	case EVENT_MOUSE:
-	{
-		const core::position2di p(event.mouse.x, event.mouse.y);
-		switch (event.mouse.kind)
-		{
-		case MOUSE_LEFT_DOWN:
-			DragStart = p;
-			Dragging = IsDraggable;
-			if (Parent)
-				Parent->bringToFront(this);
+		if (dragWithMouse(this, event, DragStart, Dragging, IsDraggable))
 			return true;
-		case MOUSE_LEFT_UP:
-			Dragging = false;
-			return true;
-		case MOUSE_MOVED:
-			if (!event.mouse.isLeftPressed())
-				Dragging = false;
-			if (Dragging)
-			{
-				if (Parent)
-				{
-					core::rect<s32> area = Parent->getAbsolutePosition();
-					area.UpperLeftCorner += core::position2di(1, 1);
-					area.LowerRightCorner -= core::position2di(1, 1);
-					if (!area.isPointInside(p))
-						return true;
-				}
-				move(p - DragStart);
-				DragStart = p;
-				return true;
-			}
-			break;
-		default:
-			break;
-		}
 		break;
-	}
 	default:
 		break;
 	}

@@ -9,6 +9,7 @@
 #include "scene/formats/CBSPMeshFileLoader.h"
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -49,9 +50,9 @@ protected:
 		FileSystem->drop();
 	}
 
-	scene::IQ3LevelMesh* load(const std::string& bytes)
+	scene::IQ3LevelMesh* load(const std::string& bytes, const char* name = "memory.bsp")
 	{
-		io::IReadFile* file = FileSystem->openMemoryReadFile(bytes.data(), static_cast<long>(bytes.size()), "memory.bsp");
+		io::IReadFile* file = FileSystem->openMemoryReadFile(bytes.data(), static_cast<long>(bytes.size()), name);
 		scene::IAnimatedMesh* mesh = Loader->createMesh(file);
 		file->drop();
 		return static_cast<scene::IQ3LevelMesh*>(mesh);
@@ -238,6 +239,129 @@ TEST_F(BSPTest, HostileLevelsGiveNullAndALogLine)
 	scene::IQ3LevelMesh* level = load(bytes);
 	ASSERT_NE(level, nullptr);
 	level->drop();
+}
+
+TEST_F(BSPTest, ShaderAndConfigurationScriptsOnTheirOwn)
+{
+	EXPECT_TRUE(Loader->isALoadableFileExtension("a/b.SHADER"));
+	EXPECT_TRUE(Loader->isALoadableFileExtension("a.cfg"));
+	EXPECT_FALSE(Loader->isALoadableFileExtension("a.shaders"));
+
+	scene::IQ3LevelMesh* shaders = load("textures/a/one\n{\n\tcull none\n}\ntextures/a/two\n{\n}\n", "set.shader");
+	ASSERT_NE(shaders, nullptr);
+	ASSERT_NE(shaders->getShader(2u), nullptr);
+	EXPECT_EQ(std::string(shaders->getShader(2u)->Name.c_str()), "textures/a/two");
+	EXPECT_EQ(shaders->getShader("Textures/A/One")->ID, 1);
+	EXPECT_EQ(shaders->getMesh(scene::Q3MeshGeometry)->getMeshBufferCount(), 0u);
+	shaders->drop();
+
+	// Each block is an entry named by its first word; what follows the last block is the
+	// "configuration" entry, which then takes the file's name.
+	scene::IQ3LevelMesh* config =
+		load("player\n{\nmodel Sarge\n}\nteam\n{\ncolor red\n}\nview\n{\nfov 90\n", "game.cfg");
+	ASSERT_NE(config, nullptr);
+	const scene::quake3::ShaderList& entries = config->getEntities();
+	ASSERT_EQ(entries.size(), 3u);
+	EXPECT_EQ(std::string(entries[0].Name.c_str()), "player");
+	EXPECT_EQ(std::string(entries[0].getGroup(1)->getContent("model").c_str()), "sarge");
+	EXPECT_EQ(std::string(entries[1].Name.c_str()), "team");
+	EXPECT_EQ(std::string(entries[2].Name.c_str()), "game.cfg");
+	EXPECT_EQ(std::string(entries[2].getGroup(1)->getContent("fov").c_str()), "90");
+	config->drop();
+
+	// "levelparameter.cfg" is the parameter record itself; a short one replaces only its start.
+	const s32 record[2] = {static_cast<s32>(video::MaterialType::Lightmap), 1};
+	Loader->getParameters().PatchTessellation = 4;
+	EXPECT_EQ(load(std::string(reinterpret_cast<const char*>(record), sizeof(record)), "maps/levelparameter.cfg"), nullptr);
+	EXPECT_EQ(Loader->getParameters().LightmapMaterialType, static_cast<s32>(video::MaterialType::Lightmap));
+	EXPECT_EQ(Loader->getParameters().VertexColorFactor, 1);
+	EXPECT_EQ(Loader->getParameters().PatchTessellation, 4);
+	scene::IQ3LevelMesh* level = load(Level);
+	ASSERT_NE(level, nullptr);
+	Loader->getParameters().CleanMeshes = 0;
+	level->drop();
+	level = load(Level);
+	ASSERT_NE(level, nullptr);
+	const scene::IMeshBuffer* lit = level->getMesh(scene::Q3MeshGeometry)->getMeshBuffer(0);
+	EXPECT_EQ(lit->getMaterial().Type, video::MaterialType::Lightmap);
+	EXPECT_EQ(vertices(lit)[0].Color, video::SColor(255, 10, 20, 100));
+	EXPECT_EQ(lit->getVertexCount(), 4u + 25u);
+	level->drop();
+
+	// A whole record of garbage keeps the level reader safe.
+	std::string garbage(sizeof(scene::SQ3LevelParameters), '\xff');
+	EXPECT_EQ(load(garbage, "levelparameter.cfg"), nullptr);
+	level = load(Level);
+	if (level)
+		level->drop();
+}
+
+TEST_F(BSPTest, EveryScriptReadFirstWhenAsked)
+{
+	ASSERT_TRUE(FileSystem->mountArchive(QEL_TEST_DATA "/bsp/level.pk3", true, false));
+	const io::path directory = FileSystem->getCurrentDirectory();
+	auto names = [&](bool all, bool sky) {
+		Loader->getParameters().LoadAllShaders = all;
+		Loader->getParameters().LoadSkyShader = sky;
+		scene::IQ3LevelMesh* mesh = load("textures/extra/one\n{\n}\n", "extra.shader");
+		std::string list;
+		for (u32 i = 0; mesh && mesh->getShader(i); ++i)
+			list += std::string(mesh->getShader(i)->Name.c_str()) + ";";
+		if (mesh)
+			mesh->drop();
+		return list;
+	};
+	EXPECT_EQ(names(false, true), "noshader;textures/extra/one;");
+	EXPECT_EQ(names(true, false), "noshader;textures/base/missing;textures/extra/one;");
+	const std::string all = names(true, true);
+	EXPECT_NE(all.find("textures/skies/blue;"), std::string::npos) << all;
+	EXPECT_NE(all.find("textures/base/missing;"), std::string::npos) << all;
+	// The file system is left as it was found.
+	EXPECT_EQ(FileSystem->getCurrentDirectory(), directory);
+	EXPECT_EQ(FileSystem->setListingMode(io::LISTING_NATIVE), io::LISTING_NATIVE);
+}
+
+TEST_F(BSPTest, SwappedHeaderAndVerbosity)
+{
+	// The same level with every 32-bit number big-endian: names, colour bytes, the entity text and
+	// the light maps stay as stored.
+	std::string swapped = Level;
+	auto swap = [&](size_t at) { std::reverse(swapped.begin() + static_cast<long>(at), swapped.begin() + static_cast<long>(at + 4)); };
+	auto lump = [&](int i, s32& offset, s32& length) {
+		std::memcpy(&offset, &Level[8 + 8 * static_cast<size_t>(i)], 4);
+		std::memcpy(&length, &Level[12 + 8 * static_cast<size_t>(i)], 4);
+	};
+	struct Record
+	{
+		int lump;
+		size_t size, first, last; // the numbers of each record lie in [first, last)
+	} records[] = {{1, 72, 64, 72}, {7, 40, 0, 40}, {10, 44, 0, 40}, {11, 4, 0, 4}, {12, 72, 64, 72}, {13, 104, 0, 104}};
+	for (const Record& r : records)
+	{
+		s32 offset, length;
+		lump(r.lump, offset, length);
+		for (size_t at = static_cast<size_t>(offset); at + r.size <= static_cast<size_t>(offset + length); at += r.size)
+			for (size_t k = r.first; k < r.last; k += 4)
+				swap(at + k);
+	}
+	for (size_t at = 4; at < 8 + 8 * 17; at += 4)
+		swap(at);
+	EXPECT_EQ(load(swapped), nullptr);
+
+	Loader->getParameters().SwapHeader = 1;
+	Loader->getParameters().Verbosity = 2;
+	RecordingLogger log;
+	scene::IQ3LevelMesh* level = load(swapped);
+	ASSERT_NE(level, nullptr);
+	EXPECT_EQ(level->getMesh(scene::Q3MeshUntextured)->getMeshBufferCount(), 2u);
+	EXPECT_EQ(level->getMesh(scene::Q3MeshUntextured)->getMeshBuffer(0)->getVertexCount(), 4u + 81u);
+	EXPECT_EQ(level->getEntities().size(), 2u);
+	EXPECT_FLOAT_EQ(level->getBoundingBox().MaxEdge.Y, 30.f);
+	level->drop();
+	for (const char* step : {"quake3::loadTextures start create 2 textures and 1 lightmaps", "quake3::loadTextures needed ",
+			 "quake3::constructMesh needed ", "quake3::cleanMeshes needed ", "quake3::calcBoundingBoxes needed ",
+			 "quake3::createCurvedSurface_bezier needed "})
+		EXPECT_TRUE(log.has(step, LOG_INFORMATION)) << step;
 }
 
 } // namespace

@@ -21,10 +21,12 @@ class CBSPMeshFileLoader : public IMeshLoader
 public:
 	CBSPMeshFileLoader(io::IFileSystem* fs, ISceneManager* smgr);
 
-	//! True for names whose extension is "bsp" in any case.
+	//! True for names whose extension is "bsp", "shader" or "cfg", in any case.
 	bool isALoadableFileExtension(const io::path& filename) const override;
 
-	//! Reads a level (a CQ3LevelMesh), or null with a log line.
+	//! Reads a level (a CQ3LevelMesh), or null with a log line. A ".shader" file gives a level
+	//! mesh holding only its shaders, a ".cfg" file one holding its configuration entries;
+	//! "levelparameter.cfg" replaces the parameters and gives null.
 	IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
 	//! How the levels this loader reads are built.

@@ -12,6 +12,7 @@
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace qel
@@ -59,6 +60,34 @@ struct SDoubleVertex
 	f64 Pos[3], Normal[3], Color[4], T1[2], T2[2];
 };
 
+// Milliseconds of a steady clock, for the timing messages.
+s32 nowMs()
+{
+	return static_cast<s32>(std::chrono::duration_cast<std::chrono::milliseconds>(
+		std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+// A 32-bit value of the file, big-endian when the header is marked as swapped.
+u32 word(const u8* p, bool swapped)
+{
+	return swapped ? (static_cast<u32>(p[0]) << 24 | static_cast<u32>(p[1]) << 16 | static_cast<u32>(p[2]) << 8 | p[3])
+				   : io::readLE32(p);
+}
+
+s32 integer(const u8* p, bool swapped)
+{
+	return static_cast<s32>(word(p, swapped));
+}
+
+f32 number(const u8* p, bool swapped)
+{
+	const u32 bits = word(p, swapped);
+	f32 v;
+	std::memcpy(&v, &bits, sizeof(v));
+	// Keeps the arithmetic of curved surfaces and boxes finite.
+	return std::isfinite(v) && v <= 1e9f && v >= -1e9f ? v : 0.f;
+}
+
 SDoubleVertex blend(const SDoubleVertex& a, const SDoubleVertex& b, const SDoubleVertex& c, f64 t)
 {
 	const f64 wa = (1 - t) * (1 - t), wb = 2 * t * (1 - t), wc = t * t;
@@ -92,6 +121,10 @@ CQ3LevelMesh::CQ3LevelMesh(io::IFileSystem* fs, video::IVideoDriver* driver, con
 		Parameters.PatchTessellation = 1;
 	if (Parameters.PatchTessellation > 64)
 		Parameters.PatchTessellation = 64;
+	// The record may come raw from a configuration file.
+	Parameters.ScriptDirectory[sizeof(Parameters.ScriptDirectory) - 1] = 0;
+	if (Parameters.LightmapMaterialType < 0)
+		Parameters.LightmapMaterialType = static_cast<s32>(video::MaterialType::LightmapM4);
 	for (SMesh*& m : Meshes)
 		m = new SMesh();
 	// Shader 0 stands for textures marked as having none.
@@ -103,6 +136,42 @@ CQ3LevelMesh::CQ3LevelMesh(io::IFileSystem* fs, video::IVideoDriver* driver, con
 	none.Groups->Entries[0].set("noshader", "");
 	none.Groups->Entries.pushBack(quake3::SVarGroup());
 	Shaders.pushBack(none);
+	if (Parameters.LoadAllShaders)
+		loadAllShaders();
+}
+
+void CQ3LevelMesh::logStep(s32 level, const c8* text) const
+{
+	if (Parameters.Verbosity >= level)
+		os::log(text, LOG_INFORMATION);
+}
+
+void CQ3LevelMesh::loadAllShaders()
+{
+	if (!FileSystem)
+		return;
+	// The scripts are listed inside the mounted archives, where levels keep them.
+	const io::EListingMode mode = FileSystem->setListingMode(io::LISTING_VIRTUAL);
+	const io::path previous = FileSystem->getCurrentDirectory();
+	const io::path folder = io::path("/") + Parameters.ScriptDirectory + "/";
+	if (FileSystem->changeCurrentDirectory(folder))
+	{
+		if (io::IFileList* list = FileSystem->createDirectoryListing())
+		{
+			for (u32 i = 0; i < list->getCount(); ++i)
+			{
+				const io::path& name = list->getName(i);
+				if (list->isDirectory(i) || name.find(".shader") < 0)
+					continue;
+				if (name.find("sky.shader") >= 0 && !Parameters.LoadSkyShader)
+					continue;
+				readShaderFile(io::path(Parameters.ScriptDirectory) + "/" + name);
+			}
+			list->drop();
+		}
+	}
+	FileSystem->changeCurrentDirectory(previous);
+	FileSystem->setListingMode(mode);
 }
 
 CQ3LevelMesh::~CQ3LevelMesh()
@@ -122,18 +191,62 @@ IMesh* CQ3LevelMesh::getMesh(s32 frame, s32, s32, s32)
 	return frame >= 0 && frame < Q3MeshCount ? Meshes[frame] : 0;
 }
 
+namespace
+{
+// A script's text; false for a file too large to be one (scripts are a few hundred kilobytes).
+bool readScriptText(io::IReadFile* file, std::vector<u8>& text)
+{
+	return file && readableSize(file) <= (16u << 20) && readFileRange(file, readableSize(file), 0, readableSize(file), text);
+}
+} // namespace
+
 bool CQ3LevelMesh::readShaderFile(const io::path& name)
 {
 	io::IReadFile* file = FileSystem ? FileSystem->openReadFile(name) : 0;
 	if (!file)
 		return false;
-	std::vector<u8> text;
-	// Scripts are text of a few hundred kilobytes; a larger file is not one.
-	const bool ok = readableSize(file) <= (16u << 20) && readFileRange(file, readableSize(file), 0, readableSize(file), text);
+	const bool ok = readShaderFile(file);
 	file->drop();
-	if (ok && !text.empty())
-		quake3::readShaderScript(reinterpret_cast<const c8*>(text.data()), static_cast<u32>(text.size()), Shaders);
 	return ok;
+}
+
+bool CQ3LevelMesh::readShaderFile(io::IReadFile* file)
+{
+	std::vector<u8> text;
+	if (!readScriptText(file, text))
+		return false;
+	if (!text.empty())
+		quake3::readShaderScript(reinterpret_cast<const c8*>(text.data()), static_cast<u32>(text.size()), Shaders);
+	return true;
+}
+
+bool CQ3LevelMesh::readConfigFile(io::IReadFile* file)
+{
+	std::vector<u8> text;
+	if (!readScriptText(file, text))
+		return false;
+	const u32 before = EntityList.size();
+	auto append = [this](quake3::SVarGroupList* groups, const core::stringc& name) {
+		quake3::IShader entry;
+		entry.ID = static_cast<s32>(EntityList.size());
+		entry.Name = name;
+		entry.Groups = groups;
+		groups->grab();
+		EntityList.pushBack(entry);
+	};
+	quake3::parseScript(reinterpret_cast<const c8*>(text.data()), static_cast<u32>(text.size()),
+		[&](quake3::SVarGroupList* groups, quake3::ScriptEvent event) {
+			if (event == quake3::ScriptEvent::BlockEnd)
+			{
+				if (groups->Entries.size() && groups->Entries[0].Variables.size())
+					append(groups, groups->Entries[0].Variables[0].Name);
+			}
+			else if (groups->Entries.size() == 2)
+				append(groups, "configuration");
+		});
+	if (EntityList.size() > before)
+		EntityList.getLast().Name = file->getFileName().c_str();
+	return true;
 }
 
 const quake3::IShader* CQ3LevelMesh::getShader(const c8* name, bool fileNameIsValid)
@@ -145,7 +258,11 @@ const quake3::IShader* CQ3LevelMesh::getShader(const c8* name, bool fileNameIsVa
 	{
 		for (u32 i = 0; i < Shaders.size(); ++i)
 			if (Shaders[i].Name == search)
+			{
+				if (Parameters.Verbosity >= 2)
+					os::log("quake3:getShader", (search + " found " + Shaders[i].Name).c_str(), LOG_INFORMATION);
 				return &Shaders[i];
+			}
 		if (attempt)
 			break;
 		io::path script;
@@ -159,12 +276,20 @@ const quake3::IShader* CQ3LevelMesh::getShader(const c8* name, bool fileNameIsVa
 				return 0;
 			const s32 before = search.findLast('/', last - 1);
 			const core::stringc folder = before < 0 ? core::stringc("/") + search.subString(0, last) : search.subString(before, last - before);
-			script = io::path("scripts") + folder.c_str() + ".shader";
+			script = io::path(Parameters.ScriptDirectory) + folder.c_str() + ".shader";
 		}
 		if (std::find(TriedScripts.begin(), TriedScripts.end(), script) != TriedScripts.end())
 			return 0;
 		TriedScripts.push_back(script);
-		if (!FileSystem || !FileSystem->fileExists(script) || !readShaderFile(script))
+		if (!FileSystem || !FileSystem->fileExists(script))
+		{
+			if (Parameters.Verbosity >= 2)
+				os::log("quake3:getShader", (core::stringc(script.c_str()) + " for " + search + " failed ").c_str(), LOG_INFORMATION);
+			return 0;
+		}
+		if (Parameters.Verbosity >= 1)
+			os::log("quake3:getShader Load shader", (core::stringc(script.c_str()) + " for " + search).c_str(), LOG_INFORMATION);
+		if (!readShaderFile(script))
 			return 0;
 	}
 	return 0;
@@ -189,11 +314,49 @@ bool CQ3LevelMesh::loadFile(io::IReadFile* file)
 	FileName = file->getFileName();
 	if (!readLumps(file))
 		return false;
+	c8 text[128];
+	const int textureCount = static_cast<int>(TextureNames.size());
+	const int lightmapCount = static_cast<int>(LightmapData.size() / LightmapSize);
+	// Each step is timed when the verbosity asks for it; the messages keep the old tools' wording.
+	auto start = [&](const c8* message) {
+		logStep(2, message);
+		Parameters.StartTime = nowMs();
+	};
+	auto finish = [&]() {
+		Parameters.EndTime = nowMs();
+		logStep(1, text);
+	};
+
+	std::snprintf(text, sizeof(text), "quake3::loadTextures start create %d textures and %d lightmaps", textureCount, lightmapCount);
+	start(text);
 	loadTextures();
+	std::snprintf(text, sizeof(text), "quake3::loadTextures needed %04d ms to create %d textures and %d lightmaps",
+		nowMs() - Parameters.StartTime, textureCount, lightmapCount);
+	finish();
+
+	std::snprintf(text, sizeof(text), "quake3::constructMesh start to create %d faces, %d vertices,%d mesh vertices",
+		static_cast<int>(Faces.size()), static_cast<int>(Vertices.size()), static_cast<int>(MeshVertices.size()));
+	start(text);
 	if (!constructMeshes())
 		return false;
+	std::snprintf(text, sizeof(text), "quake3::constructMesh needed %04d ms to create %d faces, %d vertices,%d mesh vertices",
+		nowMs() - Parameters.StartTime, static_cast<int>(Faces.size()), static_cast<int>(Vertices.size()),
+		static_cast<int>(MeshVertices.size()));
+	finish();
+
 	if (Parameters.CleanMeshes)
-		cleanMeshes();
+	{
+		const int meshCount = static_cast<int>(Q3MeshCount + ModelMeshes.size());
+		std::snprintf(text, sizeof(text), "quake3::cleanMeshes start for %d meshes", meshCount);
+		start(text);
+		const int cleaned = cleanMeshes();
+		std::snprintf(text, sizeof(text), "quake3::cleanMeshes needed %04d ms to clean %d of %d meshes",
+			nowMs() - Parameters.StartTime, cleaned, meshCount);
+		finish();
+	}
+
+	std::snprintf(text, sizeof(text), "quake3::calcBoundingBoxes start create %d textures and %d lightmaps", textureCount, lightmapCount);
+	start(text);
 	for (SMesh* m : Meshes)
 	{
 		for (u32 i = 0; i < m->getMeshBufferCount(); ++i)
@@ -216,6 +379,10 @@ bool CQ3LevelMesh::loadFile(io::IReadFile* file)
 			m->getMeshBuffer(i)->recalculateBoundingBox();
 		m->recalculateBoundingBox();
 	}
+	std::snprintf(text, sizeof(text), "quake3::calcBoundingBoxes needed %04d ms to create %d textures and %d lightmaps",
+		nowMs() - Parameters.StartTime, textureCount, lightmapCount);
+	finish();
+
 	OpenBuffers.clear();
 	TextureNames.clear();
 	LightmapData.clear();
@@ -229,10 +396,11 @@ bool CQ3LevelMesh::loadFile(io::IReadFile* file)
 bool CQ3LevelMesh::readLumps(io::IReadFile* file)
 {
 	const u64 fileSize = readableSize(file);
+	const bool swapped = Parameters.SwapHeader != 0;
 	u8 header[8 + 8 * LumpCount];
 	if (!file->seek(0) || !io::readExact(file, header, sizeof(header)) ||
-		!((std::memcmp(header, "IBSP", 4) == 0 && (readLES32(header + 4) == 46 || readLES32(header + 4) == 47)) ||
-			(std::memcmp(header, "RBSP", 4) == 0 && readLES32(header + 4) == 1)))
+		!((std::memcmp(header, "IBSP", 4) == 0 && (integer(header + 4, swapped) == 46 || integer(header + 4, swapped) == 47)) ||
+			(std::memcmp(header, "RBSP", 4) == 0 && integer(header + 4, swapped) == 1)))
 	{
 		os::log("Could not load .bsp file, unknown header.", FileName, LOG_ERROR);
 		return false;
@@ -241,8 +409,8 @@ bool CQ3LevelMesh::readLumps(io::IReadFile* file)
 	for (u32 i : {LumpEntities, LumpTextures, LumpModels, LumpVertices, LumpMeshVertices, LumpEffects, LumpFaces,
 			 LumpLightmaps})
 	{
-		const s32 offset = readLES32(header + 8 + 8 * i);
-		const s32 length = readLES32(header + 12 + 8 * i);
+		const s32 offset = integer(header + 8 + 8 * i, swapped);
+		const s32 length = integer(header + 12 + 8 * i, swapped);
 		if (length < 0 || !readFileRange(file, fileSize, offset, static_cast<u64>(length), lump[i]))
 		{
 			logMeshFileFault(file, "BSP", "lump outside the file");
@@ -282,36 +450,42 @@ bool CQ3LevelMesh::readLumps(io::IReadFile* file)
 		SVertex v;
 		for (u32 k = 0; k < 10; ++k)
 		{
-			f32 value = readLEFloat(p + 4 * k);
-			// Keeps the arithmetic of curved surfaces and boxes finite.
-			if (value > 1e9f || value < -1e9f)
-				value = 0.f;
+			const f32 value = number(p + 4 * k, swapped);
 			(k < 3 ? v.Pos[k] : k < 5 ? v.Surface[k - 3] : k < 7 ? v.Lightmap[k - 5] : v.Normal[k - 7]) = value;
 		}
 		std::memcpy(v.Color, p + 40, 4);
 		Vertices.push_back(v);
 	}
 	for (size_t i = 0; i + 4 <= lump[LumpMeshVertices].size(); i += 4)
-		MeshVertices.push_back(readLES32(&lump[LumpMeshVertices][i]));
+		MeshVertices.push_back(integer(&lump[LumpMeshVertices][i], swapped));
 	EffectCount = static_cast<s32>(lump[LumpEffects].size() / EffectSize);
+	// Each fog volume names its shader; reading it here makes its script part of the level.
+	for (size_t i = 0; i + EffectSize <= lump[LumpEffects].size(); i += EffectSize)
+	{
+		const u8* p = &lump[LumpEffects][i];
+		u32 n = 0;
+		while (n < 64 && p[n])
+			++n;
+		getShader(core::stringc(reinterpret_cast<const c8*>(p), n).c_str(), true);
+	}
 	for (size_t i = 0; i + FaceSize <= lump[LumpFaces].size(); i += FaceSize)
 	{
 		const u8* p = &lump[LumpFaces][i];
 		SFace f;
-		f.Texture = readLES32(p);
-		f.Effect = readLES32(p + 4);
-		f.Type = readLES32(p + 8);
-		f.FirstVertex = readLES32(p + 12);
-		f.VertexCount = readLES32(p + 16);
-		f.FirstMeshVertex = readLES32(p + 20);
-		f.MeshVertexCount = readLES32(p + 24);
-		f.Lightmap = readLES32(p + 28);
-		f.PatchWidth = readLES32(p + 96);
-		f.PatchHeight = readLES32(p + 100);
+		f.Texture = integer(p, swapped);
+		f.Effect = integer(p + 4, swapped);
+		f.Type = integer(p + 8, swapped);
+		f.FirstVertex = integer(p + 12, swapped);
+		f.VertexCount = integer(p + 16, swapped);
+		f.FirstMeshVertex = integer(p + 20, swapped);
+		f.MeshVertexCount = integer(p + 24, swapped);
+		f.Lightmap = integer(p + 28, swapped);
+		f.PatchWidth = integer(p + 96, swapped);
+		f.PatchHeight = integer(p + 100, swapped);
 		Faces.push_back(f);
 	}
 	for (size_t i = 0; i + ModelSize <= lump[LumpModels].size(); i += ModelSize)
-		Models.push_back({readLES32(&lump[LumpModels][i + 24]), readLES32(&lump[LumpModels][i + 28])});
+		Models.push_back({integer(&lump[LumpModels][i + 24], swapped), integer(&lump[LumpModels][i + 28], swapped)});
 
 	// References between the records, checked once here so that building needs no checks.
 	const u64 vertexCount = Vertices.size();
@@ -421,7 +595,7 @@ video::S3DVertex2TCoords CQ3LevelMesh::convert(const SVertex& v) const
 	out.TCoords.set(v.Surface[0], v.Surface[1]);
 	out.TCoords2.set(v.Lightmap[0], v.Lightmap[1]);
 	const s32 f = Parameters.VertexColorFactor;
-	auto scaled = [f](u8 c) { return static_cast<u32>(core::clamp<s32>(c * f, 0, 255)); };
+	auto scaled = [f](u8 c) { return static_cast<u32>(core::clamp<s64>(static_cast<s64>(c) * f, 0, 255)); };
 	out.Color.set(v.Color[3], scaled(v.Color[0]), scaled(v.Color[1]), scaled(v.Color[2]));
 	return out;
 }
@@ -508,7 +682,7 @@ bool CQ3LevelMesh::addFace(const SFace& face, SMesh* const* targets)
 	if (face.Lightmap >= 0 && static_cast<size_t>(face.Lightmap) < Lightmaps.size())
 	{
 		material.setTexture(1, Lightmaps[static_cast<size_t>(face.Lightmap)]);
-		material.Type = Parameters.LightmapMaterialType;
+		material.Type = static_cast<video::MaterialType>(Parameters.LightmapMaterialType);
 	}
 	material.Param2 = static_cast<f32>(shaderId);
 
@@ -552,6 +726,7 @@ bool CQ3LevelMesh::addFace(const SFace& face, SMesh* const* targets)
 
 bool CQ3LevelMesh::appendPatch(const SFace& face, SMeshBufferLightMap* buffer)
 {
+	const s32 began = nowMs();
 	const u32 w = static_cast<u32>(face.PatchWidth);
 	const u32 h = static_cast<u32>(face.PatchHeight);
 	const u32 L = static_cast<u32>(Parameters.PatchTessellation);
@@ -604,12 +779,22 @@ bool CQ3LevelMesh::appendPatch(const SFace& face, SMeshBufferLightMap* buffer)
 						buffer->Indices.pushBack(i);
 				}
 		}
+	if (Parameters.Verbosity >= 2)
+	{
+		c8 text[128];
+		std::snprintf(text, sizeof(text), "quake3::createCurvedSurface_bezier needed %04d ms to create bezier patch.(%dx%d)",
+			nowMs() - began, static_cast<int>(w), static_cast<int>(h));
+		logStep(2, text);
+	}
 	return true;
 }
 
-void CQ3LevelMesh::cleanMeshes()
+int CQ3LevelMesh::cleanMeshes()
 {
-	auto clean = [](SMesh* mesh, bool needTexture) {
+	int cleaned = 0;
+	int index = 0;
+	auto clean = [&](SMesh* mesh, bool needTexture) {
+		u32 removed = 0;
 		for (s32 i = static_cast<s32>(mesh->MeshBuffers.size()) - 1; i >= 0; --i)
 		{
 			IMeshBuffer* b = mesh->MeshBuffers[static_cast<u32>(i)];
@@ -617,13 +802,26 @@ void CQ3LevelMesh::cleanMeshes()
 			{
 				b->drop();
 				mesh->MeshBuffers.erase(static_cast<u32>(i));
+				++removed;
 			}
 		}
+		if (removed)
+		{
+			++cleaned;
+			if (Parameters.Verbosity >= 2)
+			{
+				c8 text[128];
+				std::snprintf(text, sizeof(text), "quake3::cleanMeshes cleaning mesh %d %d size", index, static_cast<int>(removed));
+				logStep(2, text);
+			}
+		}
+		++index;
 	};
 	for (u32 i = 0; i < Q3MeshCount; ++i)
 		clean(Meshes[i], i == Q3MeshGeometry);
 	for (SMesh* m : ModelMeshes)
 		clean(m, true);
+	return cleaned;
 }
 
 } // end namespace scene

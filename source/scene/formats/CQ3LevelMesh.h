@@ -26,20 +26,38 @@ class IVideoDriver;
 namespace scene
 {
 
-//! How levels are built.
+//! How levels are built. The record is kept in the byte layout that "levelparameter.cfg" files
+//! hold (120 bytes, read raw), so its fields are 32-bit numbers in that file's order.
 struct SQ3LevelParameters
 {
-	//! Material type of faces with a light map.
-	video::MaterialType LightmapMaterialType = video::MaterialType::LightmapM4;
+	//! Material type of faces with a light map ("lightmap_m4").
+	s32 LightmapMaterialType = static_cast<s32>(video::MaterialType::LightmapM4);
 	//! File vertex colours are multiplied by it (and clamped to 255).
 	s32 VertexColorFactor = 4;
+	s32 Unused0 = 256;
 	//! Steps per side of each 3 x 3 piece of a curved surface (1 to 64).
 	s32 PatchTessellation = 8;
+	//! 1: timing messages of each loading step; 2: also start messages and shader lookups.
+	s32 Verbosity = 0;
+	//! Scratch values of the timing messages.
+	s32 StartTime = 0;
+	s32 EndTime = 0;
 	//! Faces with equal materials share a buffer.
-	bool MergeBuffers = true;
+	s32 MergeBuffers = 1;
 	//! Empty buffers, and untextured ones of the geometry mesh, are removed.
-	bool CleanMeshes = true;
+	s32 CleanMeshes = 1;
+	//! Every ".shader" file of the script directory is read when a level mesh is made.
+	s32 LoadAllShaders = 0;
+	//! With LoadAllShaders, "sky.shader" too.
+	s32 LoadSkyShader = 0;
+	s32 Unused1 = 1;
+	s32 Unused2 = 0;
+	//! The lump directory and every number of the file are big-endian.
+	s32 SwapHeader = 0;
+	//! Folder of the shader scripts, zero-terminated.
+	c8 ScriptDirectory[64] = "scripts";
 };
+static_assert(sizeof(SQ3LevelParameters) == 120, "level parameters keep the configuration file's layout");
 
 class CQ3LevelMesh : public IQ3LevelMesh
 {
@@ -78,6 +96,8 @@ public:
 	const quake3::IShader* getShader(u32 id) const override { return id < Shaders.size() ? &Shaders[id] : 0; }
 	//! Appends the shaders of a script file read through the file system; false when it cannot be read.
 	bool readShaderFile(const io::path& name);
+	bool readShaderFile(io::IReadFile* file) override;
+	bool readConfigFile(io::IReadFile* file) override;
 
 private:
 	struct SVertex
@@ -110,13 +130,17 @@ private:
 	};
 
 	bool readLumps(io::IReadFile* file);
+	void loadAllShaders();
+	//! Logs a message of the loading steps when the verbosity reaches level.
+	void logStep(s32 level, const c8* text) const;
 	void loadTextures();
 	bool constructMeshes();
 	bool addFace(const SFace& face, SMesh* const* targets);
 	SMeshBufferLightMap* bufferFor(SMesh* mesh, const video::SMaterial& material, u32 extraVertices, bool staticHint);
 	video::S3DVertex2TCoords convert(const SVertex& v) const;
 	bool appendPatch(const SFace& face, SMeshBufferLightMap* buffer);
-	void cleanMeshes();
+	//! Removes empty buffers (and untextured ones of plain meshes); the number of meshes changed.
+	int cleanMeshes();
 
 	io::IFileSystem* FileSystem;
 	video::IVideoDriver* Driver;

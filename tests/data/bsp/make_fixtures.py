@@ -16,7 +16,8 @@ is "*1").
 
 level.pk3: a ZIP archive holding maps/level.bsp, textures/base/wall.png (2 x 2) and
 scripts/base.shader, which makes "textures/base/missing" a shader whose stages are the light map
-and then textures/base/wall.tga.
+and then textures/base/wall.tga, and scripts/sky.shader with the one shader "textures/skies/blue"
+(read only when every script is loaded and the sky's too).
 """
 import os
 import sys
@@ -26,6 +27,8 @@ import zipfile
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(here))
 from fixture_png import png  # noqa: E402
+
+SKY = b"textures/skies/blue\n{\n\tsurfaceparm sky\n}\n"
 
 SHADERS = b"""// the base textures
 textures/base/missing
@@ -96,3 +99,4 @@ if __name__ == "__main__":
         z.writestr(zipfile.ZipInfo("textures/base/wall.png", (2020, 1, 1, 0, 0, 0)), png(2, 2, (90, 90, 90)),
                    zipfile.ZIP_DEFLATED)
         z.writestr(zipfile.ZipInfo("scripts/base.shader", (2020, 1, 1, 0, 0, 0)), SHADERS, zipfile.ZIP_DEFLATED)
+        z.writestr(zipfile.ZipInfo("scripts/sky.shader", (2020, 1, 1, 0, 0, 0)), SKY, zipfile.ZIP_DEFLATED)
