@@ -45,6 +45,8 @@ tools=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64
   libz-mingw-w64-dev
   wine wine64 wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 xvfb xauth
+  # X extensions Wine loads when present: display modes (RandR), alpha cursors, input, gamma.
+  libxrandr2 libxrandr2:i386 libxcursor1 libxcursor1:i386 libxi6 libxi6:i386 libxxf86vm1 libxxf86vm1:i386
   dpkg-dev autoconf automake libtool autopoint gettext m4 nasm cmake ninja-build pkg-config
   libgtest-dev
 )
@@ -124,6 +126,13 @@ build_deps_for() {
   rm -rf "$w"
 }
 
+# Installed .pc and CMake files name their prefix by absolute path: a tree copied from the cache
+# (made in another checkout) is pointed at the place it now has.
+relocate_deps() { # <triplet> <prefix>
+  local files; files="$(find "$2/lib" \( -name '*.pc' -o -name '*.cmake' \) -type f)"
+  [ -z "$files" ] || printf '%s\n' "$files" | xargs sed -i "s#/[^ \"';]*/build/windows-deps/$1#$2#g"
+}
+
 deps_ready=0
 for t in "${triplets[@]}"; do
   p="$deps_root/$t"
@@ -132,6 +141,7 @@ for t in "${triplets[@]}"; do
   if [ -f "$c/.key" ] && [ "$(cat "$c/.key")" = "$key" ]; then
     echo "build-windows: dependencies for $t from the cache $c"
     rm -rf "$p"; mkdir -p "$deps_root"; cp -a "$c" "$p"
+    relocate_deps "$t" "$p"
     continue
   fi
   [ $deps_ready -eq 1 ] || { fetch_sources; deps_ready=1; }
@@ -180,6 +190,13 @@ export WINEPREFIX="${WINEPREFIX:-$here/build/wine-prefix}"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
   wineserver -w
+fi
+# Without a window manager on the X server, Wine would wait two seconds at each window's end for
+# one to withdraw it; unmanaged windows end at once.
+if [ ! -f "$WINEPREFIX/.qel-unmanaged" ]; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.qel-unmanaged"
 fi
 # Wine shows the Windows device's windows on a private X server of this run.
 if [ -z "${QEL_WINDOWS_DISPLAY:-}" ]; then

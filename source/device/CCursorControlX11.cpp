@@ -1,11 +1,11 @@
 // The X11 device's cursor.
 #include "device/CCursorControlX11.h"
 #include "device/cursorReferenceRect.h"
+#include "device/cursorSpriteImages.h"
 #include "core/qelMath.h"
 #include "os/qelClock.h"
 #include "gui/IGUISpriteBank.h"
 #include "video/ITexture.h"
-#include "video/CFormatConverter.h"
 #include <X11/Xlib.h>
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/cursorfont.h>
@@ -213,68 +213,25 @@ gui::ECursorIcon CCursorControlX11::getActiveIcon() const
 
 bool CCursorControlX11::makeFrames(const gui::SCursorSprite& sprite, SCursorFrames& entry)
 {
-	if (!sprite.spriteBank || sprite.spriteId < 0)
+	std::vector<gui::SCursorImage> images;
+	if (!gui::cursorImagesFromSprite(sprite, images, entry.frameTime))
 		return false;
-	core::array<gui::SGUISprite>& sprites = sprite.spriteBank->getSprites();
-	if ((u32)sprite.spriteId >= sprites.size())
-		return false;
-	const gui::SGUISprite& source = sprites[(u32)sprite.spriteId];
-	entry.frameTime = source.frameDuration;
 	if (!XDisplay)
 		return true;
-	const core::array<core::rect<s32> >& rectangles = sprite.spriteBank->getRectangles();
-	for (const gui::SGUISpriteFrame& frame : source.Frames)
+	for (const gui::SCursorImage& source : images)
 	{
-		video::ITexture* texture = sprite.spriteBank->getTexture(frame.textureIndex);
-		if (!texture || frame.rectIndex >= rectangles.size())
+		XcursorImage* image = XcursorImageCreate((int)source.size.Width, (int)source.size.Height);
+		if (!image)
 			continue;
-		if (Cursor cursor = cursorFromTexture(texture, rectangles[frame.rectIndex], sprite.hotSpot))
+		image->xhot = (XcursorDim)source.hotSpot.X;
+		image->yhot = (XcursorDim)source.hotSpot.Y;
+		for (size_t p = 0; p < source.pixels.size(); ++p)
+			image->pixels[p] = source.pixels[p];
+		if (const Cursor cursor = XcursorImageLoadCursor(XDisplay, image))
 			entry.frames.pushBack(cursor);
+		XcursorImageDestroy(image);
 	}
 	return true;
-}
-
-x11::Cursor CCursorControlX11::cursorFromTexture(video::ITexture* texture, const core::recti& rect,
-	const core::vector2di& hotSpot)
-{
-	const video::ColorFormat format = texture->getColorFormat();
-	if (format != video::A8R8G8B8 && format != video::A1R5G5B5)
-		return None;
-	const core::dimension2du& size = texture->getSize();
-	// Only the part of the rectangle inside the texture is read.
-	core::recti area = rect;
-	area.clipAgainst(core::recti(0, 0, (s32)size.Width, (s32)size.Height));
-	if (area.getWidth() <= 0 || area.getHeight() <= 0)
-		return None;
-	const u8* pixels = static_cast<const u8*>(texture->lock(video::TextureLockMode::ReadOnly));
-	if (!pixels)
-		return None;
-	XcursorImage* image = XcursorImageCreate(area.getWidth(), area.getHeight());
-	if (!image)
-	{
-		texture->unlock();
-		return None;
-	}
-	image->xhot = (XcursorDim)core::clamp(hotSpot.X, 0, area.getWidth() - 1);
-	image->yhot = (XcursorDim)core::clamp(hotSpot.Y, 0, area.getHeight() - 1);
-	const u32 pitch = texture->getPitch();
-	for (s32 y = 0; y < area.getHeight(); ++y)
-	{
-		const u8* row = pixels + (size_t)(area.UpperLeftCorner.Y + y) * pitch;
-		for (s32 x = 0; x < area.getWidth(); ++x)
-		{
-			const s32 tx = area.UpperLeftCorner.X + x;
-			const video::SColor texel = format == video::A8R8G8B8
-				? video::SColor(reinterpret_cast<const u32*>(row)[tx])
-				: video::SColor(video::A1R5G5B5toA8R8G8B8(reinterpret_cast<const u16*>(row)[tx]));
-			// Texels with any alpha are opaque in the cursor, the rest transparent.
-			image->pixels[y * area.getWidth() + x] = texel.getAlpha() ? (0xFF000000u | (texel.color & 0x00FFFFFFu)) : 0u;
-		}
-	}
-	texture->unlock();
-	const Cursor cursor = XcursorImageLoadCursor(XDisplay, image);
-	XcursorImageDestroy(image);
-	return cursor;
 }
 
 gui::ECursorIcon CCursorControlX11::addIcon(const gui::SCursorSprite& icon)

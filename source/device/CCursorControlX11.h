@@ -63,8 +63,6 @@ private:
 
 	//! Makes one cursor per frame of a sprite; false for a sprite that does not exist.
 	bool makeFrames(const gui::SCursorSprite& sprite, SCursorFrames& entry);
-	//! A cursor from a rectangle of a 16- or 32-bit texture; None when it cannot be made.
-	x11::Cursor cursorFromTexture(video::ITexture* texture, const core::recti& rect, const core::vector2di& hotSpot);
 
 	//! Defines the window's cursor from the active icon (or the invisible one).
 	void applyCursor(x11::Cursor frame);

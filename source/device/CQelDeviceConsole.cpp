@@ -150,6 +150,9 @@ void CQelDeviceConsole::readInput()
 	if (!console::hasTerminalInput())
 		return;
 	core::array<SConsoleInput> inputs;
+#ifdef _WIN32
+	console::readConsoleInput(inputs, MaxInputPerRun);
+#else
 	c8 buffer[1024];
 	u32 total = 0;
 	while (total < MaxInputPerRun)
@@ -166,6 +169,7 @@ void CQelDeviceConsole::readInput()
 	// Escape key.
 	if (total == 0 && Decoder.hasPending())
 		Decoder.flush(inputs);
+#endif
 
 	for (const SConsoleInput& input : inputs)
 	{

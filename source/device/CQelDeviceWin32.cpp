@@ -1,22 +1,29 @@
 // The Windows device.
 //
-// Sections: the cursor control; creation and the window class; the message loop and input;
-// window operations; presenting software frames with GDI.
+// Sections: the cursor control; creation and the window class; full screen and video modes;
+// the message loop and input; window operations and gamma; presenting software frames with GDI.
 #include "device/CQelDeviceWin32.h"
 #include "device/cursorReferenceRect.h"
+#include "device/cursorSpriteImages.h"
+#include "device/joystickWin32.h"
 #include "device/qelServices.h"
 #include "ITimer.h"
 #include "core/qelMath.h"
 #include "gui/ICursorControl.h"
+#include "gui/IGUIEnvironment.h"
+#include "scene/ISceneManager.h"
 #include "os/COSOperator.h"
+#include "os/qelClock.h"
 #include "os/qelClipboardWin32.h"
 #include "os/qelLog.h"
 #include "video/IImage.h"
+#include "video/CVideoModeList.h"
 #include "video/IVideoDriver.h"
 
 #include <windows.h>
 #include <windowsx.h>
 #include <cmath>
+#include <cstring>
 // The console API's macro of this name hides the engine's mouse event kind.
 #undef MOUSE_MOVED
 
@@ -26,14 +33,28 @@ namespace qel
 // ---- the cursor control -----------------------------------------------------------------------
 
 //! The system cursor over the device's window: positions in client pixels (or relative to the
-//! reference rectangle), the standard cursors as icons.
+//! reference rectangle), the standard cursors and cursors made from sprite-bank frames as icons
+//! (animated ones change frame as the device runs).
 class CCursorControlWin32 : public gui::ICursorControl
 {
 public:
 	explicit CCursorControlWin32(HWND window, const core::dimension2du& size)
 		: Window(window), WindowSize(size), Position(0, 0), Visible(true), UseReferenceRect(false),
-		  ActiveIcon(gui::CURSOR_ICON_ARROW)
+		  ActiveIcon(gui::CURSOR_ICON_ARROW), ActiveTime(0), ShownCursor(nullptr)
 	{
+		static const LPCTSTR System[gui::CURSOR_ICON_COUNT] = {IDC_ARROW, IDC_CROSS, IDC_HAND, IDC_HELP,
+			IDC_IBEAM, IDC_NO, IDC_WAIT, IDC_SIZEALL, IDC_SIZENESW, IDC_SIZENWSE, IDC_SIZENS, IDC_SIZEWE, IDC_UPARROW};
+		for (LPCTSTR name : System)
+		{
+			SIcon icon;
+			icon.frames.push_back(LoadCursor(nullptr, name));
+			Icons.push_back(icon);
+		}
+	}
+	~CCursorControlWin32() override
+	{
+		for (SIcon& icon : Icons)
+			destroyFrames(icon);
 	}
 
 	void setVisible(bool visible) override
@@ -83,14 +104,40 @@ public:
 	}
 	void setActiveIcon(gui::ECursorIcon icon) override
 	{
-		if (icon < 0 || icon >= gui::CURSOR_ICON_COUNT)
+		const u32 index = static_cast<u32>(icon);
+		if (index >= Icons.size() || Icons[index].frames.empty())
 			return;
 		ActiveIcon = icon;
+		ActiveTime = os::Clock::getRealTime();
 		applyIcon();
 	}
 	gui::ECursorIcon getActiveIcon() const override { return ActiveIcon; }
-	gui::ECursorIcon addIcon(const gui::SCursorSprite& icon) override { return gui::CURSOR_ICON_ARROW; }
-	void changeIcon(gui::ECursorIcon icon, const gui::SCursorSprite& sprite) override {}
+	gui::ECursorIcon addIcon(const gui::SCursorSprite& sprite) override
+	{
+		SIcon icon;
+		if (!makeFrames(sprite, icon))
+			return gui::CURSOR_ICON_ARROW;
+		Icons.push_back(icon);
+		return static_cast<gui::ECursorIcon>(Icons.size() - 1);
+	}
+	void changeIcon(gui::ECursorIcon icon, const gui::SCursorSprite& sprite) override
+	{
+		const u32 index = static_cast<u32>(icon);
+		if (index >= Icons.size())
+			return;
+		SIcon replacement;
+		makeFrames(sprite, replacement);
+		// The old frames go only after the window shows a cursor that stays.
+		SIcon old = Icons[index];
+		Icons[index] = replacement;
+		if (icon == ActiveIcon)
+		{
+			if (Icons[index].frames.empty())
+				ActiveIcon = gui::CURSOR_ICON_ARROW;
+			applyIcon();
+		}
+		destroyFrames(old);
+	}
 	core::dimension2di getSupportedIconSize() const override
 	{
 		return core::dimension2di(GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR));
@@ -101,15 +148,95 @@ public:
 	//! The position the last mouse message gave, in client pixels.
 	void track(s32 x, s32 y) { Position.set(x, y); }
 	void onResize(const core::dimension2du& size) { WindowSize = size; }
-	//! Sets the active icon's system cursor (on WM_SETCURSOR in the client area).
-	void applyIcon() const
+	//! Sets the active icon's frame due now as the system cursor (on WM_SETCURSOR in the client
+	//! area and when the icon changes).
+	void applyIcon()
 	{
-		static const LPCTSTR Cursors[gui::CURSOR_ICON_COUNT] = {IDC_ARROW, IDC_CROSS, IDC_HAND, IDC_HELP,
-			IDC_IBEAM, IDC_NO, IDC_WAIT, IDC_SIZEALL, IDC_SIZENESW, IDC_SIZENWSE, IDC_SIZENS, IDC_SIZEWE, IDC_UPARROW};
-		SetCursor(LoadCursor(nullptr, Cursors[ActiveIcon]));
+		const SIcon& icon = Icons[static_cast<u32>(ActiveIcon)];
+		u32 frame = 0;
+		if (icon.frames.size() > 1 && icon.frameTime)
+			frame = ((os::Clock::getRealTime() - ActiveTime) / icon.frameTime) % icon.frames.size();
+		ShownCursor = icon.frames[frame];
+		SetCursor(ShownCursor);
+	}
+	//! Moves an animated cursor on to the frame due now, while the cursor is over the client area.
+	void update()
+	{
+		const SIcon& icon = Icons[static_cast<u32>(ActiveIcon)];
+		if (icon.frames.size() < 2 || !icon.frameTime || !Visible || GetCursor() != ShownCursor)
+			return;
+		applyIcon();
 	}
 
 private:
+	struct SIcon
+	{
+		std::vector<HCURSOR> frames;
+		u32 frameTime = 0;
+		//! Made from sprites, so destroyed with the control (the standard cursors are shared).
+		bool owned = false;
+	};
+
+	static void destroyFrames(SIcon& icon)
+	{
+		if (icon.owned)
+			for (HCURSOR frame : icon.frames)
+				DestroyCursor(frame);
+		icon.frames.clear();
+	}
+
+	//! One cursor per frame of the sprite; false for a sprite that does not exist.
+	static bool makeFrames(const gui::SCursorSprite& sprite, SIcon& icon)
+	{
+		std::vector<gui::SCursorImage> images;
+		if (!gui::cursorImagesFromSprite(sprite, images, icon.frameTime))
+			return false;
+		icon.owned = true;
+		for (const gui::SCursorImage& image : images)
+			if (HCURSOR cursor = cursorFromImage(image))
+				icon.frames.push_back(cursor);
+		return true;
+	}
+
+	static HCURSOR cursorFromImage(const gui::SCursorImage& image)
+	{
+		BITMAPV5HEADER header = {};
+		header.bV5Size = sizeof(header);
+		header.bV5Width = static_cast<LONG>(image.size.Width);
+		header.bV5Height = -static_cast<LONG>(image.size.Height); // rows top-down
+		header.bV5Planes = 1;
+		header.bV5BitCount = 32;
+		header.bV5Compression = BI_BITFIELDS;
+		header.bV5RedMask = 0x00FF0000;
+		header.bV5GreenMask = 0x0000FF00;
+		header.bV5BlueMask = 0x000000FF;
+		header.bV5AlphaMask = 0xFF000000;
+		void* bits = nullptr;
+		HDC screen = GetDC(nullptr);
+		HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+		ReleaseDC(nullptr, screen);
+		if (!color || !bits)
+		{
+			if (color)
+				DeleteObject(color);
+			return nullptr;
+		}
+		std::memcpy(bits, image.pixels.data(), image.pixels.size() * sizeof(u32));
+		// The alpha channel decides; the mask only has to exist.
+		HBITMAP mask = CreateBitmap(static_cast<int>(image.size.Width), static_cast<int>(image.size.Height), 1, 1, nullptr);
+		ICONINFO info = {};
+		info.fIcon = FALSE;
+		info.xHotspot = static_cast<DWORD>(image.hotSpot.X);
+		info.yHotspot = static_cast<DWORD>(image.hotSpot.Y);
+		info.hbmMask = mask;
+		info.hbmColor = color;
+		HCURSOR cursor = mask ? static_cast<HCURSOR>(CreateIconIndirect(&info)) : nullptr;
+		DeleteObject(color);
+		if (mask)
+			DeleteObject(mask);
+		return cursor;
+	}
+
 	HWND Window;
 	core::dimension2du WindowSize;
 	core::vector2di Position;
@@ -117,6 +244,9 @@ private:
 	bool UseReferenceRect;
 	core::recti ReferenceRect;
 	gui::ECursorIcon ActiveIcon;
+	u32 ActiveTime;
+	HCURSOR ShownCursor;
+	std::vector<SIcon> Icons;
 };
 
 // ---- creation and the window class ------------------------------------------------------------
@@ -146,7 +276,8 @@ bool registerWindowClass()
 		return true;
 	WNDCLASSEXW windowClass = {};
 	windowClass.cbSize = sizeof(windowClass);
-	windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+	// Its own device context per window: the OpenGL context keeps the one it was made on.
+	windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS | CS_OWNDC;
 	windowClass.lpfnWndProc = windowProcedure;
 	windowClass.hInstance = GetModuleHandleW(nullptr);
 	windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -184,13 +315,15 @@ QelvantaDevice* createDeviceWin32(const SQelvantaCreationParameters& params)
 	return device;
 }
 
-CQelDeviceWin32::CQelDeviceWin32(const SQelvantaCreationParameters& params)
+CQelDeviceWin32::CQelDeviceWin32(const SQelvantaCreationParameters& params, IJoystickPortWin32* joystickPort)
 	: CQelDeviceStub(params), Window(0), ExternalWindow(params.windowId != 0), Resizable(false), Focused(false),
-	  Minimized(false), Resized(false), Cursor(0)
+	  Minimized(false), Resized(false), ChangedDisplayMode(false), Cursor(0),
+	  Joysticks(new CJoystickSupportWin32(joystickPort ? joystickPort : createWinmmJoystickPort()))
 {
 	const core::stringc system = COSOperator::describeOperatingSystem();
 	os::log(system.c_str(), LOG_INFORMATION);
 	Operator = new COSOperator(system, &os::win32Clipboard());
+	readVideoModes();
 
 	if (ExternalWindow)
 		Window = params.windowId;
@@ -201,7 +334,14 @@ CQelDeviceWin32::CQelDeviceWin32(const SQelvantaCreationParameters& params)
 		CreationParams.windowSize = clientSize(window);
 	Cursor = new CCursorControlWin32(window, CreationParams.windowSize);
 	CursorControl = Cursor;
-	createSoftwareDriver(this, "The OpenGL driver is not available on this device yet.");
+	if (CreationParams.driverType == video::DRIVER_OPENGL)
+	{
+		VideoDriver = video::createOpenGLDriverWin32(CreationParams, FileSystem, Window);
+		if (!VideoDriver)
+			os::log("Could not create OpenGL driver.", LOG_ERROR);
+	}
+	else
+		createSoftwareDriver(this, "");
 	if (VideoDriver)
 		createGUIAndScene();
 	if (!ExternalWindow)
@@ -214,32 +354,61 @@ CQelDeviceWin32::CQelDeviceWin32(const SQelvantaCreationParameters& params)
 
 CQelDeviceWin32::~CQelDeviceWin32()
 {
+	// The driver's OpenGL context goes while its window still exists: the services that hold
+	// the driver go first, in the device base's order; the base releases the rest.
+	auto dropService = [](auto*& service) {
+		if (service)
+			service->drop();
+		service = nullptr;
+	};
+	dropService(GUIEnvironment);
+	dropService(VideoDriver);
+	dropService(SceneManager);
+	dropService(InputReceivingSceneManager);
 	if (Window && !ExternalWindow)
 	{
 		HWND window = static_cast<HWND>(Window);
 		Window = 0;
 		DestroyWindow(window);
 	}
+	restoreDisplayMode();
+	delete Joysticks;
 }
 
 bool CQelDeviceWin32::createWindow()
 {
-	if (CreationParams.fullscreen)
-		os::log("Full screen is not available on this device; opening a window.", LOG_WARNING);
 	if (!registerWindowClass())
 	{
 		os::log("Could not register the window class.", LOG_ERROR);
 		return false;
 	}
-	const DWORD style = windowStyle(false);
-	RECT rect = {0, 0, static_cast<LONG>(CreationParams.windowSize.Width), static_cast<LONG>(CreationParams.windowSize.Height)};
-	AdjustWindowRect(&rect, style, FALSE);
-	const s32 width = rect.right - rect.left;
-	const s32 height = rect.bottom - rect.top;
-	const s32 x = core::max_(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-	const s32 y = core::max_(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+	if (CreationParams.fullscreen && !switchToFullScreen())
+	{
+		os::log("Could not switch to full screen mode; opening a window.", LOG_WARNING);
+		CreationParams.fullscreen = false;
+	}
+	DWORD style = windowStyle(false);
+	DWORD extendedStyle = 0;
+	s32 x = 0, y = 0;
+	s32 width = static_cast<s32>(CreationParams.windowSize.Width);
+	s32 height = static_cast<s32>(CreationParams.windowSize.Height);
+	if (CreationParams.fullscreen)
+	{
+		// A frameless window over the whole screen, in front of the others.
+		style = WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+		extendedStyle = WS_EX_TOPMOST;
+	}
+	else
+	{
+		RECT rect = {0, 0, width, height};
+		AdjustWindowRect(&rect, style, FALSE);
+		width = rect.right - rect.left;
+		height = rect.bottom - rect.top;
+		x = core::max_(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+		y = core::max_(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+	}
 	// The window procedure learns the device from the creation data before the first message.
-	HWND window = CreateWindowExW(0, WindowClassName, L"", style, x, y, width, height, nullptr, nullptr,
+	HWND window = CreateWindowExW(extendedStyle, WindowClassName, L"", style, x, y, width, height, nullptr, nullptr,
 		GetModuleHandleW(nullptr), this);
 	if (!window)
 	{
@@ -250,6 +419,61 @@ bool CQelDeviceWin32::createWindow()
 	return true;
 }
 
+// ---- full screen and video modes --------------------------------------------------------------
+
+void CQelDeviceWin32::readVideoModes()
+{
+	DEVMODEW mode = {};
+	mode.dmSize = sizeof(mode);
+	for (DWORD i = 0; EnumDisplaySettingsW(nullptr, i, &mode); ++i)
+		VideoModeList->addMode(core::dimension2du(mode.dmPelsWidth, mode.dmPelsHeight), static_cast<s32>(mode.dmBitsPerPel));
+	if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode))
+		VideoModeList->setDesktop(static_cast<s32>(mode.dmBitsPerPel), core::dimension2du(mode.dmPelsWidth, mode.dmPelsHeight));
+	else
+		VideoModeList->setDesktop(32, core::dimension2du(static_cast<u32>(GetSystemMetrics(SM_CXSCREEN)),
+			static_cast<u32>(GetSystemMetrics(SM_CYSCREEN))));
+}
+
+bool CQelDeviceWin32::switchToFullScreen()
+{
+	DEVMODEW mode = {};
+	mode.dmSize = sizeof(mode);
+	mode.dmPelsWidth = CreationParams.windowSize.Width;
+	mode.dmPelsHeight = CreationParams.windowSize.Height;
+	mode.dmBitsPerPel = CreationParams.bits;
+	mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+	LONG result = ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN);
+	if (result != DISP_CHANGE_SUCCESSFUL)
+	{
+		// The size matters more than the depth: the display's own depth is taken instead.
+		mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+		result = ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN);
+	}
+	switch (result)
+	{
+	case DISP_CHANGE_SUCCESSFUL:
+		ChangedDisplayMode = true;
+		return true;
+	case DISP_CHANGE_RESTART:
+		os::log("Switch to full screen mode failed: Restart required.", LOG_ERROR);
+		break;
+	case DISP_CHANGE_BADMODE:
+		os::log("Switch to full screen mode failed: The graphics mode is not supported.", LOG_ERROR);
+		break;
+	default:
+		os::log("Switch to full screen mode failed.", LOG_ERROR);
+		break;
+	}
+	return false;
+}
+
+void CQelDeviceWin32::restoreDisplayMode()
+{
+	if (!ChangedDisplayMode)
+		return;
+	ChangedDisplayMode = false;
+	ChangeDisplaySettingsW(nullptr, 0);
+}
 
 // ---- the message loop and input ---------------------------------------------------------------
 
@@ -273,6 +497,10 @@ bool CQelDeviceWin32::run()
 			CreationParams.windowSize = size;
 	}
 	resizeCheck();
+	if (Cursor)
+		Cursor->update();
+	if (!Close && Joysticks->getCount())
+		Joysticks->poll(*this);
 	return !Close;
 }
 
@@ -465,7 +693,7 @@ void CQelDeviceWin32::clearSystemMessages()
 		;
 }
 
-// ---- window operations ------------------------------------------------------------------------
+// ---- window operations and gamma --------------------------------------------------------------
 
 void CQelDeviceWin32::setWindowCaption(const wchar_t* text)
 {
@@ -496,6 +724,7 @@ void CQelDeviceWin32::closeDevice()
 		Window = 0;
 		DestroyWindow(window);
 	}
+	restoreDisplayMode();
 	Close = true;
 }
 
@@ -536,6 +765,44 @@ void CQelDeviceWin32::restoreWindow()
 EDeviceType CQelDeviceWin32::getType() const
 {
 	return DEVICE_WINDOWS;
+}
+
+bool CQelDeviceWin32::activateJoysticks(core::array<SJoystickInfo>& joystickInfo)
+{
+	Joysticks->activate(joystickInfo);
+	return true;
+}
+
+bool CQelDeviceWin32::setGammaRamp(f32 red, f32 green, f32 blue, f32 relativeBrightness, f32 relativeContrast)
+{
+	WORD ramps[3][256];
+	const f32 gamma[3] = {red, green, blue};
+	for (u32 k = 0; k < 3; ++k)
+		calculateGammaRamp(ramps[k], gamma[k], relativeBrightness, relativeContrast);
+	HDC dc = GetDC(nullptr);
+	if (!dc)
+		return false;
+	const bool written = SetDeviceGammaRamp(dc, ramps) != FALSE;
+	ReleaseDC(nullptr, dc);
+	return written;
+}
+
+bool CQelDeviceWin32::getGammaRamp(f32& red, f32& green, f32& blue, f32& brightness, f32& contrast)
+{
+	WORD ramps[3][256];
+	HDC dc = GetDC(nullptr);
+	if (!dc)
+		return false;
+	const bool read = GetDeviceGammaRamp(dc, ramps) != FALSE;
+	ReleaseDC(nullptr, dc);
+	if (!read)
+		return false;
+	red = calculateGammaFromRamp(ramps[0]);
+	green = calculateGammaFromRamp(ramps[1]);
+	blue = calculateGammaFromRamp(ramps[2]);
+	brightness = 0.0f;
+	contrast = 0.0f;
+	return true;
 }
 
 // ---- presenting software frames ---------------------------------------------------------------

@@ -1,6 +1,6 @@
-// The Windows device: its own window or an adopted one, the message loop, keys as virtual-key
-// codes, mouse with multi-clicks, the cursor, window operations, and presenting software frames
-// with GDI.
+// The Windows device: its own window or an adopted one, full screen with a display-mode change,
+// the message loop, keys as virtual-key codes, mouse with multi-clicks, joysticks, the cursor,
+// gamma ramps, window operations, and presenting software frames with GDI.
 #ifndef QEL_C_QEL_DEVICE_WIN32_H_INCLUDED
 #define QEL_C_QEL_DEVICE_WIN32_H_INCLUDED
 
@@ -12,11 +12,14 @@
 namespace qel
 {
 class CCursorControlWin32;
+class CJoystickSupportWin32;
+class IJoystickPortWin32;
 
 class CQelDeviceWin32 : public CQelDeviceStub, private video::IImagePresenter
 {
 public:
-	explicit CQelDeviceWin32(const SQelvantaCreationParameters& params);
+	//! The joysticks are read through the port given (its ownership passes), else through winmm.
+	explicit CQelDeviceWin32(const SQelvantaCreationParameters& params, IJoystickPortWin32* joystickPort = 0);
 	~CQelDeviceWin32() override;
 
 	bool run() override;
@@ -31,6 +34,9 @@ public:
 	void restoreWindow() override;
 	void clearSystemMessages() override;
 	EDeviceType getType() const override;
+	bool setGammaRamp(f32 red, f32 green, f32 blue, f32 relativeBrightness, f32 relativeContrast) override;
+	bool getGammaRamp(f32& red, f32& green, f32& blue, f32& brightness, f32& contrast) override;
+	bool activateJoysticks(core::array<SJoystickInfo>& joystickInfo) override;
 
 	//! Shows an image stretched over the client area of window (null: the device's own).
 	bool present(video::IImage* surface, void* window = 0, core::rect<s32>* sourceRect = 0) override;
@@ -43,6 +49,9 @@ public:
 
 private:
 	bool createWindow();
+	void readVideoModes();
+	bool switchToFullScreen();
+	void restoreDisplayMode();
 	void postKey(u32 message, std::uintptr_t wParam, std::intptr_t lParam);
 	void postMouse(u32 message, std::uintptr_t wParam, std::intptr_t lParam);
 	void resizeCheck();
@@ -53,7 +62,10 @@ private:
 	bool Focused;
 	bool Minimized;
 	bool Resized;
+	//! Set while the display runs in the full-screen mode this device switched to.
+	bool ChangedDisplayMode;
 	CCursorControlWin32* Cursor;
+	CJoystickSupportWin32* Joysticks;
 	std::vector<u32> PresentBuffer;
 };
 

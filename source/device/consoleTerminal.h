@@ -5,9 +5,12 @@
 #define QEL_DEVICE_CONSOLE_TERMINAL_H_INCLUDED
 
 #include "core/dimension2d.h"
+#include "core/qelArray.h"
 
 namespace qel
 {
+struct SConsoleInput;
+
 namespace console
 {
 
@@ -19,6 +22,12 @@ void closeTerminal();
 
 //! Whether key and mouse input come from a terminal on standard input.
 bool hasTerminalInput();
+
+#ifdef _WIN32
+//! The console's pending input records as console device items, at most limit records per call
+//! (the Windows console queues keys and mouse reports as records, not as a byte stream).
+void readConsoleInput(core::array<SConsoleInput>& out, u32 limit);
+#endif
 
 //! Whether standard output is a terminal that frames are drawn on.
 bool hasTerminalOutput();

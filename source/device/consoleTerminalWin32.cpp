@@ -1,7 +1,8 @@
 // The console of the console devices on Windows: frames drawn with the escape sequences of the
-// console's virtual-terminal mode, the alternate screen, and the console control handler.
-// Key and mouse input from the console's input queue is not read yet: input is reported absent.
+// console's virtual-terminal mode, the alternate screen, the console control handler, and keys,
+// mouse and focus from the console's input queue.
 #include "device/consoleTerminal.h"
+#include "device/consoleInputWin32.h"
 
 #include <windows.h>
 #include <atomic>
@@ -22,6 +23,9 @@ std::atomic<bool> ControlPending{false};
 
 bool OutputTaken = false;
 DWORD SavedOutputMode = 0;
+bool InputTaken = false;
+DWORD SavedInputMode = 0;
+SConsoleRecordState RecordState;
 core::dimension2du LastSize;
 
 BOOL WINAPI onControl(DWORD kind)
@@ -52,6 +56,12 @@ void openTerminal()
 	HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
 	OutputTaken = output != INVALID_HANDLE_VALUE && output && GetConsoleMode(output, &SavedOutputMode) &&
 		SetConsoleMode(output, SavedOutputMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+	// Mouse and focus records, without the console's own selection by mouse (quick edit);
+	// Ctrl+C still reaches the control handler.
+	HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+	InputTaken = input != INVALID_HANDLE_VALUE && input && GetConsoleMode(input, &SavedInputMode) &&
+		SetConsoleMode(input, ENABLE_PROCESSED_INPUT | ENABLE_MOUSE_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
+	RecordState = SConsoleRecordState();
 	if (!OutputTaken)
 		return;
 	consoleSize(LastSize);
@@ -69,13 +79,43 @@ void closeTerminal()
 		SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), SavedOutputMode);
 		OutputTaken = false;
 	}
+	if (InputTaken)
+	{
+		SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), SavedInputMode);
+		InputTaken = false;
+	}
 	SetConsoleCtrlHandler(onControl, FALSE);
 	ControlPending.store(false);
 }
 
 bool hasTerminalInput()
 {
-	return false;
+	return InputTaken;
+}
+
+void readConsoleInput(core::array<SConsoleInput>& out, u32 limit)
+{
+	if (!InputTaken)
+		return;
+	HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+	COORD origin = {0, 0};
+	CONSOLE_SCREEN_BUFFER_INFO info;
+	if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info))
+		origin = {info.srWindow.Left, info.srWindow.Top};
+	INPUT_RECORD records[64];
+	u32 total = 0;
+	DWORD pending = 0;
+	// Only what is queued: the frame loop never waits for input.
+	while (total < limit && GetNumberOfConsoleInputEvents(input, &pending) && pending > 0)
+	{
+		DWORD read = 0;
+		const DWORD wanted = pending < 64 ? pending : 64;
+		if (!ReadConsoleInputW(input, records, wanted, &read) || read == 0)
+			break;
+		for (DWORD i = 0; i < read; ++i)
+			translateConsoleRecord(records[i], origin, RecordState, out);
+		total += read;
+	}
 }
 
 bool hasTerminalOutput()

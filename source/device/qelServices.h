@@ -50,6 +50,10 @@ IVideoDriver* createSoftwareDriver(const core::dimension2du& windowSize, bool fu
 //! The Tavrine software rasteriser, presenting its frames through the presenter.
 IVideoDriver* createTavrineDriver(const SQelvantaCreationParameters& params, io::IFileSystem* fileSystem,
 	IImagePresenter* presenter);
+//! The OpenGL driver on a window (an HWND) through WGL, or null after a log line when no
+//! context can be made there (Windows builds).
+IVideoDriver* createOpenGLDriverWin32(const SQelvantaCreationParameters& params, io::IFileSystem* fileSystem,
+	void* window);
 }
 
 //! The X11 window device, or null when no display can be opened.

@@ -1,5 +1,6 @@
 // Helpers of the device tests: a receiver that records events, a minimal concrete device over
-// the device base, and GUI environment / scene manager doubles that record what reaches them.
+// the device base, GUI environment / scene manager doubles that record what reaches them, and a
+// texture in memory for cursor sprites.
 #ifndef QEL_TESTS_DEVICE_SUPPORT_H_INCLUDED
 #define QEL_TESTS_DEVICE_SUPPORT_H_INCLUDED
 
@@ -7,6 +8,7 @@
 #include "gui/CGUIEnvironment.h"
 #include "os/qelClock.h"
 #include "scene/CSceneManager.h"
+#include "video/ITexture.h"
 #include <string>
 #include <vector>
 
@@ -143,6 +145,26 @@ inline SEvent userEvent(s32 data1, s32 data2)
 	event.user.data2 = data2;
 	return event;
 }
+
+//! A texture whose pixels live in memory (32 bits a pixel at most).
+struct PixelTexture : video::ITexture
+{
+	PixelTexture(video::ColorFormat format, u32 w, u32 h)
+		: ITexture("cursor"), Format(format), Size(w, h), Pixels(w * h * 4, 0)
+	{
+	}
+	void* lock(video::TextureLockMode, u32) override { return Pixels.data(); }
+	void unlock() override {}
+	const core::dimension2du& getSourceSize() const override { return Size; }
+	const core::dimension2du& getSize() const override { return Size; }
+	video::EDriverType getDriverType() const override { return video::DRIVER_NULL; }
+	video::ColorFormat getColorFormat() const override { return Format; }
+	u32 getPitch() const override { return Size.Width * 4; }
+	void regenerateMipMaps(void*) override {}
+	video::ColorFormat Format;
+	core::dimension2du Size;
+	std::vector<u8> Pixels;
+};
 
 } // namespace qeltest
 

@@ -2,6 +2,7 @@
 // test's own.
 #include "device/CCursorControlX11.h"
 #include "device/x11TestSupport.h"
+#include "deviceTestSupport.h"
 #include "gui/CGUISpriteBank.h"
 #include "os/qelClock.h"
 #include "video/ITexture.h"
@@ -14,30 +15,7 @@
 
 using namespace qel;
 
-namespace
-{
-
-//! A texture whose pixels live in memory.
-struct PixelTexture : video::ITexture
-{
-	PixelTexture(video::ColorFormat format, u32 w, u32 h)
-		: ITexture("cursor"), Format(format), Size(w, h), Pixels(w * h * 4, 0)
-	{
-	}
-	void* lock(video::TextureLockMode, u32) override { return Pixels.data(); }
-	void unlock() override {}
-	const core::dimension2du& getSourceSize() const override { return Size; }
-	const core::dimension2du& getSize() const override { return Size; }
-	video::EDriverType getDriverType() const override { return video::DRIVER_NULL; }
-	video::ColorFormat getColorFormat() const override { return Format; }
-	u32 getPitch() const override { return Size.Width * 4; }
-	void regenerateMipMaps(void*) override {}
-	video::ColorFormat Format;
-	core::dimension2du Size;
-	std::vector<u8> Pixels;
-};
-
-} // namespace
+using qeltest::PixelTexture;
 
 TEST(X11CursorIcons, SpritesBecomeCursorsWithTheirFrames)
 {

@@ -28,17 +28,7 @@ bool hasGLXExtension(Display* display, int screen, const c8* name)
 	return false;
 }
 
-struct SRequest
-{
-	int ColorBits;
-	int DepthBits;
-	bool Stencil;
-	bool DoubleBuffer;
-	bool Stereo;
-	int Samples;
-};
-
-GLXFBConfig chooseConfig(Display* display, int screen, const SRequest& r)
+GLXFBConfig chooseConfig(Display* display, int screen, const SGLFormatRequest& r)
 {
 	const int channel = r.ColorBits > 16 ? 8 : 4;
 	int attributes[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
@@ -82,47 +72,10 @@ bool CGLXVisualChooser::chooseVisual(Display* display, int screen, const SQelvan
 		return false;
 	}
 
-	SRequest request = {params.bits, params.depthBits, params.stencilBuffer, params.doubleBuffer,
-		params.stereoBuffer, 0};
-	const int samples = params.antiAlias > 32 ? 32 : params.antiAlias;
-	// Each set of buffers with as many samples as can be had, down to none.
-	auto choose = [&]() -> GLXFBConfig {
-		for (request.Samples = samples; request.Samples > 1; --request.Samples)
-			if (GLXFBConfig found = chooseConfig(display, screen, request))
-				return found;
-		request.Samples = 0;
-		return chooseConfig(display, screen, request);
-	};
-	GLXFBConfig config = choose();
-	// Depth sizes are minimums here: smaller depth buffers are tried before the stencil buffer
-	// is given up.
-	if (!config && request.DepthBits > 24)
-	{
-		request.DepthBits = 24;
-		config = choose();
-	}
-	if (!config && request.ColorBits != 16 && request.DepthBits > 16)
-	{
-		request.DepthBits = 16;
-		config = choose();
-	}
-	if (!config && request.Stencil)
-	{
-		os::log("Cannot create a GL device with stencil buffer, disabling stencil shadows.", LOG_WARNING);
-		request.Stencil = false;
-		StencilKept = false;
-		config = choose();
-	}
-	if (!config && request.DoubleBuffer)
-	{
-		request.DoubleBuffer = false;
-		config = choose();
-	}
+	GLXFBConfig config = chooseGLFormat<GLXFBConfig>(params, StencilKept,
+		[&](const SGLFormatRequest& request) { return chooseConfig(display, screen, request); });
 	if (!config)
-	{
-		os::log("Cannot create a GL device context", "No suitable format for the window.", LOG_ERROR);
 		return false;
-	}
 	XVisualInfo* info = glXGetVisualFromFBConfig(display, config);
 	if (!info)
 	{

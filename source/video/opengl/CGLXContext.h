@@ -4,7 +4,7 @@
 #define QEL_VIDEO_C_GLX_CONTEXT_H_INCLUDED
 
 #include "device/x11VisualChooser.h"
-#include "video/IImage.h"
+#include "video/opengl/glFormatChoice.h"
 
 namespace qel
 {
@@ -37,17 +37,6 @@ private:
 	u8 Samples;
 };
 
-//! What the frame buffer of a context turned out to have.
-struct SGLXBufferInfo
-{
-	ColorFormat Format = A8R8G8B8;
-	bool DoubleBuffer = true;
-	bool Stereo = false;
-	u32 DepthBits = 0;
-	u32 StencilBits = 0;
-	u8 Samples = 0;
-};
-
 //! A current GLX context on one window; made by create, released by the destructor.
 class CGLXContext
 {
@@ -69,7 +58,7 @@ public:
 	//! Vertical sync through whichever swap-control extension the server offers; false without one.
 	bool setSwapInterval(int interval);
 
-	const SGLXBufferInfo& getBufferInfo() const { return Info; }
+	const SGLBufferInfo& getBufferInfo() const { return Info; }
 	Display* getDisplay() const { return XDisplay; }
 	x11::Window getWindow() const { return XWindow; }
 	void* getContext() const { return Context; }
@@ -78,8 +67,10 @@ private:
 	Display* XDisplay;
 	x11::Window XWindow;
 	void* Context;
-	SGLXBufferInfo Info;
+	SGLBufferInfo Info;
 };
+
+typedef CGLXContext CGLContext;
 
 } // end namespace video
 } // end namespace qel

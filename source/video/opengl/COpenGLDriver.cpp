@@ -157,6 +157,31 @@ COpenGLDriver::~COpenGLDriver()
 		testGLError("driver release");
 }
 
+#ifdef _WIN32
+IVideoDriver* createOpenGLDriverWin32(const SQelvantaCreationParameters& params, io::IFileSystem* io, void* window)
+{
+	COpenGLDriver* driver = new COpenGLDriver(params, io);
+	if (!driver->initDriver(window))
+	{
+		driver->drop();
+		return 0;
+	}
+	return driver;
+}
+
+bool COpenGLDriver::initDriver(void* window)
+{
+	bool stencilKept = true;
+	if (!Context.create(window, Params, stencilKept))
+		return false;
+	if (!stencilKept)
+		Params.stencilBuffer = false;
+	WindowData.DeviceContext = Context.getDeviceContext();
+	WindowData.RenderingContext = Context.getContext();
+	WindowData.Window = window;
+	return initContextState();
+}
+#else
 IVideoDriver* createOpenGLDriverX11(const SQelvantaCreationParameters& params, io::IFileSystem* io, Display* display,
 	x11::Window window, IVisualChooserX11* chooser)
 {
@@ -175,7 +200,17 @@ bool COpenGLDriver::initDriver(Display* display, x11::Window window, const CGLXV
 		Params.stencilBuffer = false;
 	if (!Context.create(display, window, Params, chooser))
 		return false;
-	const SGLXBufferInfo& info = Context.getBufferInfo();
+	WindowData.DeviceContext = display;
+	WindowData.RenderingContext = Context.getContext();
+	WindowData.Window = reinterpret_cast<void*>((uintptr_t)window);
+	return initContextState();
+}
+#endif
+
+// What the frame buffer turned out to have, then the driver's state on the current context.
+bool COpenGLDriver::initContextState()
+{
+	const SGLBufferInfo& info = Context.getBufferInfo();
 	FrameBufferFormat = info.Format;
 	Params.doubleBuffer = info.DoubleBuffer;
 	Params.stereoBuffer = info.Stereo;
@@ -188,13 +223,10 @@ bool COpenGLDriver::initDriver(Display* display, x11::Window window, const CGLXV
 		os::log("The window's visual has no depth buffer, depth tests have no effect.", LOG_WARNING);
 	Params.depthBits = (u8)(info.DepthBits > 255 ? 255 : info.DepthBits);
 	AntiAlias = info.Samples;
-	WindowData.DeviceContext = display;
-	WindowData.RenderingContext = Context.getContext();
-	WindowData.Window = reinterpret_cast<void*>((uintptr_t)window);
 
 	genericInit();
 	if (!Context.setSwapInterval(Params.vsync ? 1 : 0) && Params.vsync)
-		os::log("The X server offers no swap control; vertical sync stays as the server sets it.", LOG_INFORMATION);
+		os::log("No swap control is offered; vertical sync stays as the system sets it.", LOG_INFORMATION);
 	testGLError("initialisation");
 	return true;
 }
@@ -297,8 +329,12 @@ bool COpenGLDriver::beginScene(bool backBuffer, bool zBuffer, SColor color, cons
 	CNullDriver::beginScene(backBuffer, zBuffer, color, videoData, sourceRect);
 	bool current;
 	if (videoData.Window && videoData.DeviceContext && videoData.RenderingContext)
+#ifdef _WIN32
+		current = Context.makeCurrent(videoData.DeviceContext, videoData.RenderingContext);
+#else
 		current = Context.makeCurrent(static_cast<Display*>(videoData.DeviceContext),
 			(x11::Window)reinterpret_cast<uintptr_t>(videoData.Window), videoData.RenderingContext);
+#endif
 	else
 		current = Context.makeCurrent();
 	if (!current)

@@ -1,5 +1,5 @@
 // The OpenGL driver: the null driver's services with every drawing operation done by OpenGL's
-// fixed-function pipeline on a GLX context, with the extensions the context offers.
+// fixed-function pipeline on a GLX or WGL context, with the extensions the context offers.
 #ifndef QEL_VIDEO_C_OPENGL_DRIVER_H_INCLUDED
 #define QEL_VIDEO_C_OPENGL_DRIVER_H_INCLUDED
 
@@ -7,7 +7,11 @@
 #include "video/IMaterialRendererServices.h"
 #include "video/IRenderTarget.h"
 #include "video/opengl/COpenGLExtensionHandler.h"
+#ifdef _WIN32
+#include "video/opengl/CWGLContextWin32.h"
+#else
 #include "video/opengl/CGLXContext.h"
+#endif
 #include "SQelvantaCreationParameters.h"
 
 #include <vector>
@@ -27,7 +31,11 @@ public:
 
 	//! Makes the context on the window and initialises everything; false (after logging) when
 	//! no context can be made.
+#ifdef _WIN32
+	bool initDriver(void* window);
+#else
 	bool initDriver(Display* display, x11::Window window, const CGLXVisualChooser* chooser);
+#endif
 
 	// ---- frame, features, transforms ----
 	bool beginScene(bool backBuffer, bool zBuffer, SColor color, const SDriverWindowData& videoData,
@@ -143,8 +151,8 @@ public:
 	void releaseDepthTexture(COpenGLFBODepthTexture* depth);
 	bool handlesSRGB() const { return SRGB; }
 	u32 getDepthBits() const { return Params.depthBits; }
-	//! The GLX context (window, buffers found).
-	CGLXContext& getContext() { return Context; }
+	//! The GLX or WGL context (window, buffers found).
+	CGLContext& getContext() { return Context; }
 
 	//! The fixed-function texture environment shared by the built-in material renderers.
 	void setTextureEnvironment(u32 stage, GLint mode);
@@ -189,6 +197,7 @@ private:
 		Mode3D
 	};
 
+	bool initContextState();
 	void genericInit();
 	bool clearBuffers(bool backBuffer, bool zBuffer, bool stencil, SColor color);
 	void setRenderStates3DMode();
@@ -210,7 +219,7 @@ private:
 	ITexture* createDepthTexture(ITexture* target, bool shared);
 
 	SQelvantaCreationParameters Params;
-	CGLXContext Context;
+	CGLContext Context;
 	core::stringw Name;
 	core::stringc VendorName;
 	SMaterial Material, LastMaterial;

@@ -3,10 +3,15 @@
 #include "video/opengl/COpenGLExtensionHandler.h"
 #include "os/qelLog.h"
 
+#include <cstdint>
 #include <cstring>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 // The X headers come last: their macros clash with engine names.
 #include <GL/glx.h>
+#endif
 
 namespace qel
 {
@@ -24,7 +29,17 @@ namespace
 template <class T>
 void fetch(T& pointer, const c8* name)
 {
+#ifdef _WIN32
+	// wglGetProcAddress answers only for what opengl32.dll does not export itself; some drivers
+	// return small numbers instead of null for unknown names.
+	PROC found = wglGetProcAddress(name);
+	const std::intptr_t code = reinterpret_cast<std::intptr_t>(found);
+	if (code >= -1 && code <= 3)
+		found = GetProcAddress(GetModuleHandleW(L"opengl32.dll"), name);
+	pointer = reinterpret_cast<T>(reinterpret_cast<void*>(found));
+#else
 	pointer = reinterpret_cast<T>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+#endif
 }
 
 // The first name whose condition holds is fetched; the pointer stays null when none does.

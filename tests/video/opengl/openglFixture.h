@@ -1,9 +1,11 @@
-// The fixture of the OpenGL driver tests (one Xvfb per test process, one OpenGL device per
-// test), log capture, and the scene helpers both drivers draw with.
+// The fixture of the OpenGL driver tests (one Xvfb per test process on Linux, Wine's X server on
+// Windows; one OpenGL device per test), log capture, and the scene helpers both drivers draw with.
 #ifndef QEL_TESTS_OPENGL_FIXTURE_H_INCLUDED
 #define QEL_TESTS_OPENGL_FIXTURE_H_INCLUDED
 
+#ifndef _WIN32
 #include "device/x11TestSupport.h"
+#endif
 #include "openglTestSupport.h"
 #include "qelvanta.h"
 #include "os/qelLog.h"
@@ -50,6 +52,12 @@ private:
 class OpenGL : public ::testing::Test
 {
 protected:
+#ifdef _WIN32
+	// Wine shows the windows on the X server of the test run.
+	static void SetUpTestSuite() {}
+	static void TearDownTestSuite() {}
+	void SetUp() override {}
+#else
 	static void SetUpTestSuite()
 	{
 		qeltest::pinMesaLibraries();
@@ -71,6 +79,7 @@ protected:
 		if (!Server)
 			GTEST_SKIP() << Reason;
 	}
+#endif
 	void TearDown() override
 	{
 		if (Device)
@@ -92,7 +101,11 @@ protected:
 	{
 		SQelvantaCreationParameters params;
 		params.driverType = DRIVER_OPENGL;
+#ifdef _WIN32
+		params.deviceType = DEVICE_WINDOWS;
+#else
 		params.deviceType = DEVICE_X11;
+#endif
 		params.windowSize.set(Width, Height);
 		params.depthBits = depthBits;
 		params.stencilBuffer = stencil;
@@ -106,8 +119,10 @@ protected:
 		return Driver != nullptr;
 	}
 
+#ifndef _WIN32
 	static inline qeltest::XvfbServer* Server = nullptr;
 	static inline std::string Reason;
+#endif
 	QelvantaDevice* Device = nullptr;
 	COpenGLDriver* Driver = nullptr;
 	//! The same driver through the interface (whose overloads have their default arguments).

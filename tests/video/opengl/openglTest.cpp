@@ -1,7 +1,6 @@
 // The OpenGL driver on Mesa under a private Xvfb: the extension handler (parsing and the real
 // context), the same scenes through Tavrine and OpenGL, hardware buffers, textures and render
 // targets, the fallbacks with extensions hidden, and refused input.
-#include "device/x11TestSupport.h"
 #include "openglFixture.h"
 #include "qelvanta.h"
 #include "io/IAttributes.h"
@@ -22,8 +21,13 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include "device/qelServices.h"
+#include <windows.h>
+#else
 // The X headers come last: their macros clash with engine names.
 #include <X11/Xlib.h>
+#endif
 
 using namespace qel;
 using namespace qel::video;
@@ -351,6 +355,48 @@ TEST_F(OpenGL, ScreenshotsAreTheRightWayUpAndFollowResize)
 	shot->drop();
 }
 
+// A frame on a 64x48 host window: its upper half green, its lower half black.
+void expectHostWindowFrame(IVideoDriver* d)
+{
+	EXPECT_EQ(d->getScreenSize(), core::dimension2du(64, 48));
+	d->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
+	d->draw2DRectangle(SColor(255, 0, 255, 0), core::rect<s32>(0, 0, 64, 24));
+	d->endScene();
+	IImage* shot = d->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(shot->getPixel(10, 10).color, 0xFF00FF00u);
+	EXPECT_EQ(shot->getPixel(10, 40).color, 0xFF000000u);
+	shot->drop();
+	EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+#ifdef _WIN32
+TEST_F(OpenGL, AHostWindowGetsAPixelFormatAndAContext)
+{
+	HWND window = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_VISIBLE, 0, 0, 64, 48, nullptr, nullptr,
+		GetModuleHandleW(nullptr), nullptr);
+	ASSERT_NE(window, nullptr);
+	SQelvantaCreationParameters params;
+	params.driverType = DRIVER_OPENGL;
+	params.deviceType = DEVICE_WINDOWS;
+	params.windowId = window;
+	params.logLevel = LOG_WARNING;
+	Device = createDeviceEx(params);
+	ASSERT_NE(Device, nullptr);
+	Driver = dynamic_cast<COpenGLDriver*>(Device->getVideoDriver());
+	D = Driver;
+	ASSERT_NE(Driver, nullptr);
+	EXPECT_EQ(D->getExposedVideoData().Window, static_cast<void*>(window));
+	EXPECT_NE(D->getExposedVideoData().DeviceContext, nullptr);
+	EXPECT_GT(GetPixelFormat(static_cast<HDC>(D->getExposedVideoData().DeviceContext)), 0);
+	expectHostWindowFrame(D);
+	Device->drop();
+	Device = nullptr;
+	Driver = nullptr;
+	D = nullptr;
+	DestroyWindow(window);
+}
+#else
 TEST_F(OpenGL, AHostWindowGetsAContextOfItsOwnVisual)
 {
 	Display* host = XOpenDisplay(0);
@@ -369,16 +415,7 @@ TEST_F(OpenGL, AHostWindowGetsAContextOfItsOwnVisual)
 	D = Driver;
 	ASSERT_NE(Driver, nullptr);
 	EXPECT_EQ(D->getExposedVideoData().Window, reinterpret_cast<void*>(window));
-	EXPECT_EQ(D->getScreenSize(), core::dimension2du(64, 48));
-	D->beginScene(true, true, SColor(255, 0, 0, 0), SDriverWindowData(), 0);
-	D->draw2DRectangle(SColor(255, 0, 255, 0), core::rect<s32>(0, 0, 64, 24));
-	D->endScene();
-	IImage* shot = D->createScreenShot(A8R8G8B8, RenderTargetKind::FrameBuffer);
-	ASSERT_NE(shot, nullptr);
-	EXPECT_EQ(shot->getPixel(10, 10).color, 0xFF00FF00u);
-	EXPECT_EQ(shot->getPixel(10, 40).color, 0xFF000000u);
-	shot->drop();
-	EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+	expectHostWindowFrame(D);
 	Device->drop();
 	Device = nullptr;
 	Driver = nullptr;
@@ -386,6 +423,7 @@ TEST_F(OpenGL, AHostWindowGetsAContextOfItsOwnVisual)
 	XDestroyWindow(host, window);
 	XCloseDisplay(host);
 }
+#endif
 
 // ---- hardware buffers ----
 
@@ -687,7 +725,11 @@ TEST_F(OpenGL, BadInputGivesALogLineAndASafeResult)
 		CapturedLog log;
 		SQelvantaCreationParameters params;
 		params.driverType = DRIVER_OPENGL;
+#ifdef _WIN32
+		EXPECT_EQ(createOpenGLDriverWin32(params, 0, 0), nullptr);
+#else
 		EXPECT_EQ(createOpenGLDriverX11(params, 0, 0, 0, 0), nullptr);
+#endif
 		EXPECT_TRUE(log.has("Cannot create a GL device context")) << log.Lines;
 	}
 	ASSERT_TRUE(Driver->getContext().makeCurrent());
@@ -742,7 +784,7 @@ TEST_F(OpenGL, BuffersTheVisualLacksAreGivenUpWithALogLine)
 {
 	// more samples and depth than the server offers: the chooser settles for what exists
 	ASSERT_TRUE(createDevice(32, true, 16));
-	const SGLXBufferInfo& info = Driver->getContext().getBufferInfo();
+	const SGLBufferInfo& info = Driver->getContext().getBufferInfo();
 	EXPECT_GT(info.DepthBits, 0u);
 	EXPECT_EQ(D->queryFeature(DriverFeature::StencilBuffer), info.StencilBits > 0);
 	// a smaller depth buffer is tried before the stencil buffer is given up

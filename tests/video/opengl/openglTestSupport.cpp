@@ -2,11 +2,14 @@
 #include "openglTestSupport.h"
 #include <algorithm>
 #include <cstdlib>
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 namespace qeltest
 {
 
+#ifndef _WIN32
 void pinMesaLibraries()
 {
 	static bool done = false;
@@ -22,6 +25,7 @@ void pinMesaLibraries()
 	for (const char* name : names)
 		dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 }
+#endif
 
 SImageDifference compareImages(qel::video::IImage* a, qel::video::IImage* b, qel::u32 threshold)
 {
