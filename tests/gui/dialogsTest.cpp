@@ -317,25 +317,6 @@ public:
 	std::vector<s32> Frames;
 };
 
-//! A quad in the plane z = 0 from (x0, y0) to (x1, y1), in one colour.
-scene::SMesh* makeQuad(f32 x0, f32 y0, f32 x1, f32 y1, video::SColor colour)
-{
-	scene::SMeshBuffer* b = new scene::SMeshBuffer();
-	const core::vector3df n(0, 0, -1);
-	b->Vertices.pushBack(video::S3DVertex(core::vector3df(x0, y0, 0), n, colour, core::vector2df(0, 1)));
-	b->Vertices.pushBack(video::S3DVertex(core::vector3df(x0, y1, 0), n, colour, core::vector2df(0, 0)));
-	b->Vertices.pushBack(video::S3DVertex(core::vector3df(x1, y1, 0), n, colour, core::vector2df(1, 0)));
-	b->Vertices.pushBack(video::S3DVertex(core::vector3df(x1, y0, 0), n, colour, core::vector2df(1, 1)));
-	const u16 idx[6] = {0, 1, 2, 0, 2, 3};
-	for (u16 i : idx)
-		b->Indices.pushBack(i);
-	b->recalculateBoundingBox();
-	scene::SMesh* m = new scene::SMesh();
-	m->addMeshBuffer(b);
-	b->drop();
-	m->recalculateBoundingBox();
-	return m;
-}
 
 //! A recording driver that also logs its view ports.
 class CPortDriver : public CRecordingDriver
@@ -362,7 +343,7 @@ TEST(MeshViewer, DrawsTheFirstFrameTurningInItsOwnViewPortAndRestoresTheDriver)
 	EXPECT_STREQ(viewer->getText(), L"view");
 	EXPECT_EQ(viewer->getID(), 4);
 
-	scene::SMesh* quad = makeQuad(2, 3, 6, 5, video::SColor(255, 255, 0, 0));
+	scene::SMesh* quad = guitest::makeQuad(2, 3, 6, 5, video::SColor(255, 255, 0, 0));
 	CFrameMesh* mesh = new CFrameMesh(quad);
 	quad->drop();
 	viewer->setMesh(mesh);
@@ -433,7 +414,7 @@ TEST(MeshViewer, DrawsTheFirstFrameTurningInItsOwnViewPortAndRestoresTheDriver)
 	EXPECT_FALSE(driver->Draws.empty());
 
 	// a viewer clipped away entirely draws no mesh and leaves the port alone
-	scene::SMesh* small = makeQuad(0, 0, 1, 1, video::SColor(255, 0, 255, 0));
+	scene::SMesh* small = guitest::makeQuad(0, 0, 1, 1, video::SColor(255, 0, 255, 0));
 	CFrameMesh* other = new CFrameMesh(small);
 	small->drop();
 	viewer->setMesh(other);
@@ -444,7 +425,7 @@ TEST(MeshViewer, DrawsTheFirstFrameTurningInItsOwnViewPortAndRestoresTheDriver)
 	EXPECT_TRUE(driver->Ports.empty());
 
 	// a mesh whose box reaches infinity has no camera to see it from: the pane only
-	scene::SMesh* endless = makeQuad(0, 0, INFINITY, 1, video::SColor(255, 0, 0, 255));
+	scene::SMesh* endless = guitest::makeQuad(0, 0, INFINITY, 1, video::SColor(255, 0, 0, 255));
 	CFrameMesh* far = new CFrameMesh(endless);
 	endless->drop();
 	viewer->setMesh(far);
