@@ -252,6 +252,39 @@ struct TavrineScreen
 			r.LowerRightCorner.Y + m);
 	}
 
+	//! A control kind drawn at a known rectangle: how to add it, a point it fills there, and the
+	//! skin drawing whose colour that point must show.
+	struct Kind
+	{
+		const char* Name;
+		std::function<gui::IGUIElement*(gui::IGUIEnvironment*)> Add;
+		core::position2di Probe;
+		std::function<void(gui::IGUISkin*)> Reference;
+	};
+
+	//! Each kind, drawn alone, lights nothing more than two pixels outside r and shows at its
+	//! probe the (lit) colour its reference drawing gives there.
+	void checkKindsDrawIn(const core::recti& r, const std::vector<Kind>& kinds) const
+	{
+		for (const Kind& k : kinds)
+		{
+			SCOPED_TRACE(k.Name);
+			gui::IGUIEnvironment* env = opaqueEnvironment();
+			const video::SColor expected = colourAt([&] { k.Reference(env->getSkin()); }, k.Probe);
+			k.Add(env);
+			video::IImage* shot = shoot([&] { env->drawAll(); });
+			EXPECT_NE(shot, nullptr);
+			if (shot)
+			{
+				EXPECT_EQ(lit(shot, grown(r, 2)).Outside, 0u);
+				EXPECT_NE(expected.color & 0x00FFFFFF, 0u);
+				EXPECT_EQ(shot->getPixel((u32)k.Probe.X, (u32)k.Probe.Y), expected);
+				shot->drop();
+			}
+			env->drop();
+		}
+	}
+
 	io::IFileSystem* fs;
 	video::IVideoDriver* driver;
 	core::dimension2du Size;

@@ -22,14 +22,9 @@ using namespace qel::gui;
 TEST(GuiControlScreens, EachKindDrawsInItsRectangleWithTheSkinsColours)
 {
 	const core::recti R(20, 30, 140, 60);
-	struct Case
-	{
-		const char* kind;
-		std::function<IGUIElement*(IGUIEnvironment*)> add;
-		core::position2di probe;
-		//! The skin drawing whose colour the probe point must show.
-		std::function<void(IGUISkin*)> reference;
-	} cases[] = {
+	guitest::TavrineScreen screen(core::dimension2du(160, 120));
+	ASSERT_NE(screen.driver, nullptr);
+	screen.checkKindsDrawIn(R, {
 		{"static text", [&](IGUIEnvironment* e) { return e->addStaticText(L"Hi", R, false, false, 0, -1, true); },
 			{130, 50},
 			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_3D_FACE), R); }},
@@ -49,20 +44,5 @@ TEST(GuiControlScreens, EachKindDrawsInItsRectangleWithTheSkinsColours)
 			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_EDITABLE), R); }},
 		{"check box", [&](IGUIEnvironment* e) { return e->addCheckBox(false, R, 0, -1, L"Box"); }, {R.UpperLeftCorner.X + 4, 45},
 			[&](IGUISkin* s) { s->draw2DRectangle(0, s->getColor(EGDC_EDITABLE), R); }},
-	};
-	guitest::TavrineScreen screen(core::dimension2du(160, 120));
-	ASSERT_NE(screen.driver, nullptr);
-	for (const Case& c : cases)
-	{
-		IGUIEnvironment* env = screen.opaqueEnvironment();
-		const video::SColor expected = screen.colourAt([&] { c.reference(env->getSkin()); }, c.probe);
-		c.add(env);
-		video::IImage* shot = screen.shoot([&] { env->drawAll(); });
-		ASSERT_NE(shot, nullptr);
-		EXPECT_EQ(screen.lit(shot, guitest::TavrineScreen::grown(R, 2)).Outside, 0u) << c.kind;
-		EXPECT_NE(expected.color & 0x00FFFFFF, 0u) << c.kind;
-		EXPECT_EQ(shot->getPixel((u32)c.probe.X, (u32)c.probe.Y), expected) << c.kind;
-		shot->drop();
-		env->drop();
-	}
+	});
 }

@@ -16,14 +16,9 @@ using namespace qel::gui;
 TEST(GuiTableTreeScreens, EachKindDrawsInItsRectangleWithTheSkinsColours)
 {
 	const core::recti R(20, 30, 140, 90);
-	struct Case
-	{
-		const char* kind;
-		std::function<IGUIElement*(IGUIEnvironment*)> add;
-		core::position2di probe;
-		//! The skin drawing whose colour the probe point must show.
-		std::function<void(IGUISkin*)> reference;
-	} cases[] = {
+	guitest::TavrineScreen screen(core::dimension2du(160, 120));
+	ASSERT_NE(screen.driver, nullptr);
+	screen.checkKindsDrawIn(R, {
 		{"table", [&](IGUIEnvironment* e) {
 			IGUITable* t = e->addTable(R, 0, -1, true);
 			t->addColumn(L"Name");
@@ -38,20 +33,5 @@ TEST(GuiTableTreeScreens, EachKindDrawsInItsRectangleWithTheSkinsColours)
 			return t;
 		}, {130, 85},
 			[&](IGUISkin* s) { s->draw3DSunkenPane(0, s->getColor(EGDC_3D_HIGH_LIGHT), true, true, R); }},
-	};
-	guitest::TavrineScreen screen(core::dimension2du(160, 120));
-	ASSERT_NE(screen.driver, nullptr);
-	for (const Case& c : cases)
-	{
-		IGUIEnvironment* env = screen.opaqueEnvironment();
-		const video::SColor expected = screen.colourAt([&] { c.reference(env->getSkin()); }, c.probe);
-		c.add(env);
-		video::IImage* shot = screen.shoot([&] { env->drawAll(); });
-		ASSERT_NE(shot, nullptr);
-		EXPECT_EQ(screen.lit(shot, guitest::TavrineScreen::grown(R, 2)).Outside, 0u) << c.kind;
-		EXPECT_NE(expected.color & 0x00FFFFFF, 0u) << c.kind;
-		EXPECT_EQ(shot->getPixel((u32)c.probe.X, (u32)c.probe.Y), expected) << c.kind;
-		shot->drop();
-		env->drop();
-	}
+	});
 }
