@@ -264,16 +264,21 @@ TEST_F(FileDialogs, ModalAttributesAndFileRoundTrip)
 	d->remove();
 	EXPECT_EQ(fs->getCurrentDirectory(), io::path(StartCwd.c_str()));
 
-	// loading lists the start directory and remembers where to go back to
+	// loading lists the start directory and remembers where to go back to; the dialog stands on
+	// a modal screen of its own
 	gui::CGUIEnvironment* other = new gui::CGUIEnvironment(fs, driver, 0);
 	ASSERT_TRUE(load(other, text));
 	ASSERT_EQ(other->getRootGUIElement()->getChildList().size(), 1u);
-	IGUIElement* copy = *other->getRootGUIElement()->getChildList().begin();
+	IGUIElement* screen = *other->getRootGUIElement()->getChildList().begin();
+	EXPECT_EQ(screen->getType(), EGUIET_MODAL_SCREEN);
+	ASSERT_EQ(screen->getChildList().size(), 1u);
+	IGUIElement* copy = *screen->getChildList().begin();
 	ASSERT_EQ(copy->getType(), EGUIET_FILE_OPEN_DIALOG);
 	EXPECT_EQ(fs->getCurrentDirectory(), io::path(tree.Path.c_str()));
 	EXPECT_EQ(save(other, copy), text);
-	copy->remove();
+	copy->remove();  // its screen goes with it
 	EXPECT_EQ(fs->getCurrentDirectory(), io::path(StartCwd.c_str()));
+	EXPECT_TRUE(other->getRootGUIElement()->getChildList().empty());
 
 	// a mesh viewer is made again from its type name in the file
 	IGUIElement* viewer = env->addMeshViewer(core::recti(3, 4, 50, 60), parent, 12, L"seen");
@@ -285,6 +290,41 @@ TEST_F(FileDialogs, ModalAttributesAndFileRoundTrip)
 	EXPECT_EQ(viewerCopy->getRelativePosition(), core::recti(3, 4, 50, 60));
 	EXPECT_EQ(save(other, viewerCopy), viewerText);
 	other->drop();
+}
+
+// Both dialogs made by type name (as GUI files make them) stand on a modal screen, and one that a
+// file already puts on its screen gets no second one: saving and loading again is stable.
+TEST_F(FileDialogs, DialogsMadeByTypeNameAreModalOnce)
+{
+	for (const c8* typeName : {"fileOpenDialog", "colorSelectDialog"})
+	{
+		SCOPED_TRACE(typeName);
+		IGUIElement* d = env->addGUIElement(typeName, parent);
+		ASSERT_NE(d, nullptr);
+		IGUIElement* screen = d->getParent();
+		ASSERT_EQ(screen->getType(), EGUIET_MODAL_SCREEN);
+		EXPECT_EQ(screen->getParent(), parent);
+		// the rest of the GUI waits for the dialog
+		EXPECT_EQ(env->getRootGUIElement()->getElementFromPoint(core::position2di(2, 2)), screen);
+
+		IGUIElement* onScreen = env->addGUIElement(typeName, screen);
+		ASSERT_NE(onScreen, nullptr);
+		EXPECT_EQ(onScreen->getParent(), screen);
+		onScreen->remove();
+
+		const std::string withScreen = save(env, screen);
+		gui::CGUIEnvironment* other = new gui::CGUIEnvironment(fs, driver, 0);
+		ASSERT_TRUE(load(other, withScreen));
+		ASSERT_EQ(other->getRootGUIElement()->getChildList().size(), 1u);
+		IGUIElement* loaded = *other->getRootGUIElement()->getChildList().begin();
+		EXPECT_EQ(loaded->getType(), EGUIET_MODAL_SCREEN);
+		ASSERT_EQ(loaded->getChildList().size(), 1u);
+		EXPECT_EQ((*loaded->getChildList().begin())->getType(), d->getType());
+		EXPECT_EQ(save(other, loaded), withScreen);
+		other->drop();
+		d->remove();
+		EXPECT_EQ(parent->getChildList().size(), 0u);
+	}
 }
 
 //! An animated mesh of one static frame that records the frames asked for.
