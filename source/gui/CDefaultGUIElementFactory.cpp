@@ -32,7 +32,7 @@ namespace
 {
 const core::rect<s32> Placeholder(0, 0, 100, 100);
 
-//! Dialogs are made modal, unless a file already puts them on their modal screen: loading and
+//! Dialogs and message boxes are made modal, unless a file already puts them on their modal screen: loading and
 //! saving again must not stack a new screen each time.
 bool modalUnlessOnScreen(const IGUIElement* parent)
 {
@@ -71,7 +71,7 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 	case EGUIET_IMAGE:
 		return Environment->addImage(Placeholder, parent);
 	case EGUIET_MESSAGE_BOX:
-		return Environment->addMessageBox(0, 0, false, 1, parent);
+		return Environment->addMessageBox(0, 0, modalUnlessOnScreen(parent), 1, parent);
 	case EGUIET_SPIN_BOX:
 		return Environment->addSpinBox(0, core::rect<s32>(0, 0, 100, 20), true, parent);
 	case EGUIET_STATIC_TEXT:

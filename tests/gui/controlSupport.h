@@ -137,8 +137,11 @@ struct ControlFixture : GuiFixture
 		for (const c8* name : attributes)
 			EXPECT_TRUE(a->existsAttribute(name)) << name;
 		a->drop();
-		checkRoundTrip(e, check);
-		e->remove();
+		// one the factory stands on a modal screen of its own travels with its screen
+		gui::IGUIElement* top =
+			e->getParent() != parent && e->getParent()->getType() == gui::EGUIET_MODAL_SCREEN ? e->getParent() : e;
+		checkRoundTrip(top, check);
+		top->remove();
 	}
 
 	//! Glyph draws (images of the font's texture) of the last drawing, in order.

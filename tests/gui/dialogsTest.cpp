@@ -292,11 +292,12 @@ TEST_F(FileDialogs, ModalAttributesAndFileRoundTrip)
 	other->drop();
 }
 
-// Both dialogs made by type name (as GUI files make them) stand on a modal screen, and one that a
-// file already puts on its screen gets no second one: saving and loading again is stable.
+// The dialogs and the message box made by type name (as GUI files make them) stand on a modal
+// screen, and one that a file already puts on its screen gets no second one: saving and loading
+// again is stable.
 TEST_F(FileDialogs, DialogsMadeByTypeNameAreModalOnce)
 {
-	for (const c8* typeName : {"fileOpenDialog", "colorSelectDialog"})
+	for (const c8* typeName : {"fileOpenDialog", "colorSelectDialog", "messageBox"})
 	{
 		SCOPED_TRACE(typeName);
 		IGUIElement* d = env->addGUIElement(typeName, parent);
