@@ -31,6 +31,13 @@ namespace gui
 namespace
 {
 const core::rect<s32> Placeholder(0, 0, 100, 100);
+
+//! Dialogs and message boxes are made modal, unless a file already puts them on their modal screen: loading and
+//! saving again must not stack a new screen each time.
+bool modalUnlessOnScreen(const IGUIElement* parent)
+{
+	return !parent || parent->getType() != EGUIET_MODAL_SCREEN;
+}
 }
 
 CDefaultGUIElementFactory::CDefaultGUIElementFactory(IGUIEnvironment* env)
@@ -58,13 +65,13 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 	case EGUIET_MESH_VIEWER:
 		return Environment->addMeshViewer(Placeholder, parent);
 	case EGUIET_FILE_OPEN_DIALOG:
-		return Environment->addFileOpenDialog(0, false, parent);
+		return Environment->addFileOpenDialog(0, modalUnlessOnScreen(parent), parent);
 	case EGUIET_WINDOW:
 		return Environment->addWindow(Placeholder, false, 0, parent);
 	case EGUIET_IMAGE:
 		return Environment->addImage(Placeholder, parent);
 	case EGUIET_MESSAGE_BOX:
-		return Environment->addMessageBox(0, 0, false, 1, parent);
+		return Environment->addMessageBox(0, 0, modalUnlessOnScreen(parent), 1, parent);
 	case EGUIET_SPIN_BOX:
 		return Environment->addSpinBox(0, core::rect<s32>(0, 0, 100, 20), true, parent);
 	case EGUIET_STATIC_TEXT:
@@ -74,9 +81,7 @@ IGUIElement* CDefaultGUIElementFactory::createElementOfType(EGUIElementType type
 	case EGUIET_TREE_VIEW:
 		return Environment->addTreeView(Placeholder, parent, -1, false, true, false);
 	case EGUIET_COLOR_SELECT_DIALOG:
-		// modal, unless a file already puts it on its modal screen: loading and saving again
-		// must not stack a new screen each time
-		return Environment->addColorSelectDialog(0, !parent || parent->getType() != EGUIET_MODAL_SCREEN, parent);
+		return Environment->addColorSelectDialog(0, modalUnlessOnScreen(parent), parent);
 	case EGUIET_IN_OUT_FADER:
 		return Environment->addInOutFader(0, parent);
 	case EGUIET_TAB_CONTROL:

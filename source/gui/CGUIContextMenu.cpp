@@ -334,6 +334,13 @@ void CGUIContextMenu::closeAllSubMenus()
 			Items[i].SubMenu->setVisible(false);
 }
 
+void CGUIContextMenu::closeAfterChoice()
+{
+	closeAllSubMenus();
+	if (Environment->hasFocus(this))
+		Environment->removeFocus(this);
+}
+
 void CGUIContextMenu::openSubMenu(u32 idx)
 {
 	for (u32 i = 0; i < Items.size(); ++i)
@@ -495,11 +502,7 @@ bool CGUIContextMenu::handleKey(const SEvent& event)
 	{
 		grab();
 		if (open->activateHighlighted())
-		{
-			closeAllSubMenus();
-			if (Environment->hasFocus(this))
-				Environment->removeFocus(this);
-		}
+			closeAfterChoice();
 		drop();
 		return true;
 	}

@@ -77,6 +77,8 @@ public:
 	void chooseItem(u32 idx);
 	void openSubMenu(u32 idx);
 	void closeAllSubMenus();
+	//! After a choice: closes the sub-menus and gives the focus up.
+	void closeAfterChoice();
 	//! The innermost open menu of the chain that starts here.
 	CGUIContextMenu* deepestOpen();
 	//! Highlights the next (step 1) or previous (-1) item that can be chosen, wrapping.

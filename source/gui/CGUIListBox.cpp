@@ -38,13 +38,9 @@ CGUIListBox::CGUIListBox(IGUIEnvironment* environment, IGUIElement* parent, s32 
 	setDebugName("CGUIListBox");
 	IGUISkin* skin = skinOf(environment);
 	const s32 s = skin ? skin->getSize(EGDS_SCROLLBAR_SIZE) : 16;
-	ScrollBar = new CGUIScrollBar(false, Environment, this, -1,
+	ScrollBar = CGUIScrollBar::createInner(false, Environment, this,
 		core::rect<s32>(RelativeRect.getWidth() - s, 0, RelativeRect.getWidth(), RelativeRect.getHeight()));
-	ScrollBar->setSubElement(true);
-	ScrollBar->setTabStop(false);
 	ScrollBar->setAlignment(EGUIA_LOWERRIGHT, EGUIA_LOWERRIGHT, EGUIA_UPPERLEFT, EGUIA_LOWERRIGHT);
-	ScrollBar->setVisible(false);
-	ScrollBar->setPos(0);
 	setTabStop(true);
 	setTabOrder(-1);
 	updateAbsolutePosition();

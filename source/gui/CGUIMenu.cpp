@@ -186,11 +186,7 @@ bool CGUIMenu::OnEvent(const SEvent& event)
 					t = 1;
 				}
 			if (t == 1)
-			{
-				closeAllSubMenus();
-				if (Environment->hasFocus(this))
-					Environment->removeFocus(this);
-			}
+				closeAfterChoice();
 			drop();
 			return true;
 		}

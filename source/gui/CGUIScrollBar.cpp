@@ -9,6 +9,17 @@ namespace qel
 namespace gui
 {
 
+CGUIScrollBar* CGUIScrollBar::createInner(bool horizontal, IGUIEnvironment* environment, IGUIElement* parent,
+	const core::rect<s32>& rectangle)
+{
+	CGUIScrollBar* bar = new CGUIScrollBar(horizontal, environment, parent, -1, rectangle);
+	bar->setSubElement(true);
+	bar->setTabStop(false);
+	bar->setVisible(false);
+	bar->setPos(0);
+	return bar;
+}
+
 CGUIScrollBar::CGUIScrollBar(bool horizontal, IGUIEnvironment* environment, IGUIElement* parent, s32 id,
 	const core::rect<s32>& rectangle, bool noClip)
 	: IGUIScrollBar(environment, parent, id, rectangle), UpButton(0), DownButton(0), SliderRect(0, 0, 0, 0),

@@ -18,6 +18,11 @@ public:
 		const core::rect<s32>& rectangle, bool noClip = false);
 	~CGUIScrollBar() override;
 
+	//! A scroll bar that is part of its parent (a list, table or tree): hidden until its parent
+	//! needs it, never a tab stop, at 0. The parent holds the reference returned.
+	static CGUIScrollBar* createInner(bool horizontal, IGUIEnvironment* environment, IGUIElement* parent,
+		const core::rect<s32>& rectangle);
+
 	bool OnEvent(const SEvent& event) override;
 	void draw() override;
 	void OnPostRender(u32 timeMs) override;

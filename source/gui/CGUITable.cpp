@@ -31,15 +31,8 @@ CGUITable::CGUITable(IGUIEnvironment* environment, IGUIElement* parent, s32 id, 
 	  MoveOverSelect(moveOverSelect), ResizableColumns(true)
 {
 	setDebugName("CGUITable");
-	VerticalScrollBar = new CGUIScrollBar(false, Environment, this, -1, core::rect<s32>(0, 0, 16, 100));
-	HorizontalScrollBar = new CGUIScrollBar(true, Environment, this, -1, core::rect<s32>(0, 0, 100, 16));
-	for (IGUIScrollBar* bar : {VerticalScrollBar, HorizontalScrollBar})
-	{
-		bar->setSubElement(true);
-		bar->setTabStop(false);
-		bar->setVisible(false);
-		bar->setPos(0);
-	}
+	VerticalScrollBar = CGUIScrollBar::createInner(false, Environment, this, core::rect<s32>(0, 0, 16, 100));
+	HorizontalScrollBar = CGUIScrollBar::createInner(true, Environment, this, core::rect<s32>(0, 0, 100, 16));
 	setTabStop(true);
 	setTabOrder(-1);
 	Font = skinOf(Environment) ? skinOf(Environment)->getFont() : 0;

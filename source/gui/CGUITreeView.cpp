@@ -304,23 +304,15 @@ CGUITreeView::CGUITreeView(IGUIEnvironment* environment, IGUIElement* parent, s3
 	const s32 w = RelativeRect.getWidth(), h = RelativeRect.getHeight();
 	if (scrollBarVertical)
 	{
-		ScrollBarV = new CGUIScrollBar(false, Environment, this, -1,
+		ScrollBarV = CGUIScrollBar::createInner(false, Environment, this,
 			core::rect<s32>(w - s, 0, w, h - (scrollBarHorizontal ? s : 0)));
 		ScrollBarV->setAlignment(EGUIA_LOWERRIGHT, EGUIA_LOWERRIGHT, EGUIA_UPPERLEFT, EGUIA_LOWERRIGHT);
 	}
 	if (scrollBarHorizontal)
 	{
-		ScrollBarH = new CGUIScrollBar(true, Environment, this, -1, core::rect<s32>(0, h - s, w - s, h));
+		ScrollBarH = CGUIScrollBar::createInner(true, Environment, this, core::rect<s32>(0, h - s, w - s, h));
 		ScrollBarH->setAlignment(EGUIA_UPPERLEFT, EGUIA_LOWERRIGHT, EGUIA_LOWERRIGHT, EGUIA_LOWERRIGHT);
 	}
-	for (IGUIScrollBar* bar : {ScrollBarV, ScrollBarH})
-		if (bar)
-		{
-			bar->setSubElement(true);
-			bar->setTabStop(false);
-			bar->setVisible(false);
-			bar->setPos(0);
-		}
 	setTabStop(true);
 	setTabOrder(-1);
 	recalculate();

@@ -3,14 +3,10 @@
 // back through its getters or through the attributes a saved GUI file holds.
 #include "qelvanta-c.h"
 #include "guiCapiSupport.h"
-#include "support/tempFolder.h"
 #include "core/qelString.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace
@@ -20,55 +16,15 @@ using guicapi::checkFlags;
 using guicapi::R;
 using guicapi::same;
 
-struct GuiControlFamilies : testing::Test
+struct GuiControlFamilies : guicapi::GuiDeviceFixture
 {
-	QelDevice* device = nullptr;
-	QelGUIEnvironment* env = nullptr;
-	QelGUIElement* root = nullptr;
 	QelGUIElement* parent = nullptr;
-	alignas(8) char pathMemory[64];
-	bool pathUsed = false;
-	qel::test::TempFolder folder{"qelguicontrols"};
 
 	void SetUp() override
 	{
-		device = guicapi::createNullDevice();
-		ASSERT_NE(device, nullptr);
-		env = DeviceGetGUIEnvironment(device);
-		root = GUIEnvironmentGetRootGUIElement(env);
-		parent = GUIEnvironmentAddModalScreen(env, nullptr);
-	}
-	void TearDown() override
-	{
-		DeviceDrop(&device);
-		releasePath();
-	}
-	void releasePath()
-	{
-		if (pathUsed)
-			guicapi::destroy(reinterpret_cast<qel::io::path*>(pathMemory));  // a path built in host memory ends here
-		pathUsed = false;
-	}
-	const QelPath* path(const std::string& text)
-	{
-		EXPECT_LE(sizeofpath(), sizeof(pathMemory));
-		releasePath();
-		pathUsed = true;
-		return getpath(pathMemory, text.c_str());
-	}
-
-	//! The element's saved file with its wide characters narrowed, to look attributes up in.
-	std::string saved(QelGUIElement* e)
-	{
-		const std::string file = folder / "saved.xml";
-		EXPECT_TRUE(GUIEnvironmentSaveGUIByPath(env, path(file), e));
-		std::ifstream in(file, std::ios::binary);
-		std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text;
-		for (char c : bytes)
-			if (c)
-				text += c;
-		std::remove(file.c_str());
-		return text;
+		GuiDeviceFixture::SetUp();
+		if (!HasFatalFailure())
+			parent = GUIEnvironmentAddModalScreen(env, nullptr);
 	}
 	//! Checks what an add operation made: its parent, id, type, caption and rectangle.
 	void checkAdded(QelGUIElement* e, QelGUIElement* expectedParent, int32_t id, QelGUIElementType type,
@@ -80,10 +36,6 @@ struct GuiControlFamilies : testing::Test
 		EXPECT_EQ(GUIElementGetType(e), type);
 		EXPECT_STREQ(GUIElementGetText(e), text);
 		EXPECT_TRUE(same(GUIElementGetRelativePosition(e), r));
-	}
-	bool has(const std::string& text, const char* name, const char* value)
-	{
-		return text.find(std::string("name=\"") + name + "\" value=\"" + value + "\"") != std::string::npos;
 	}
 };
 

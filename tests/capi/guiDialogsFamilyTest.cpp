@@ -28,33 +28,14 @@ std::string currentDirectory()
 	return getcwd(buffer, sizeof(buffer)) ? buffer : "";
 }
 
-struct GuiDialogFamilies : testing::Test
+struct GuiDialogFamilies : guicapi::GuiDeviceFixture
 {
-	QelDevice* device = nullptr;
-	QelGUIEnvironment* env = nullptr;
-	QelGUIElement* root = nullptr;
 	std::string startCwd = currentDirectory();
 
-	void SetUp() override
-	{
-		device = guicapi::createNullDevice();
-		ASSERT_NE(device, nullptr);
-		env = DeviceGetGUIEnvironment(device);
-		root = GUIEnvironmentGetRootGUIElement(env);
-	}
 	void TearDown() override
 	{
-		DeviceDrop(&device);
+		GuiDeviceFixture::TearDown();
 		EXPECT_EQ(chdir(startCwd.c_str()), 0);
-	}
-	void keyDown(uint32_t key)
-	{
-		QelEvent e;
-		std::memset(&e, 0, sizeof(e));
-		e.type = QEL_EVENT_KEY;
-		e.u.key.key = key;
-		e.u.key.pressedDown = true;
-		GUIEnvironmentPostEventFromUser(env, &e);
 	}
 };
 
@@ -116,11 +97,8 @@ TEST_F(GuiDialogFamilies, MeshViewer)
 	QelGUIMeshViewer* untitled = GUIEnvironmentAddMeshViewer(env, &r, e, -1, nullptr);
 	EXPECT_STREQ(GUIElementGetText(reinterpret_cast<QelGUIElement*>(untitled)), L"");
 
-	alignas(8) char pathMemory[64];
-	ASSERT_LE(sizeofpath(), sizeof(pathMemory));
-	QelPath* file = getpath(pathMemory, QEL_TEST_DATA "/obj/cube.obj");
-	QelAnimatedMesh* mesh = SceneManagerGetMeshFromPath(DeviceGetSceneManager(device), file);
-	guicapi::destroy(reinterpret_cast<qel::io::path*>(pathMemory));
+	QelAnimatedMesh* mesh = SceneManagerGetMeshFromPath(DeviceGetSceneManager(device), path(QEL_TEST_DATA "/obj/cube.obj"));
+	hostPath.release();
 	ASSERT_NE(mesh, nullptr);
 	EXPECT_EQ(GUIMeshViewerGetMesh(v), nullptr);
 	GUIMeshViewerSetMesh(v, mesh);

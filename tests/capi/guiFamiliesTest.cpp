@@ -183,43 +183,18 @@ struct SizedTexture : video::ITexture
 	core::dimension2du Size;
 };
 
-struct GuiFamilies : testing::Test
+struct GuiFamilies : guicapi::GuiDeviceFixture
 {
-	QelDevice* device = nullptr;
-	QelGUIEnvironment* env = nullptr;
-	QelGUIElement* root = nullptr;
-	alignas(8) char pathMemory[4][64];
-
-	void SetUp() override
-	{
-		device = guicapi::createNullDevice();
-		ASSERT_NE(device, nullptr);
-		env = DeviceGetGUIEnvironment(device);
-		ASSERT_NE(env, nullptr);
-		root = GUIEnvironmentGetRootGUIElement(env);
-	}
 	void TearDown() override
 	{
-		DeviceDrop(&device);
-		for (int i = 0; i < 4; ++i)
-			release(i);
+		GuiDeviceFixture::TearDown();
+		for (guicapi::HostPath& p : paths)
+			p.release();
 	}
 
-	//! A path built in host memory; the slot's previous path is destroyed first.
-	const QelPath* path(int slot, const char* text)
-	{
-		EXPECT_LE(sizeofpath(), sizeof(pathMemory[slot]));
-		release(slot);
-		used[slot] = true;
-		return getpath(pathMemory[slot], text);
-	}
-	void release(int slot)
-	{
-		if (used[slot])
-			destroy(reinterpret_cast<io::path*>(pathMemory[slot]));
-		used[slot] = false;
-	}
-	bool used[4] = {};
+	//! A path built in host memory; the slot's previous path ends first.
+	const QelPath* path(int slot, const char* text) { return paths[slot].set(text); }
+	guicapi::HostPath paths[4];
 
 	CRecordingElement* element(gui::IGUIElement* parent, const core::recti& r)
 	{

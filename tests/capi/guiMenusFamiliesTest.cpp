@@ -3,15 +3,11 @@
 // read back through its getter, a saved file or the events reaching the host callback.
 #include "qelvanta-c.h"
 #include "guiCapiSupport.h"
-#include "support/tempFolder.h"
 #include "core/qelString.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,77 +28,15 @@ bool record(const QelEvent* e)
 	return false;
 }
 
-struct GuiMenuFamilies : testing::Test
+struct GuiMenuFamilies : guicapi::GuiDeviceFixture
 {
-	QelDevice* device = nullptr;
-	QelGUIEnvironment* env = nullptr;
-	QelGUIElement* root = nullptr;
-	alignas(8) char pathMemory[64];
-	bool pathUsed = false;
-	qel::test::TempFolder folder{"qelguimenus"};
-
 	void SetUp() override
 	{
-		device = guicapi::createNullDevice();
-		ASSERT_NE(device, nullptr);
-		env = DeviceGetGUIEnvironment(device);
-		root = GUIEnvironmentGetRootGUIElement(env);
+		GuiDeviceFixture::SetUp();
+		if (HasFatalFailure())
+			return;
 		received.clear();
 		GUIEnvironmentSetUserEventReceiver(env, record);
-	}
-	void TearDown() override
-	{
-		DeviceDrop(&device);
-		releasePath();
-	}
-	void releasePath()
-	{
-		if (pathUsed)
-			guicapi::destroy(reinterpret_cast<qel::io::path*>(pathMemory));  // a path built in host memory ends here
-		pathUsed = false;
-	}
-	const QelPath* path(const std::string& text)
-	{
-		EXPECT_LE(sizeofpath(), sizeof(pathMemory));
-		releasePath();
-		pathUsed = true;
-		return getpath(pathMemory, text.c_str());
-	}
-	//! The element's saved file with its wide characters narrowed.
-	std::string saved(QelGUIElement* e)
-	{
-		const std::string file = folder / "saved.xml";
-		EXPECT_TRUE(GUIEnvironmentSaveGUIByPath(env, path(file), e));
-		std::ifstream in(file, std::ios::binary);
-		std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text;
-		for (char c : bytes)
-			if (c)
-				text += c;
-		std::remove(file.c_str());
-		return text;
-	}
-	bool has(const std::string& text, const char* name, const char* value)
-	{
-		return text.find(std::string("name=\"") + name + "\" value=\"" + value + "\"") != std::string::npos;
-	}
-	void key(uint32_t code)
-	{
-		QelEvent e;
-		std::memset(&e, 0, sizeof(e));
-		e.type = QEL_EVENT_KEY;
-		e.u.key.key = code;
-		e.u.key.pressedDown = true;
-		GUIEnvironmentPostEventFromUser(env, &e);
-	}
-	void mouse(QelMouseEvent kind, int32_t x, int32_t y)
-	{
-		QelEvent e;
-		std::memset(&e, 0, sizeof(e));
-		e.type = QEL_EVENT_MOUSE;
-		e.u.mouse.kind = kind;
-		e.u.mouse.x = x;
-		e.u.mouse.y = y;
-		GUIEnvironmentPostEventFromUser(env, &e);
 	}
 };
 
@@ -172,9 +106,9 @@ TEST_F(GuiMenuFamilies, ContextMenu)
 
 	// Keys choose the first item: the host hears it from the menu, then the close.
 	EXPECT_EQ(GUIContextMenuGetSelectedItem(m), -1);
-	key(QEL_KEY_DOWN);
+	keyDown(QEL_KEY_DOWN);
 	EXPECT_EQ(GUIContextMenuGetSelectedItem(m), 0);
-	key(QEL_KEY_RETURN);
+	keyDown(QEL_KEY_RETURN);
 	ASSERT_EQ(received.size(), 2u);
 	EXPECT_EQ(received[0], (std::pair<int32_t, QelGUIElement*>(QEL_GUI_MENU_ITEM_SELECTED, E(m))));
 	EXPECT_EQ(received[1].first, QEL_GUI_CLOSED);
@@ -191,8 +125,8 @@ TEST_F(GuiMenuFamilies, ContextMenu)
 	GUIElementRemove(outsider);
 	GUIContextMenuSetEventParent(m, outsider);
 	received.clear();
-	key(QEL_KEY_DOWN);
-	key(QEL_KEY_RETURN);
+	keyDown(QEL_KEY_DOWN);
+	keyDown(QEL_KEY_RETURN);
 	EXPECT_TRUE(received.empty());
 	EXPECT_FALSE(GUIElementIsVisible(E(m)));
 	GUIContextMenuSetEventParent(m, nullptr);

@@ -3,16 +3,11 @@
 // its getters or the saved GUI file, and every tree-view node member from a table of cases.
 #include "qelvanta-c.h"
 #include "guiCapiSupport.h"
-#include "support/tempFolder.h"
 #include "gui/IGUIElement.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 namespace
@@ -22,71 +17,15 @@ using guicapi::checkFlags;
 using guicapi::R;
 using guicapi::same;
 
-struct GuiTableFamilies : testing::Test
+struct GuiTableFamilies : guicapi::GuiDeviceFixture
 {
-	QelDevice* device = nullptr;
-	QelGUIEnvironment* env = nullptr;
-	QelGUIElement* root = nullptr;
 	QelGUIElement* parent = nullptr;
-	alignas(8) char pathMemory[64];
-	bool pathUsed = false;
-	qel::test::TempFolder folder{"qelguitables"};
 
 	void SetUp() override
 	{
-		device = guicapi::createNullDevice();
-		ASSERT_NE(device, nullptr);
-		env = DeviceGetGUIEnvironment(device);
-		root = GUIEnvironmentGetRootGUIElement(env);
-		parent = GUIEnvironmentAddModalScreen(env, nullptr);
-	}
-	void TearDown() override
-	{
-		DeviceDrop(&device);
-		releasePath();
-	}
-	void releasePath()
-	{
-		if (pathUsed)
-			guicapi::destroy(reinterpret_cast<qel::io::path*>(pathMemory));
-		pathUsed = false;
-	}
-	const QelPath* path(const std::string& text)
-	{
-		EXPECT_LE(sizeofpath(), sizeof(pathMemory));
-		releasePath();
-		pathUsed = true;
-		return getpath(pathMemory, text.c_str());
-	}
-	//! The element's saved file with its wide characters narrowed.
-	std::string saved(QelGUIElement* e)
-	{
-		const std::string file = folder / "saved.xml";
-		EXPECT_TRUE(GUIEnvironmentSaveGUIByPath(env, path(file), e));
-		std::ifstream in(file, std::ios::binary);
-		std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text;
-		for (char c : bytes)
-			if (c)
-				text += c;
-		std::remove(file.c_str());
-		return text;
-	}
-	bool has(const std::string& text, const char* name, const char* value)
-	{
-		return text.find(std::string("name=\"") + name + "\" value=\"" + value + "\"") != std::string::npos;
-	}
-	void click(int32_t x, int32_t y)
-	{
-		for (QelMouseEvent kind : {QEL_MOUSE_LEFT_DOWN, QEL_MOUSE_LEFT_UP})
-		{
-			QelEvent e;
-			std::memset(&e, 0, sizeof(e));
-			e.type = QEL_EVENT_MOUSE;
-			e.u.mouse.x = x;
-			e.u.mouse.y = y;
-			e.u.mouse.kind = kind;
-			GUIEnvironmentPostEventFromUser(env, &e);
-		}
+		GuiDeviceFixture::SetUp();
+		if (!HasFatalFailure())
+			parent = GUIEnvironmentAddModalScreen(env, nullptr);
 	}
 };
 

@@ -30,25 +30,21 @@ bool recordGui(const QelEvent* event)
 	return false;
 }
 
-struct GuiTabsFamilies : testing::Test
+struct GuiTabsFamilies : guicapi::GuiDeviceFixture
 {
-	QelDevice* device = nullptr;
-	QelGUIEnvironment* env = nullptr;
-	QelGUIElement* root = nullptr;
-
 	void SetUp() override
 	{
-		device = guicapi::createNullDevice();
-		ASSERT_NE(device, nullptr);
-		env = DeviceGetGUIEnvironment(device);
-		root = GUIEnvironmentGetRootGUIElement(env);
+		GuiDeviceFixture::SetUp();
+		if (HasFatalFailure())
+			return;
 		guiKinds.clear();
 		DeviceSetEventReceiver(device, recordGui);
 	}
 	void TearDown() override
 	{
-		DeviceSetEventReceiver(device, nullptr);
-		DeviceDrop(&device);
+		if (device)
+			DeviceSetEventReceiver(device, nullptr);
+		GuiDeviceFixture::TearDown();
 	}
 };
 

@@ -1037,28 +1037,5 @@ TEST_F(GuiControls, EveryControlSurvivesAFileRoundTrip)
 		{"editBox", [](IGUIElement* e) { static_cast<IGUIEditBox*>(e)->setMultiLine(true); static_cast<IGUIEditBox*>(e)->setWordWrap(true); }, {"MultiLine"}},
 	};
 	for (const Case& c : cases)
-	{
-		IGUIElement* e = env->addGUIElement(c.typeName, parent);
-		ASSERT_NE(e, nullptr) << c.typeName;
-		EXPECT_STREQ(e->getTypeName(), c.typeName);
-		// a message box lays itself out, centred in its parent, whatever its file says
-		if (e->getType() != EGUIET_MESSAGE_BOX)
-			e->setRelativePosition(core::recti(7, 9, 207, 159));
-		c.configure(e);
-		const std::string first = save(env, e);
-		io::IAttributes* attributes = io::createAttributes();
-		e->serializeAttributes(attributes);
-		for (const c8* name : c.attributes)
-			EXPECT_TRUE(attributes->existsAttribute(name)) << c.typeName << " " << name;
-		attributes->drop();
-
-		gui::CGUIEnvironment* other = new gui::CGUIEnvironment(fs, driver, 0);
-		EXPECT_TRUE(load(other, first)) << c.typeName;
-		ASSERT_EQ(other->getRootGUIElement()->getChildList().size(), 1u) << c.typeName;
-		IGUIElement* copy = *other->getRootGUIElement()->getChildList().begin();
-		EXPECT_EQ(copy->getType(), e->getType());
-		EXPECT_EQ(save(other, copy), first) << c.typeName;
-		other->drop();
-		e->remove();
-	}
+		checkFactoryRoundTrip(c.typeName, c.configure, c.attributes);
 }

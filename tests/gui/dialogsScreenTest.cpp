@@ -22,21 +22,7 @@ namespace
 //! A red square facing the camera, from (-1, -1) to (1, 1).
 scene::SAnimatedMesh* redSquare()
 {
-	scene::SMeshBuffer* b = new scene::SMeshBuffer();
-	const video::SColor red(255, 255, 0, 0);
-	const core::vector3df n(0, 0, -1);
-	b->Vertices.pushBack(video::S3DVertex(core::vector3df(-1, -1, 0), n, red, core::vector2df(0, 1)));
-	b->Vertices.pushBack(video::S3DVertex(core::vector3df(-1, 1, 0), n, red, core::vector2df(0, 0)));
-	b->Vertices.pushBack(video::S3DVertex(core::vector3df(1, 1, 0), n, red, core::vector2df(1, 0)));
-	b->Vertices.pushBack(video::S3DVertex(core::vector3df(1, -1, 0), n, red, core::vector2df(1, 1)));
-	const u16 idx[6] = {0, 1, 2, 0, 2, 3};
-	for (u16 i : idx)
-		b->Indices.pushBack(i);
-	b->recalculateBoundingBox();
-	scene::SMesh* m = new scene::SMesh();
-	m->addMeshBuffer(b);
-	b->drop();
-	m->recalculateBoundingBox();
+	scene::SMesh* m = guitest::makeQuad(-1, -1, 1, 1, video::SColor(255, 255, 0, 0));
 	scene::SAnimatedMesh* a = new scene::SAnimatedMesh(m);
 	m->drop();
 	return a;
@@ -47,12 +33,9 @@ scene::SAnimatedMesh* redSquare()
 TEST(GuiDialogScreens, MeshViewerAndFileDialogDrawInTheirRectanglesWithTheSkinsColours)
 {
 	os::Clock::setTime(0);
-	io::IFileSystem* fs = io::createFileSystem();
-	fs->setListingMode(io::LISTING_VIRTUAL);
-	SQelvantaCreationParameters params;
-	params.windowSize = core::dimension2du(400, 320);
-	video::IVideoDriver* driver = video::createTavrineDriver(params, fs, 0);
-	ASSERT_NE(driver, nullptr);
+	guitest::TavrineScreen screen(core::dimension2du(400, 320));
+	ASSERT_NE(screen.driver, nullptr);
+	screen.fs->setListingMode(io::LISTING_VIRTUAL);
 
 	struct Case
 	{
@@ -80,43 +63,20 @@ TEST(GuiDialogScreens, MeshViewerAndFileDialogDrawInTheirRectanglesWithTheSkinsC
 	};
 	for (Case& c : cases)
 	{
-		IGUIEnvironment* env = createGUIEnvironment(fs, driver, 0);
-		IGUISkin* skin = env->getSkin();
-		for (s32 i = 0; i < EGDC_COUNT; ++i)
-		{
-			video::SColor col = skin->getColor((EGuiDefaultColor)i);
-			col.setAlpha(255);
-			skin->setColor((EGuiDefaultColor)i, col);
-		}
-		driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
-		const core::recti r = c.add(env);
-		env->drawAll();
-		video::IImage* shot = driver->createScreenShot();
-		driver->endScene();
+		IGUIEnvironment* env = screen.opaqueEnvironment();
+		core::recti r;
+		video::IImage* shot = screen.shoot([&] {
+			r = c.add(env);
+			env->drawAll();
+		});
 		ASSERT_NE(shot, nullptr);
 		if (c.paneProbe == core::position2di(0, 0))
 			c.paneProbe = r.UpperLeftCorner + core::position2di(r.getWidth() - 40, r.getHeight() - 4);
+		const video::SColor expected = screen.colourAt([&] { c.reference(env->getSkin(), r); }, c.paneProbe);
 
-		driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
-		c.reference(skin, r);
-		video::IImage* referenceShot = driver->createScreenShot();
-		driver->endScene();
-		ASSERT_NE(referenceShot, nullptr);
-		const video::SColor expected = referenceShot->getPixel((u32)c.paneProbe.X, (u32)c.paneProbe.Y);
-		referenceShot->drop();
-
-		u32 outside = 0, inside = 0;
-		for (u32 y = 0; y < 320; ++y)
-			for (u32 x = 0; x < 400; ++x)
-			{
-				const bool lit = (shot->getPixel(x, y).color & 0x00FFFFFF) != 0;
-				if (r.isPointInside(core::position2di((s32)x, (s32)y)))
-					inside += lit;
-				else
-					outside += lit;
-			}
-		EXPECT_EQ(outside, 0u) << c.kind;
-		EXPECT_GT(inside, (u32)(r.getArea() / 2)) << c.kind;
+		const guitest::TavrineScreen::Lit lit = screen.lit(shot, r);
+		EXPECT_EQ(lit.Outside, 0u) << c.kind;
+		EXPECT_GT(lit.Inside, (u32)(r.getArea() / 2)) << c.kind;
 		EXPECT_NE(expected.color & 0x00FFFFFF, 0u) << c.kind;
 		EXPECT_EQ(shot->getPixel((u32)c.paneProbe.X, (u32)c.paneProbe.Y), expected) << c.kind;
 		if (c.meshProbe.X >= 0)
@@ -126,6 +86,4 @@ TEST(GuiDialogScreens, MeshViewerAndFileDialogDrawInTheirRectanglesWithTheSkinsC
 		shot->drop();
 		env->drop();
 	}
-	driver->drop();
-	fs->drop();
 }

@@ -264,16 +264,21 @@ TEST_F(FileDialogs, ModalAttributesAndFileRoundTrip)
 	d->remove();
 	EXPECT_EQ(fs->getCurrentDirectory(), io::path(StartCwd.c_str()));
 
-	// loading lists the start directory and remembers where to go back to
+	// loading lists the start directory and remembers where to go back to; the dialog stands on
+	// a modal screen of its own
 	gui::CGUIEnvironment* other = new gui::CGUIEnvironment(fs, driver, 0);
 	ASSERT_TRUE(load(other, text));
 	ASSERT_EQ(other->getRootGUIElement()->getChildList().size(), 1u);
-	IGUIElement* copy = *other->getRootGUIElement()->getChildList().begin();
+	IGUIElement* screen = *other->getRootGUIElement()->getChildList().begin();
+	EXPECT_EQ(screen->getType(), EGUIET_MODAL_SCREEN);
+	ASSERT_EQ(screen->getChildList().size(), 1u);
+	IGUIElement* copy = *screen->getChildList().begin();
 	ASSERT_EQ(copy->getType(), EGUIET_FILE_OPEN_DIALOG);
 	EXPECT_EQ(fs->getCurrentDirectory(), io::path(tree.Path.c_str()));
 	EXPECT_EQ(save(other, copy), text);
-	copy->remove();
+	copy->remove();  // its screen goes with it
 	EXPECT_EQ(fs->getCurrentDirectory(), io::path(StartCwd.c_str()));
+	EXPECT_TRUE(other->getRootGUIElement()->getChildList().empty());
 
 	// a mesh viewer is made again from its type name in the file
 	IGUIElement* viewer = env->addMeshViewer(core::recti(3, 4, 50, 60), parent, 12, L"seen");
@@ -285,6 +290,42 @@ TEST_F(FileDialogs, ModalAttributesAndFileRoundTrip)
 	EXPECT_EQ(viewerCopy->getRelativePosition(), core::recti(3, 4, 50, 60));
 	EXPECT_EQ(save(other, viewerCopy), viewerText);
 	other->drop();
+}
+
+// The dialogs and the message box made by type name (as GUI files make them) stand on a modal
+// screen, and one that a file already puts on its screen gets no second one: saving and loading
+// again is stable.
+TEST_F(FileDialogs, DialogsMadeByTypeNameAreModalOnce)
+{
+	for (const c8* typeName : {"fileOpenDialog", "colorSelectDialog", "messageBox"})
+	{
+		SCOPED_TRACE(typeName);
+		IGUIElement* d = env->addGUIElement(typeName, parent);
+		ASSERT_NE(d, nullptr);
+		IGUIElement* screen = d->getParent();
+		ASSERT_EQ(screen->getType(), EGUIET_MODAL_SCREEN);
+		EXPECT_EQ(screen->getParent(), parent);
+		// the rest of the GUI waits for the dialog
+		EXPECT_EQ(env->getRootGUIElement()->getElementFromPoint(core::position2di(2, 2)), screen);
+
+		IGUIElement* onScreen = env->addGUIElement(typeName, screen);
+		ASSERT_NE(onScreen, nullptr);
+		EXPECT_EQ(onScreen->getParent(), screen);
+		onScreen->remove();
+
+		const std::string withScreen = save(env, screen);
+		gui::CGUIEnvironment* other = new gui::CGUIEnvironment(fs, driver, 0);
+		ASSERT_TRUE(load(other, withScreen));
+		ASSERT_EQ(other->getRootGUIElement()->getChildList().size(), 1u);
+		IGUIElement* loaded = *other->getRootGUIElement()->getChildList().begin();
+		EXPECT_EQ(loaded->getType(), EGUIET_MODAL_SCREEN);
+		ASSERT_EQ(loaded->getChildList().size(), 1u);
+		EXPECT_EQ((*loaded->getChildList().begin())->getType(), d->getType());
+		EXPECT_EQ(save(other, loaded), withScreen);
+		other->drop();
+		d->remove();
+		EXPECT_EQ(parent->getChildList().size(), 0u);
+	}
 }
 
 //! An animated mesh of one static frame that records the frames asked for.
@@ -317,25 +358,6 @@ public:
 	std::vector<s32> Frames;
 };
 
-//! A quad in the plane z = 0 from (x0, y0) to (x1, y1), in one colour.
-scene::SMesh* makeQuad(f32 x0, f32 y0, f32 x1, f32 y1, video::SColor colour)
-{
-	scene::SMeshBuffer* b = new scene::SMeshBuffer();
-	const core::vector3df n(0, 0, -1);
-	b->Vertices.pushBack(video::S3DVertex(core::vector3df(x0, y0, 0), n, colour, core::vector2df(0, 1)));
-	b->Vertices.pushBack(video::S3DVertex(core::vector3df(x0, y1, 0), n, colour, core::vector2df(0, 0)));
-	b->Vertices.pushBack(video::S3DVertex(core::vector3df(x1, y1, 0), n, colour, core::vector2df(1, 0)));
-	b->Vertices.pushBack(video::S3DVertex(core::vector3df(x1, y0, 0), n, colour, core::vector2df(1, 1)));
-	const u16 idx[6] = {0, 1, 2, 0, 2, 3};
-	for (u16 i : idx)
-		b->Indices.pushBack(i);
-	b->recalculateBoundingBox();
-	scene::SMesh* m = new scene::SMesh();
-	m->addMeshBuffer(b);
-	b->drop();
-	m->recalculateBoundingBox();
-	return m;
-}
 
 //! A recording driver that also logs its view ports.
 class CPortDriver : public CRecordingDriver
@@ -362,7 +384,7 @@ TEST(MeshViewer, DrawsTheFirstFrameTurningInItsOwnViewPortAndRestoresTheDriver)
 	EXPECT_STREQ(viewer->getText(), L"view");
 	EXPECT_EQ(viewer->getID(), 4);
 
-	scene::SMesh* quad = makeQuad(2, 3, 6, 5, video::SColor(255, 255, 0, 0));
+	scene::SMesh* quad = guitest::makeQuad(2, 3, 6, 5, video::SColor(255, 255, 0, 0));
 	CFrameMesh* mesh = new CFrameMesh(quad);
 	quad->drop();
 	viewer->setMesh(mesh);
@@ -433,7 +455,7 @@ TEST(MeshViewer, DrawsTheFirstFrameTurningInItsOwnViewPortAndRestoresTheDriver)
 	EXPECT_FALSE(driver->Draws.empty());
 
 	// a viewer clipped away entirely draws no mesh and leaves the port alone
-	scene::SMesh* small = makeQuad(0, 0, 1, 1, video::SColor(255, 0, 255, 0));
+	scene::SMesh* small = guitest::makeQuad(0, 0, 1, 1, video::SColor(255, 0, 255, 0));
 	CFrameMesh* other = new CFrameMesh(small);
 	small->drop();
 	viewer->setMesh(other);
@@ -444,7 +466,7 @@ TEST(MeshViewer, DrawsTheFirstFrameTurningInItsOwnViewPortAndRestoresTheDriver)
 	EXPECT_TRUE(driver->Ports.empty());
 
 	// a mesh whose box reaches infinity has no camera to see it from: the pane only
-	scene::SMesh* endless = makeQuad(0, 0, INFINITY, 1, video::SColor(255, 0, 0, 255));
+	scene::SMesh* endless = guitest::makeQuad(0, 0, INFINITY, 1, video::SColor(255, 0, 0, 255));
 	CFrameMesh* far = new CFrameMesh(endless);
 	endless->drop();
 	viewer->setMesh(far);

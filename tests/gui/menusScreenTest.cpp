@@ -52,57 +52,24 @@ TEST(GuiMenuScreens, EachKindDrawsInItsRectangleWithTheSkinsColours)
 		{"combo box", [](IGUIEnvironment* e) { return e->addComboBox(core::recti(20, 30, 140, 50)); }, {4, 16},
 			[](IGUISkin* s, const core::recti& r) { s->draw3DSunkenPane(0, s->getColor(EGDC_3D_HIGH_LIGHT), true, true, r); }},
 	};
-	io::IFileSystem* fs = io::createFileSystem();
-	SQelvantaCreationParameters params;
-	params.windowSize = core::dimension2du(160, 120);
-	video::IVideoDriver* driver = video::createTavrineDriver(params, fs, 0);
-	ASSERT_NE(driver, nullptr);
+	guitest::TavrineScreen screen(core::dimension2du(160, 120));
+	ASSERT_NE(screen.driver, nullptr);
 	for (const Case& c : cases)
 	{
-		IGUIEnvironment* env = createGUIEnvironment(fs, driver, 0);
-		// Opaque skin colours, so the screen shows them unblended.
-		IGUISkin* skin = env->getSkin();
-		for (s32 i = 0; i < EGDC_COUNT; ++i)
-		{
-			video::SColor col = skin->getColor((EGuiDefaultColor)i);
-			col.setAlpha(255);
-			skin->setColor((EGuiDefaultColor)i, col);
-		}
+		IGUIEnvironment* env = screen.opaqueEnvironment();
 		IGUIElement* e = c.add(env);
 		const core::recti R = e->getAbsolutePosition();
 		ASSERT_GT(R.getArea(), 0) << c.kind;
 		const core::position2di probe = R.UpperLeftCorner + c.probe;
 		ASSERT_TRUE(R.isPointInside(probe)) << c.kind;
 
-		driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
-		c.reference(skin, R);
-		video::IImage* referenceShot = driver->createScreenShot();
-		driver->endScene();
-		ASSERT_NE(referenceShot, nullptr);
-		const video::SColor expected = referenceShot->getPixel((u32)probe.X, (u32)probe.Y);
-		referenceShot->drop();
-
-		driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
-		env->drawAll();
-		video::IImage* shot = driver->createScreenShot();
-		driver->endScene();
+		const video::SColor expected = screen.colourAt([&] { c.reference(env->getSkin(), R); }, probe);
+		video::IImage* shot = screen.shoot([&] { env->drawAll(); });
 		ASSERT_NE(shot, nullptr);
-		u32 outside = 0;
-		const core::recti grown(R.UpperLeftCorner.X - 2, R.UpperLeftCorner.Y - 2, R.LowerRightCorner.X + 2,
-			R.LowerRightCorner.Y + 2);
-		for (u32 y = 0; y < 120; ++y)
-			for (u32 x = 0; x < 160; ++x)
-			{
-				const bool lit = (shot->getPixel(x, y).color & 0x00FFFFFF) != 0;
-				if (!grown.isPointInside(core::position2di((s32)x, (s32)y)))
-					outside += lit;
-			}
-		EXPECT_EQ(outside, 0u) << c.kind;
+		EXPECT_EQ(screen.lit(shot, guitest::TavrineScreen::grown(R, 2)).Outside, 0u) << c.kind;
 		EXPECT_NE(expected.color & 0x00FFFFFF, 0u) << c.kind;
 		EXPECT_EQ(shot->getPixel((u32)probe.X, (u32)probe.Y), expected) << c.kind;
 		shot->drop();
 		env->drop();
 	}
-	driver->drop();
-	fs->drop();
 }

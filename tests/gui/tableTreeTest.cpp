@@ -727,33 +727,20 @@ TEST_F(TableTree, BothSurviveAFileRoundTrip)
 	EXPECT_FALSE(attributes->getAttributeAsBool("MoveOverSelect"));
 	attributes->drop();
 
-	for (IGUIElement* e : {static_cast<IGUIElement*>(t), static_cast<IGUIElement*>(tree)})
-	{
-		const std::string first = save(env, e);
-		CGUIEnvironment* other = new CGUIEnvironment(fs, driver, 0);
-		EXPECT_TRUE(load(other, first));
-		ASSERT_EQ(other->getRootGUIElement()->getChildList().size(), 1u);
-		IGUIElement* copy = *other->getRootGUIElement()->getChildList().begin();
-		EXPECT_EQ(copy->getType(), e->getType());
-		EXPECT_EQ(save(other, copy), first);
-		if (copy->getType() == EGUIET_TABLE)
-		{
-			CGUITable* c = static_cast<CGUITable*>(copy);
-			EXPECT_EQ(c->getRowCount(), 2);
-			EXPECT_STREQ(c->getCellText(0, 0), L"alpha");
-			EXPECT_STREQ(c->getCellText(0, 1), L"<&\">");
-			EXPECT_TRUE(c->isCellColorOverridden(0, 0));
-			EXPECT_EQ(c->getColumnWidth(1), 77u);
-			EXPECT_EQ(c->getActiveColumn(), 0);
-			EXPECT_FALSE(c->hasResizableColumns());
-		}
-		else
-		{
-			EXPECT_FALSE(static_cast<IGUITreeView*>(copy)->getLinesVisible());
-			EXPECT_FALSE(static_cast<IGUITreeView*>(copy)->getImageLeftOfIcon());
-		}
-		other->drop();
-	}
+	checkRoundTrip(t, [](IGUIElement* copy) {
+		CGUITable* c = static_cast<CGUITable*>(copy);
+		EXPECT_EQ(c->getRowCount(), 2);
+		EXPECT_STREQ(c->getCellText(0, 0), L"alpha");
+		EXPECT_STREQ(c->getCellText(0, 1), L"<&\">");
+		EXPECT_TRUE(c->isCellColorOverridden(0, 0));
+		EXPECT_EQ(c->getColumnWidth(1), 77u);
+		EXPECT_EQ(c->getActiveColumn(), 0);
+		EXPECT_FALSE(c->hasResizableColumns());
+	});
+	checkRoundTrip(tree, [](IGUIElement* copy) {
+		EXPECT_FALSE(static_cast<IGUITreeView*>(copy)->getLinesVisible());
+		EXPECT_FALSE(static_cast<IGUITreeView*>(copy)->getImageLeftOfIcon());
+	});
 
 	// Counts far beyond what the file holds add only what is there.
 	io::IAttributes* hostile = io::createAttributes();

@@ -68,58 +68,25 @@ TEST(GuiTabScreens, EachKindDrawsInItsRectangleWithTheSkinsColours)
 				s->draw3DWindowBackground(0, true, s->getColor(EGDC_ACTIVE_BORDER), r);
 			}},
 	};
-	io::IFileSystem* fs = io::createFileSystem();
-	SQelvantaCreationParameters params;
-	params.windowSize = core::dimension2du(W, H);
-	video::IVideoDriver* driver = video::createTavrineDriver(params, fs, 0);
-	ASSERT_NE(driver, nullptr);
+	guitest::TavrineScreen screen(core::dimension2du(W, H));
+	ASSERT_NE(screen.driver, nullptr);
 	for (const Case& c : cases)
 	{
 		os::Clock::setTime(1000);
-		IGUIEnvironment* env = createGUIEnvironment(fs, driver, 0);
-		// Opaque skin colours, so the screen shows them unblended.
-		IGUISkin* skin = env->getSkin();
-		for (s32 i = 0; i < EGDC_COUNT; ++i)
-		{
-			video::SColor col = skin->getColor((EGuiDefaultColor)i);
-			col.setAlpha(255);
-			skin->setColor((EGuiDefaultColor)i, col);
-		}
+		IGUIEnvironment* env = screen.opaqueEnvironment();
 		IGUIElement* element = c.add(env, c.rect);
 		EXPECT_EQ(element->getAbsolutePosition(), c.rect) << c.kind;
 		const core::position2di probe = c.probe(element);
-		driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
-		c.reference(skin, c.rect);
-		video::IImage* referenceShot = driver->createScreenShot();
-		driver->endScene();
-		ASSERT_NE(referenceShot, nullptr);
-		const video::SColor expected = referenceShot->getPixel((u32)probe.X, (u32)probe.Y);
-		referenceShot->drop();
+		const video::SColor expected = screen.colourAt([&] { c.reference(env->getSkin(), c.rect); }, probe);
 
-		driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
-		env->drawAll();
-		video::IImage* shot = driver->createScreenShot();
-		driver->endScene();
+		video::IImage* shot = screen.shoot([&] { env->drawAll(); });
 		ASSERT_NE(shot, nullptr);
-		u32 outside = 0, inside = 0;
-		const core::recti grown(c.rect.UpperLeftCorner.X - 2, c.rect.UpperLeftCorner.Y - 2,
-			c.rect.LowerRightCorner.X + 2, c.rect.LowerRightCorner.Y + 2);
-		for (u32 y = 0; y < H; ++y)
-			for (u32 x = 0; x < W; ++x)
-			{
-				const bool lit = (shot->getPixel(x, y).color & 0x00FFFFFF) != 0;
-				if (grown.isPointInside(core::position2di((s32)x, (s32)y)))
-					inside += lit;
-				else
-					outside += lit;
-			}
-		EXPECT_EQ(outside, 0u) << c.kind;
-		EXPECT_GT(inside, (u32)c.rect.getArea() / 2) << c.kind;
+		const guitest::TavrineScreen::Lit lit = screen.lit(shot, guitest::TavrineScreen::grown(c.rect, 2));
+		EXPECT_EQ(lit.Outside, 0u) << c.kind;
+		EXPECT_GT(lit.Inside, (u32)c.rect.getArea() / 2) << c.kind;
 		EXPECT_NE(expected.color & 0x00FFFFFF, 0u) << c.kind;
 		EXPECT_EQ(shot->getPixel((u32)probe.X, (u32)probe.Y), expected) << c.kind;
 		shot->drop();
 		env->drop();
 	}
-	driver->drop();
-	fs->drop();
 }

@@ -411,33 +411,30 @@ TEST_F(GuiTabs, TabControlAndTabsSurviveAFileRoundTrip)
 			 "TabVerticalAlignment", "TabNumber", "DrawBackground", "BackColor", "OverrideTextColorEnabled", "TextColor"})
 		EXPECT_NE(narrow(first).find(std::string("\"") + key + "\""), std::string::npos) << key;
 
-	gui::CGUIEnvironment* other = new gui::CGUIEnvironment(fs, driver, 0);
-	ASSERT_TRUE(load(other, first));
-	ASSERT_EQ(other->getRootGUIElement()->getChildList().size(), 1u);
-	CGUITabControl* copy = dynamic_cast<CGUITabControl*>(*other->getRootGUIElement()->getChildList().begin());
-	ASSERT_NE(copy, nullptr);
-	EXPECT_EQ(copy->getTabCount(), 3);
-	EXPECT_EQ(copy->getActiveTab(), 2);
-	EXPECT_EQ(shown(copy), "001");
-	EXPECT_EQ(copy->getTabHeight(), 24);
-	EXPECT_EQ(copy->getTabMaxWidth(), 90);
-	EXPECT_EQ(copy->getTabVerticalAlignment(), EGUIA_LOWERRIGHT);
-	EXPECT_FALSE(copy->isDrawingBorder());
-	EXPECT_STREQ(copy->getTab(1)->getText(), L"Two");
-	EXPECT_EQ(copy->getTab(1)->getTextColor(), video::SColor(255, 40, 50, 60));
-	EXPECT_EQ(copy->getTab(1)->getBackgroundColor(), video::SColor(128, 1, 2, 3));
-	EXPECT_NE(copy->getTab(1)->getElementFromId(77), nullptr);
-	EXPECT_TRUE(save(other, copy) == first);
-	other->drop();
+	checkRoundTrip(tc, [&](IGUIElement* loaded) {
+		CGUITabControl* copy = dynamic_cast<CGUITabControl*>(loaded);
+		ASSERT_NE(copy, nullptr);
+		EXPECT_EQ(copy->getTabCount(), 3);
+		EXPECT_EQ(copy->getActiveTab(), 2);
+		EXPECT_EQ(shown(copy), "001");
+		EXPECT_EQ(copy->getTabHeight(), 24);
+		EXPECT_EQ(copy->getTabMaxWidth(), 90);
+		EXPECT_EQ(copy->getTabVerticalAlignment(), EGUIA_LOWERRIGHT);
+		EXPECT_FALSE(copy->isDrawingBorder());
+		EXPECT_STREQ(copy->getTab(1)->getText(), L"Two");
+		EXPECT_EQ(copy->getTab(1)->getTextColor(), video::SColor(255, 40, 50, 60));
+		EXPECT_EQ(copy->getTab(1)->getBackgroundColor(), video::SColor(128, 1, 2, 3));
+		EXPECT_NE(copy->getTab(1)->getElementFromId(77), nullptr);
+	});
 
 	// A file that shows an inactive page: the control still shows only its active one.
-	other = new gui::CGUIEnvironment(fs, driver, 0);
+	gui::CGUIEnvironment* other = new gui::CGUIEnvironment(fs, driver, 0);
 	std::string bothShown = first;
 	const std::string hidden = utf16("name=\"Visible\" value=\"false\"");
 	for (size_t at = bothShown.find(hidden); at != std::string::npos; at = bothShown.find(hidden))
 		bothShown.replace(at, hidden.size(), utf16("name=\"Visible\" value=\"true\" "));
 	ASSERT_TRUE(load(other, bothShown));
-	copy = dynamic_cast<CGUITabControl*>(*other->getRootGUIElement()->getChildList().begin());
+	CGUITabControl* copy = dynamic_cast<CGUITabControl*>(*other->getRootGUIElement()->getChildList().begin());
 	ASSERT_NE(copy, nullptr);
 	EXPECT_EQ(shown(copy), "001");
 	other->drop();
@@ -513,14 +510,7 @@ TEST_F(GuiTabs, FaderPairsCoverageAndFiles)
 	EXPECT_EQ(a->getAttributeAsColor("FullColor"), to);
 	EXPECT_EQ(a->getAttributeAsColor("TransColor"), from);
 	a->drop();
-	const std::string first = save(env, f);
-	gui::CGUIEnvironment* other = new gui::CGUIEnvironment(fs, driver, 0);
-	ASSERT_TRUE(load(other, first));
-	ASSERT_EQ(other->getRootGUIElement()->getChildList().size(), 1u);
-	IGUIElement* copy = *other->getRootGUIElement()->getChildList().begin();
-	EXPECT_EQ(copy->getType(), EGUIET_IN_OUT_FADER);
-	EXPECT_TRUE(save(other, copy) == first);
-	other->drop();
+	checkRoundTrip(f);
 }
 
 // --- colour-select dialog --------------------------------------------------------------------
