@@ -472,6 +472,10 @@ QEL_TAVRINE_INLINE void drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s
 #ifdef __SSE2__
 	if constexpr (Op::Grouped)
 	{
+		// Where 1/w does not change along the span (an affine triangle), every lane's 1/w is the
+		// span's and w is one division for the whole span, the same as each lane's.
+		const bool flat = slope[0] == 0.f && a[0] > 0.f;
+		const __m128 flatW = _mm_set1_ps(flat ? 1.f / a[0] : 1.f);
 		if (xe - xs >= 4 && GroupedSpans.load(std::memory_order_relaxed))
 			for (; x + 4 <= xe; x += 4)
 			{
@@ -483,7 +487,10 @@ QEL_TAVRINE_INLINE void drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s
 					a[i] = a3 + slope[i];
 					v[i] = _mm_setr_ps(a0, a1, a2, a3);
 				};
-				lanes(0);
+				if (flat)
+					v[0] = _mm_set1_ps(a[0]);
+				else
+					lanes(0);
 				__m128 pass;
 				if (Depth == DepthGreaterEqual)
 					pass = _mm_cmpge_ps(v[0], _mm_loadu_ps(z + x));
@@ -505,7 +512,7 @@ QEL_TAVRINE_INLINE void drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s
 				for (u32 i = 1; i < TavrineAttributeCount; ++i)
 					if (Attr & (1u << i))
 						lanes(i);
-				const __m128 drawn = _mm_castsi128_ps(op.shade4(dst + x, v, _mm_castps_si128(pass)));
+				const __m128 drawn = _mm_castsi128_ps(op.shade4(dst + x, v, flat ? flatW : _mm_div_ps(_mm_set1_ps(1.f), v[0]), _mm_castps_si128(pass)));
 				if (DepthWrite)
 					_mm_storeu_ps(z + x, _mm_or_ps(_mm_and_ps(drawn, v[0]), _mm_andnot_ps(drawn, _mm_loadu_ps(z + x))));
 			}
@@ -823,9 +830,9 @@ struct RuleTextureGouraud : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEq
 
 #ifdef __SSE2__
 	static constexpr bool Grouped = true;
-	QEL_TAVRINE_INLINE __m128i shade4(u32* dst, const __m128* a, __m128i todo) const
+	QEL_TAVRINE_INLINE __m128i shade4(u32* dst, const __m128* a, __m128 w, __m128i todo) const
 	{
-		const __m128 w = _mm_div_ps(_mm_set1_ps(1.f), a[0]), f = _mm_mul_ps(_mm_set1_ps(1024.f), w);
+		const __m128 f = _mm_mul_ps(_mm_set1_ps(1024.f), w);
 		const SBilinear4 t(this->U0, toInt4(_mm_mul_ps(a[TavrineTex0], f)), toInt4(_mm_mul_ps(a[TavrineTex0 + 1], f)));
 		// A white triangle's weight is 1024, which leaves the sample as it is.
 		__m128i r, g, b, alpha;
@@ -985,10 +992,11 @@ struct RuleTextureAlpha : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEqua
 
 #ifdef __SSE2__
 	static constexpr bool Grouped = true;
-	//! shade for the four pixels at dst whose lanes of todo are set; answers the lanes drawn.
-	QEL_TAVRINE_INLINE __m128i shade4(u32* dst, const __m128* a, __m128i todo) const
+	//! shade for the four pixels at dst whose lanes of todo are set, w being 1 / a[0]; answers
+	//! the lanes drawn.
+	QEL_TAVRINE_INLINE __m128i shade4(u32* dst, const __m128* a, __m128 w, __m128i todo) const
 	{
-		const __m128 w = _mm_div_ps(_mm_set1_ps(1.f), a[0]), f = _mm_mul_ps(_mm_set1_ps(1024.f), w);
+		const __m128 f = _mm_mul_ps(_mm_set1_ps(1024.f), w);
 		const SBilinear4 t(this->U0, toInt4(_mm_mul_ps(a[TavrineTex0], f)), toInt4(_mm_mul_ps(a[TavrineTex0 + 1], f)));
 		__m128i sr, sg, sb, sa;
 		t.channels<true>(sg, sa);
