@@ -472,43 +472,88 @@ QEL_TAVRINE_INLINE void drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s
 #ifdef __SSE2__
 	if constexpr (Op::Grouped)
 	{
-		if (xe - xs >= 4 && GroupedSpans.load(std::memory_order_relaxed))
-			for (; x + 4 <= xe; x += 4)
-			{
-				// The lanes step their attributes one pixel after another, as the scalar loop does;
-				// 1/w first, as the depth test needs nothing else.
-				__m128 v[TavrineAttributeCount];
-				auto lanes = [&](u32 i) {
-					const f32 a0 = a[i], a1 = a0 + slope[i], a2 = a1 + slope[i], a3 = a2 + slope[i];
-					a[i] = a3 + slope[i];
-					v[i] = _mm_setr_ps(a0, a1, a2, a3);
-				};
-				lanes(0);
-				__m128 pass;
-				if (Depth == DepthGreaterEqual)
-					pass = _mm_cmpge_ps(v[0], _mm_loadu_ps(z + x));
-				else if (Depth == DepthEqual)
-					pass = _mm_cmpeq_ps(v[0], _mm_loadu_ps(z + x));
-				else if (Depth == DepthLess)
-					pass = _mm_cmplt_ps(v[0], _mm_loadu_ps(z + x));
-				else
-					pass = _mm_castsi128_ps(_mm_set1_epi32(-1));
-				if (_mm_movemask_ps(pass) == 0)
-				{
+		// Where 1/w does not change along the span (an affine triangle), every lane's 1/w is the
+		// span's and w is one division for the whole span, the same as each lane's.
+		const bool flat = slope[0] == 0.f && a[0] > 0.f;
+		const __m128 flatW = _mm_set1_ps(flat ? 1.f / a[0] : 1.f);
+		auto depthPass = [z](__m128 w, s32 at) {
+			if (Depth == DepthGreaterEqual)
+				return _mm_cmpge_ps(w, _mm_loadu_ps(z + at));
+			if (Depth == DepthEqual)
+				return _mm_cmpeq_ps(w, _mm_loadu_ps(z + at));
+			if (Depth == DepthLess)
+				return _mm_cmplt_ps(w, _mm_loadu_ps(z + at));
+			return _mm_castsi128_ps(_mm_set1_epi32(-1));
+		};
+		auto writeDepth = [z](__m128 drawn, __m128 w, s32 at) {
+			if (DepthWrite)
+				_mm_storeu_ps(z + at, _mm_or_ps(_mm_and_ps(drawn, w), _mm_andnot_ps(drawn, _mm_loadu_ps(z + at))));
+		};
+		// Pixels whose depth test fails everywhere: the attributes after 1/w step past them, one
+		// addition per pixel as in the scalar loop.
+		auto skip = [&a, slope](u32 pixels) {
 #pragma GCC unroll 12
-					for (u32 i = 1; i < TavrineAttributeCount; ++i)
-						if (Attr & (1u << i))
-							a[i] = a[i] + slope[i] + slope[i] + slope[i] + slope[i];
+			for (u32 i = 1; i < TavrineAttributeCount; ++i)
+				if (Attr & (1u << i))
+					for (u32 k = 0; k < pixels; ++k)
+						a[i] += slope[i];
+		};
+		// N groups of four pixels at a time: all groups' samples are taken before any is
+		// blended, so that one group's texel fetches overlap another's.
+		auto groups = [&](auto count) {
+			constexpr s32 N = decltype(count)::value;
+			for (; x + 4 * N <= xe; x += 4 * N)
+			{
+				// The lanes step their attributes one pixel after another, as the scalar loop
+				// does; 1/w first, as the depth test needs nothing else.
+				__m128 v[N][TavrineAttributeCount];
+				auto lanes = [&](u32 i) {
+					for (s32 g = 0; g < N; ++g)
+					{
+						const f32 a0 = a[i], a1 = a0 + slope[i], a2 = a1 + slope[i], a3 = a2 + slope[i];
+						a[i] = a3 + slope[i];
+						v[g][i] = _mm_setr_ps(a0, a1, a2, a3);
+					}
+				};
+				if (flat)
+					for (s32 g = 0; g < N; ++g)
+						v[g][0] = _mm_set1_ps(a[0]);
+				else
+					lanes(0);
+				__m128 pass[N], any = _mm_setzero_ps();
+				for (s32 g = 0; g < N; ++g)
+				{
+					pass[g] = depthPass(v[g][0], x + 4 * g);
+					any = _mm_or_ps(any, pass[g]);
+				}
+				if (_mm_movemask_ps(any) == 0)
+				{
+					skip(4 * N);
 					continue;
 				}
 #pragma GCC unroll 12
 				for (u32 i = 1; i < TavrineAttributeCount; ++i)
 					if (Attr & (1u << i))
 						lanes(i);
-				const __m128 drawn = _mm_castsi128_ps(op.shade4(dst + x, v, _mm_castps_si128(pass)));
-				if (DepthWrite)
-					_mm_storeu_ps(z + x, _mm_or_ps(_mm_and_ps(drawn, v[0]), _mm_andnot_ps(drawn, _mm_loadu_ps(z + x))));
+				__m128 w[N];
+				for (s32 g = 0; g < N; ++g)
+					w[g] = flat ? flatW : _mm_div_ps(_mm_set1_ps(1.f), v[g][0]);
+				const typename Op::SSample4 s0(op, v[0], w[0], _mm_castps_si128(pass[0]));
+				if constexpr (N == 2)
+				{
+					const typename Op::SSample4 s1(op, v[1], w[1], _mm_castps_si128(pass[1]));
+					writeDepth(_mm_castsi128_ps(op.finish4(dst + x, v[0], w[0], s0)), v[0][0], x);
+					writeDepth(_mm_castsi128_ps(op.finish4(dst + x + 4, v[1], w[1], s1)), v[1][0], x + 4);
+				}
+				else
+					writeDepth(_mm_castsi128_ps(op.finish4(dst + x, v[0], w[0], s0)), v[0][0], x);
 			}
+		};
+		if (xe - xs >= 4 && GroupedSpans.load(std::memory_order_relaxed))
+		{
+			groups(std::integral_constant<s32, 2>());
+			groups(std::integral_constant<s32, 1>());
+		}
 	}
 #endif
 	for (; x < xe; ++x)
@@ -823,10 +868,24 @@ struct RuleTextureGouraud : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEq
 
 #ifdef __SSE2__
 	static constexpr bool Grouped = true;
-	QEL_TAVRINE_INLINE __m128i shade4(u32* dst, const __m128* a, __m128i todo) const
+	//! The sample of four pixels whose attributes are a (w being 1 / a[0]) and lanes of todo
+	//! are set.
+	struct SSample4
 	{
-		const __m128 w = _mm_div_ps(_mm_set1_ps(1.f), a[0]), f = _mm_mul_ps(_mm_set1_ps(1024.f), w);
-		const SBilinear4 t(this->U0, toInt4(_mm_mul_ps(a[TavrineTex0], f)), toInt4(_mm_mul_ps(a[TavrineTex0 + 1], f)));
+		SBilinear4 T;
+		__m128i Todo;
+		QEL_TAVRINE_INLINE SSample4(const RuleTextureGouraud& rule, const __m128* a, __m128 w, __m128i todo)
+			: T(rule.U0, toInt4(_mm_mul_ps(a[TavrineTex0], _mm_mul_ps(_mm_set1_ps(1024.f), w))),
+				  toInt4(_mm_mul_ps(a[TavrineTex0 + 1], _mm_mul_ps(_mm_set1_ps(1024.f), w)))),
+			  Todo(todo)
+		{
+		}
+	};
+	//! Shades the pixels of a sample at dst; answers the lanes drawn.
+	QEL_TAVRINE_INLINE __m128i finish4(u32* dst, const __m128* a, __m128 w, const SSample4& s) const
+	{
+		const SBilinear4& t = s.T;
+		const __m128i todo = s.Todo;
 		// A white triangle's weight is 1024, which leaves the sample as it is.
 		__m128i r, g, b, alpha;
 		t.template channels<false>(b, r);
@@ -985,15 +1044,28 @@ struct RuleTextureAlpha : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEqua
 
 #ifdef __SSE2__
 	static constexpr bool Grouped = true;
-	//! shade for the four pixels at dst whose lanes of todo are set; answers the lanes drawn.
-	QEL_TAVRINE_INLINE __m128i shade4(u32* dst, const __m128* a, __m128i todo) const
+	//! The sample of four pixels whose attributes are a (w being 1 / a[0]) and lanes of todo
+	//! are set, with its alpha test.
+	struct SSample4
 	{
-		const __m128 w = _mm_div_ps(_mm_set1_ps(1.f), a[0]), f = _mm_mul_ps(_mm_set1_ps(1024.f), w);
-		const SBilinear4 t(this->U0, toInt4(_mm_mul_ps(a[TavrineTex0], f)), toInt4(_mm_mul_ps(a[TavrineTex0 + 1], f)));
-		__m128i sr, sg, sb, sa;
-		t.channels<true>(sg, sa);
-		const __m128i alpha = _mm_srli_epi32(sa, 10);
-		const __m128i drawn = _mm_and_si128(todo, _mm_cmpgt_epi32(alpha, _mm_set1_epi32((int)this->AlphaRef)));
+		SBilinear4 T;
+		__m128i Green, Alpha, Drawn;
+		QEL_TAVRINE_INLINE SSample4(const RuleTextureAlpha& rule, const __m128* a, __m128 w, __m128i todo)
+			: T(rule.U0, toInt4(_mm_mul_ps(a[TavrineTex0], _mm_mul_ps(_mm_set1_ps(1024.f), w))),
+				  toInt4(_mm_mul_ps(a[TavrineTex0 + 1], _mm_mul_ps(_mm_set1_ps(1024.f), w))))
+		{
+			__m128i sa;
+			T.channels<true>(Green, sa);
+			Alpha = _mm_srli_epi32(sa, 10);
+			Drawn = _mm_and_si128(todo, _mm_cmpgt_epi32(Alpha, _mm_set1_epi32((int)rule.AlphaRef)));
+		}
+	};
+	//! Shades the pixels of a sample that pass its alpha test at dst; answers the lanes drawn.
+	QEL_TAVRINE_INLINE __m128i finish4(u32* dst, const __m128* a, __m128 w, const SSample4& s) const
+	{
+		const SBilinear4& t = s.T;
+		const __m128i alpha = s.Alpha, drawn = s.Drawn;
+		__m128i sr, sg = s.Green, sb;
 		if (_mm_movemask_epi8(drawn) == 0)
 			return drawn;
 		const __m128i d = _mm_loadu_si128((const __m128i*)dst);
