@@ -1,4 +1,4 @@
-/* Path records for the example hosts. A record built by getpath is never destroyed (its text
+/* Path records for the example hosts, and their screenshot writer. A record built by getpath is never destroyed (its text
    stays with the engine), so each lives in a slot of its own in static storage, where it stays
    reachable for the whole run. */
 #ifndef QEL_EXAMPLES_HOST_PATHS_H_INCLUDED
@@ -25,6 +25,21 @@ static const QelPath* hostPath(const char* text)
 		exit(1);
 	}
 	return getpath(&hostPathSlots[hostPathsUsed++], text);
+}
+
+/* Writes the frame buffer to an image file named by name; the message on failure names the
+   program. */
+static inline int hostWriteScreenshot(QelDriver* driver, const char* program, const char* name)
+{
+	QelImage* shot = DriverCreateScreenShot(driver, QEL_COLOR_UNKNOWN, QEL_RENDER_TARGET_FRAME_BUFFER);
+	const int ok = shot && DriverWriteImageToPath(driver, shot, hostPath(name), 0);
+	if (shot)
+		ImageDrop(&shot);
+	if (!ok)
+		fprintf(stderr, "%s: could not write the screenshot %s\n", program, name);
+	else
+		printf("screenshot written to %s\n", name);
+	return ok;
 }
 
 #endif

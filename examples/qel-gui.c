@@ -579,19 +579,6 @@ static int parseArguments(int argc, char** argv, Options* o)
 	return 1;
 }
 
-static int writeScreenshot(QelDriver* driver, const char* name)
-{
-	QelImage* shot = DriverCreateScreenShot(driver, QEL_COLOR_UNKNOWN, QEL_RENDER_TARGET_FRAME_BUFFER);
-	const int ok = shot && DriverWriteImageToPath(driver, shot, hostPath(name), 0);
-	if (shot)
-		ImageDrop(&shot);
-	if (!ok)
-		fprintf(stderr, "qel-gui: could not write the screenshot %s\n", name);
-	else
-		printf("screenshot written to %s\n", name);
-	return ok;
-}
-
 int main(int argc, char** argv)
 {
 	Options options;
@@ -648,7 +635,7 @@ int main(int argc, char** argv)
 		fprintf(stderr, "qel-gui: %s was not loaded through the dialog\n", options.open);
 		result = 1;
 	}
-	if (options.screenshot && !writeScreenshot(driver, options.screenshot))
+	if (options.screenshot && !hostWriteScreenshot(driver, "qel-gui", options.screenshot))
 		result = 1;
 	DeviceDrop(&demo.device);
 	return result;

@@ -321,19 +321,6 @@ static QelCameraSceneNode* showMesh(QelSceneManager* scene, const char* name, bo
 	return camera;
 }
 
-static int writeScreenshot(QelDriver* driver, const char* name)
-{
-	QelImage* shot = DriverCreateScreenShot(driver, QEL_COLOR_UNKNOWN, QEL_RENDER_TARGET_FRAME_BUFFER);
-	const int ok = shot && DriverWriteImageToPath(driver, shot, hostPath(name), 0);
-	if (shot)
-		ImageDrop(&shot);
-	if (!ok)
-		fprintf(stderr, "qel-view: could not write the screenshot %s\n", name);
-	else
-		printf("screenshot written to %s\n", name);
-	return ok;
-}
-
 int main(int argc, char** argv)
 {
 	Options options;
@@ -396,7 +383,7 @@ int main(int argc, char** argv)
 		if (quit)
 			break;
 	}
-	if (!result && options.screenshot && !writeScreenshot(driver, options.screenshot))
+	if (!result && options.screenshot && !hostWriteScreenshot(driver, "qel-view", options.screenshot))
 		result = 1;
 	DeviceDrop(&device);
 	return result;
