@@ -1,11 +1,14 @@
-// Spans drawn four pixels at a time against the same spans drawn pixel by pixel: the textured and
-// alpha-tested rules, which have a grouped form, must give identical images over textures whose
+// Spans drawn four and (where the processor can) eight pixels at a time against the same spans
+// drawn pixel by pixel: the textured and alpha-tested rules, which have a grouped form, must give
+// identical images over textures whose
 // texels all differ (every bilinear weight and channel shows), destinations that differ per
 // pixel, overlapping depths, perspective, wrapping and spans of every width.
 #include "tavrineTestSupport.h"
 #include "video/tavrine/ITavrineShader.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace qel
 {
@@ -39,10 +42,18 @@ struct SGroupedCase
 	f32 Param1;
 };
 
-// The frame of one case, drawn with or without grouped spans.
-std::vector<u32> drawCase(const SGroupedCase& c, CSoftwareTexture2* texture, bool grouped)
+enum class EPath
 {
-	setTavrineGroupedSpans(grouped);
+	Pixels,
+	Four,
+	Eight
+};
+
+// The frame of one case, drawn by one of the span paths.
+std::vector<u32> drawCase(const SGroupedCase& c, CSoftwareTexture2* texture, EPath path)
+{
+	setTavrineGroupedSpans(path != EPath::Pixels);
+	setTavrineWideSpans(path == EPath::Eight);
 	TavrineFrame f(83, 61);
 	for (u32 y = 0; y < 61; ++y)
 		for (u32 x = 0; x < 83; ++x)
@@ -84,10 +95,10 @@ std::vector<u32> drawCase(const SGroupedCase& c, CSoftwareTexture2* texture, boo
 		}
 	}
 	f.draw(v, i);
-	// One span of each width from 1 to 12 pixels, so that every split into groups and a rest shows.
-	for (u32 w = 1; w <= 12; ++w)
+	// One span of each width from 1 to 20 pixels, so that every split into groups and a rest shows.
+	for (u32 w = 1; w <= 20; ++w)
 	{
-		const f32 x = 2.f + (f32)(w * (w + 1) / 2), y = 50.f + (f32)(w % 4) * 2.f;
+		const f32 x = 2.f + (f32)((w * (w + 1) / 2) % 60), y = 44.f + (f32)(w % 8) * 2.f;
 		f.quad(x, y, x + (f32)w, y + 2.f, c.Tinted ? SColor(255, 200, 120, 240) : SColor(0xFFFFFFFF), 0.37f);
 	}
 	const u32* pixels = f.pixels();
@@ -107,20 +118,28 @@ TEST(TavrineGroupedSpans, TexturedRulesMatchThePixelByPixelPath)
 		{"trans_alphach_ref in perspective", MaterialType::TransparentAlphaChannelRef, true, true, true, 0},
 		{"trans_alphach in perspective", MaterialType::TransparentAlphaChannel, false, false, true, 0.7f},
 	};
+	const bool eight = setTavrineWideSpans(true);
+	if (!eight)
+		std::printf("this processor has no eight-pixel path; only the four-pixel path is compared\n");
 	for (bool mipMaps : {false, true})
 	{
 		CSoftwareTexture2* texture = noisyTexture(mipMaps ? 64 : 16, mipMaps);
 		for (const SGroupedCase& c : cases)
 		{
-			const std::vector<u32> single = drawCase(c, texture, false);
-			const std::vector<u32> grouped = drawCase(c, texture, true);
-			size_t differ = 0, first = 0;
-			for (size_t k = 0; k < single.size(); ++k)
-				if (single[k] != grouped[k] && differ++ == 0)
-					first = k;
-			EXPECT_EQ(differ, 0u) << c.Name << (mipMaps ? " (mip-mapped)" : "") << ": first at (" << first % 83 << ", "
-								  << first / 83 << "), " << std::hex << single[first] << " pixel by pixel, " << grouped[first]
-								  << " grouped";
+			const std::vector<u32> single = drawCase(c, texture, EPath::Pixels);
+			for (EPath path : {EPath::Four, EPath::Eight})
+			{
+				if (path == EPath::Eight && !eight)
+					continue;
+				const std::vector<u32> grouped = drawCase(c, texture, path);
+				size_t differ = 0, first = 0;
+				for (size_t k = 0; k < single.size(); ++k)
+					if (single[k] != grouped[k] && differ++ == 0)
+						first = k;
+				EXPECT_EQ(differ, 0u) << c.Name << (mipMaps ? " (mip-mapped)" : "") << (path == EPath::Eight ? ", eight" : ", four")
+									  << " pixels at a time: first at (" << first % 83 << ", " << first / 83 << "), " << std::hex
+									  << single[first] << " pixel by pixel, " << grouped[first] << " grouped";
+			}
 			u32 drawn = 0;
 			for (size_t k = 0; k < single.size(); ++k)
 				drawn += single[k] != (0xFF000000u | ((u32)(k % 83) * 0x030507u + (u32)(k / 83) * 0x0B0D01u));
@@ -129,6 +148,7 @@ TEST(TavrineGroupedSpans, TexturedRulesMatchThePixelByPixelPath)
 		texture->drop();
 	}
 	setTavrineGroupedSpans(true);
+	setTavrineWideSpans(true);
 }
 
 } // end namespace

@@ -20,6 +20,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(_WIN32)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
 
 namespace qel
 {
@@ -406,8 +410,173 @@ QEL_TAVRINE_INLINE __m128i channelFix4(__m128i c)
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(_WIN32)
+// ---------------------------------------------------------------------------------------------
+// Eight pixels at a time (AVX2, where the processor and the system support it; chosen at run
+// time, so the rest of the build keeps the SSE2 baseline). Lane for lane the same arithmetic as
+// the four-pixel path.
+// ---------------------------------------------------------------------------------------------
+#define QEL_TAVRINE_AVX2 1
+#define QEL_TAVRINE_WIDE inline __attribute__((always_inline, target("avx2")))
+
+QEL_TAVRINE_WIDE __m256i select8(__m256i mask, __m256i a, __m256i b)
+{
+	return _mm256_blendv_epi8(b, a, mask);
+}
+
+// The texels and weights of a bilinear sample of eight pixels, as SBilinear4 takes them.
+struct SBilinear8
+{
+	__m256i T00, T10, T01, T11;
+	__m256i Top, Bottom;
+
+	QEL_TAVRINE_WIDE SBilinear8(const STavrineTextureUnit& u, __m256i tx, __m256i ty)
+	{
+		const __m256i frac = _mm256_set1_epi32(1023), one = _mm256_set1_epi32(1024);
+		const __m256i maskX = _mm256_set1_epi32((int)u.MaskX), maskY = _mm256_set1_epi32((int)u.MaskY);
+		const __m256i fx = _mm256_and_si256(tx, frac), fy = _mm256_and_si256(ty, frac);
+		const __m256i x0 = _mm256_srli_epi32(_mm256_and_si256(tx, maskX), 10);
+		const __m256i x1 = _mm256_srli_epi32(_mm256_and_si256(_mm256_add_epi32(tx, one), maskX), 10);
+		const __m256i y0 = _mm256_srli_epi32(_mm256_and_si256(ty, maskY), 10);
+		const __m256i y1 = _mm256_srli_epi32(_mm256_and_si256(_mm256_add_epi32(ty, one), maskY), 10);
+		__m256i row0, row1;
+		if ((u.Pitch & (u.Pitch - 1)) == 0)
+		{
+			const __m128i shift = _mm_cvtsi32_si128(u.Pitch ? __builtin_ctz(u.Pitch) : 0);
+			row0 = _mm256_sll_epi32(y0, shift);
+			row1 = _mm256_sll_epi32(y1, shift);
+		}
+		else
+		{
+			const __m256i pitch = _mm256_set1_epi32((int)u.Pitch);
+			row0 = _mm256_mullo_epi32(y0, pitch);
+			row1 = _mm256_mullo_epi32(y1, pitch);
+		}
+		const u32* t = u.Texels;
+		const __m256i o0 = _mm256_add_epi32(row0, x0), o1 = _mm256_add_epi32(row1, x0);
+		if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(x1, _mm256_add_epi32(x0, _mm256_set1_epi32(1)))) == -1)
+		{
+			// No lane wraps: each row's two texels are neighbours, read as one pair.
+			alignas(32) u32 o[16];
+			_mm256_store_si256((__m256i*)o, o0);
+			_mm256_store_si256((__m256i*)(o + 8), o1);
+			pairs8(t, o, T00, T10);
+			pairs8(t, o + 8, T01, T11);
+		}
+		else
+		{
+			const __m256i o2 = _mm256_add_epi32(row0, x1), o3 = _mm256_add_epi32(row1, x1);
+			T00 = _mm256_i32gather_epi32((const int*)t, o0, 4);
+			T10 = _mm256_i32gather_epi32((const int*)t, o2, 4);
+			T01 = _mm256_i32gather_epi32((const int*)t, o1, 4);
+			T11 = _mm256_i32gather_epi32((const int*)t, o3, 4);
+		}
+		const __m256i ifx = _mm256_sub_epi32(one, fx), ify = _mm256_sub_epi32(one, fy);
+		const __m256i w00 = _mm256_srli_epi32(_mm256_madd_epi16(ifx, ify), 10);
+		const __m256i w10 = _mm256_srli_epi32(_mm256_madd_epi16(fx, ify), 10);
+		const __m256i w01 = _mm256_srli_epi32(_mm256_madd_epi16(ifx, fy), 10);
+		const __m256i w11 = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(one, w00), w10), w01);
+		Top = _mm256_or_si256(w00, _mm256_slli_epi32(w10, 16));
+		Bottom = _mm256_or_si256(w01, _mm256_slli_epi32(w11, 16));
+	}
+
+	//! Eight texel pairs at t + at[k]: the left texels and the right ones in pixel order.
+	static QEL_TAVRINE_WIDE void pairs8(const u32* t, const u32* at, __m256i& left, __m256i& right)
+	{
+		auto pair = [](const u32* p) { return _mm_loadl_epi64((const __m128i*)p); };
+		const __m256i a = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi64(pair(t + at[0]), pair(t + at[1]))),
+			_mm_unpacklo_epi64(pair(t + at[4]), pair(t + at[5])), 1);
+		const __m256i b = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi64(pair(t + at[2]), pair(t + at[3]))),
+			_mm_unpacklo_epi64(pair(t + at[6]), pair(t + at[7])), 1);
+		left = _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+		right = _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+	}
+
+	//! As SBilinear4::channels; the unpacks work within each 128-bit half, which keeps the
+	//! pixels in order.
+	template <bool High>
+	QEL_TAVRINE_WIDE void channels(__m256i& low, __m256i& high) const
+	{
+		const __m256i bytes = _mm256_set1_epi32(0x00FF00FF);
+		const __m256i top01 = _mm256_unpacklo_epi32(Top, Top), top23 = _mm256_unpackhi_epi32(Top, Top);
+		const __m256i bottom01 = _mm256_unpacklo_epi32(Bottom, Bottom), bottom23 = _mm256_unpackhi_epi32(Bottom, Bottom);
+		__m256i l0 = _mm256_unpacklo_epi16(T00, T10), l1 = _mm256_unpacklo_epi16(T01, T11);
+		__m256i h0 = _mm256_unpackhi_epi16(T00, T10), h1 = _mm256_unpackhi_epi16(T01, T11);
+		if (High)
+		{
+			l0 = _mm256_srli_epi16(l0, 8), l1 = _mm256_srli_epi16(l1, 8), h0 = _mm256_srli_epi16(h0, 8), h1 = _mm256_srli_epi16(h1, 8);
+		}
+		else
+		{
+			l0 = _mm256_and_si256(l0, bytes), l1 = _mm256_and_si256(l1, bytes), h0 = _mm256_and_si256(h0, bytes),
+			h1 = _mm256_and_si256(h1, bytes);
+		}
+		const __m256 s01 = _mm256_castsi256_ps(_mm256_add_epi32(_mm256_madd_epi16(l0, top01), _mm256_madd_epi16(l1, bottom01)));
+		const __m256 s23 = _mm256_castsi256_ps(_mm256_add_epi32(_mm256_madd_epi16(h0, top23), _mm256_madd_epi16(h1, bottom23)));
+		low = _mm256_castps_si256(_mm256_shuffle_ps(s01, s23, _MM_SHUFFLE(2, 0, 2, 0)));
+		high = _mm256_castps_si256(_mm256_shuffle_ps(s01, s23, _MM_SHUFFLE(3, 1, 3, 1)));
+	}
+};
+
+QEL_TAVRINE_WIDE __m256i unitFix8(__m256 v, __m256 w)
+{
+	const __m256i i = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(v, w), _mm256_set1_ps(1024.f)), _mm256_set1_ps(0.5f)));
+	const __m256i limit = _mm256_set1_epi32(1024);
+	const __m256i positive = _mm256_andnot_si256(_mm256_srai_epi32(i, 31), i);
+	return select8(_mm256_cmpgt_epi32(positive, limit), limit, positive);
+}
+
+QEL_TAVRINE_WIDE __m256i packFix8(__m256i r, __m256i g, __m256i b)
+{
+	const __m256i byte = _mm256_set1_epi32(0x3FC00);
+	return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(r, byte), 6), _mm256_srli_epi32(_mm256_and_si256(g, byte), 2)),
+		_mm256_and_si256(_mm256_srli_epi32(b, 10), _mm256_set1_epi32(0xFF)));
+}
+
+template <int Shift>
+QEL_TAVRINE_WIDE __m256i channelFix8(__m256i c)
+{
+	return _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(c, Shift), _mm256_set1_epi32(0xFF)), 10);
+}
+
+// d + (s - d) * alpha / 256 for eight channels, as the four-pixel blend of RuleTextureAlpha;
+// factors holds alpha paired with alpha * 128.
+QEL_TAVRINE_WIDE __m256i blend8(__m256i dc, __m256i sc, __m256i factors)
+{
+	const __m256i diff = _mm256_sub_epi32(sc, dc);
+	const __m256i x = _mm256_madd_epi16(_mm256_or_si256(_mm256_and_si256(diff, _mm256_set1_epi32(127)),
+		_mm256_slli_epi32(_mm256_srai_epi32(diff, 7), 16)), factors);
+	return _mm256_add_epi32(dc, _mm256_srai_epi32(_mm256_add_epi32(x, _mm256_and_si256(_mm256_srai_epi32(x, 31), _mm256_set1_epi32(255))), 8));
+}
+
+// The texture coordinates of stage 0 at eight pixels, in texel units with 10 fraction bits.
+QEL_TAVRINE_WIDE __m256i texCoord8(__m256 a, __m256 w)
+{
+	return _mm256_cvttps_epi32(_mm256_mul_ps(a, _mm256_mul_ps(_mm256_set1_ps(1024.f), w)));
+}
+
+// Whether the processor has AVX2 and the system saves the wide registers (cpuid, then xgetbv).
+bool detectAvx2()
+{
+	unsigned a, b, c, d;
+	if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX))
+		return false;
+	unsigned low, high;
+	__asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+	if ((low & 6u) != 6u || __get_cpuid_max(0, 0) < 7)
+		return false;
+	__cpuid_count(7, 0, a, b, c, d);
+	return (b & bit_AVX2) != 0;
+}
+
+const bool HasAvx2 = detectAvx2();
+#endif
+
 // Whether the rule draws four pixels at a time; the tests switch it off to compare both paths.
 std::atomic<bool> GroupedSpans{true};
+// Whether grouped spans take eight pixels at a time where the processor can; the tests switch
+// it off to compare the eight- and four-pixel paths.
+std::atomic<bool> WideSpans{true};
 
 // ---------------------------------------------------------------------------------------------
 // The triangle walker
@@ -458,6 +627,62 @@ inline void setupEdge(SEdge& e, const STavrineVertex* p, const STavrineVertex* q
 		}
 }
 
+#ifdef QEL_TAVRINE_AVX2
+// Eight pixels' values of an attribute that starts at a, one step after another as the scalar
+// loop adds them; a moves past them.
+QEL_TAVRINE_WIDE __m256 lanes8(f32& a, f32 step)
+{
+	alignas(32) f32 v[8];
+	for (u32 k = 0; k < 8; ++k)
+	{
+		v[k] = a;
+		a += step;
+	}
+	return _mm256_load_ps(v);
+}
+
+// Grouped span pixels eight at a time from x while they fit before xe; x and the attributes a
+// move past them. w is the span's 1/(1/w) where flat.
+template <class Op, u32 Depth, bool DepthWrite>
+__attribute__((target("avx2"))) void drawGroups8(const Op& op, u32* dst, f32* z, s32& x, s32 xe, f32* a,
+	const f32* slope, bool flat, f32 flatW)
+{
+	constexpr u32 Attr = Op::Attributes | AttrW;
+	const __m256 wFlat = _mm256_set1_ps(flatW);
+	for (; x + 8 <= xe; x += 8)
+	{
+		__m256 v[TavrineAttributeCount];
+		v[0] = flat ? _mm256_set1_ps(a[0]) : lanes8(a[0], slope[0]);
+		__m256 pass;
+		if (Depth == DepthGreaterEqual)
+			pass = _mm256_cmp_ps(v[0], _mm256_loadu_ps(z + x), _CMP_GE_OQ);
+		else if (Depth == DepthEqual)
+			pass = _mm256_cmp_ps(v[0], _mm256_loadu_ps(z + x), _CMP_EQ_OQ);
+		else if (Depth == DepthLess)
+			pass = _mm256_cmp_ps(v[0], _mm256_loadu_ps(z + x), _CMP_LT_OQ);
+		else
+			pass = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+		if (_mm256_movemask_ps(pass) == 0)
+		{
+			for (u32 i = 1; i < TavrineAttributeCount; ++i)
+				if (Attr & (1u << i))
+					for (u32 k = 0; k < 8; ++k)
+						a[i] += slope[i];
+			continue;
+		}
+#pragma GCC unroll 12
+		for (u32 i = 1; i < TavrineAttributeCount; ++i)
+			if (Attr & (1u << i))
+				v[i] = lanes8(a[i], slope[i]);
+		const __m256 w = flat ? wFlat : _mm256_div_ps(_mm256_set1_ps(1.f), v[0]);
+		const typename Op::SSample8 s(op, v, w, _mm256_castps_si256(pass));
+		const __m256 drawn = _mm256_castsi256_ps(op.finish8(dst + x, v, w, s));
+		if (DepthWrite)
+			_mm256_storeu_ps(z + x, _mm256_blendv_ps(_mm256_loadu_ps(z + x), v[0], drawn));
+	}
+}
+#endif
+
 template <class Op, u32 Depth, bool DepthWrite>
 QEL_TAVRINE_INLINE void drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s32 xs, s32 xe,
 	const f32* left, const f32* slope)
@@ -476,6 +701,10 @@ QEL_TAVRINE_INLINE void drawSpan(const Op& op, u32* dst, f32* z, u32* stencil, s
 		// span's and w is one division for the whole span, the same as each lane's.
 		const bool flat = slope[0] == 0.f && a[0] > 0.f;
 		const __m128 flatW = _mm_set1_ps(flat ? 1.f / a[0] : 1.f);
+#ifdef QEL_TAVRINE_AVX2
+		if (xe - xs >= 8 && HasAvx2 && WideSpans.load(std::memory_order_relaxed) && GroupedSpans.load(std::memory_order_relaxed))
+			drawGroups8<Op, Depth, DepthWrite>(op, dst, z, x, xe, a, slope, flat, flat ? 1.f / a[0] : 1.f);
+#endif
 		auto depthPass = [z](__m128 w, s32 at) {
 			if (Depth == DepthGreaterEqual)
 				return _mm_cmpge_ps(w, _mm_loadu_ps(z + at));
@@ -903,6 +1132,36 @@ struct RuleTextureGouraud : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEq
 			_mm_storeu_si128((__m128i*)dst, select4(todo, out, _mm_loadu_si128((const __m128i*)dst)));
 		return todo;
 	}
+#ifdef QEL_TAVRINE_AVX2
+	//! SSample4 and finish4 for eight pixels.
+	struct SSample8
+	{
+		SBilinear8 T;
+		__m256i Todo;
+		QEL_TAVRINE_WIDE SSample8(const RuleTextureGouraud& rule, const __m256* a, __m256 w, __m256i todo)
+			: T(rule.U0, texCoord8(a[TavrineTex0], w), texCoord8(a[TavrineTex0 + 1], w)), Todo(todo)
+		{
+		}
+	};
+	QEL_TAVRINE_WIDE __m256i finish8(u32* dst, const __m256* a, __m256 w, const SSample8& s) const
+	{
+		__m256i r, g, b, alpha;
+		s.T.template channels<false>(b, r);
+		s.T.template channels<true>(g, alpha);
+		if constexpr (Tinted)
+		{
+			r = _mm256_srli_epi32(_mm256_mullo_epi32(r, unitFix8(a[6], w)), 10);
+			g = _mm256_srli_epi32(_mm256_mullo_epi32(g, unitFix8(a[7], w)), 10);
+			b = _mm256_srli_epi32(_mm256_mullo_epi32(b, unitFix8(a[8], w)), 10);
+		}
+		const __m256i out = _mm256_or_si256(packFix8(r, g, b), _mm256_set1_epi32((int)0xFF000000u));
+		if (_mm256_movemask_epi8(s.Todo) == -1)
+			_mm256_storeu_si256((__m256i*)dst, out);
+		else
+			_mm256_storeu_si256((__m256i*)dst, select8(s.Todo, out, _mm256_loadu_si256((const __m256i*)dst)));
+		return s.Todo;
+	}
+#endif
 #endif
 };
 
@@ -1092,6 +1351,42 @@ struct RuleTextureAlpha : SRule<AttrT0 | (Tinted ? AttrC : 0u), DepthGreaterEqua
 		_mm_storeu_si128((__m128i*)dst, select4(drawn, out, d));
 		return drawn;
 	}
+#ifdef QEL_TAVRINE_AVX2
+	//! SSample4 and finish4 for eight pixels.
+	struct SSample8
+	{
+		SBilinear8 T;
+		__m256i Green, Alpha, Drawn;
+		QEL_TAVRINE_WIDE SSample8(const RuleTextureAlpha& rule, const __m256* a, __m256 w, __m256i todo)
+			: T(rule.U0, texCoord8(a[TavrineTex0], w), texCoord8(a[TavrineTex0 + 1], w))
+		{
+			__m256i sa;
+			T.channels<true>(Green, sa);
+			Alpha = _mm256_srli_epi32(sa, 10);
+			Drawn = _mm256_and_si256(todo, _mm256_cmpgt_epi32(Alpha, _mm256_set1_epi32((int)rule.AlphaRef)));
+		}
+	};
+	QEL_TAVRINE_WIDE __m256i finish8(u32* dst, const __m256* a, __m256 w, const SSample8& s) const
+	{
+		const __m256i alpha = s.Alpha, drawn = s.Drawn;
+		__m256i sr, sg = s.Green, sb;
+		if (_mm256_movemask_epi8(drawn) == 0)
+			return drawn;
+		const __m256i d = _mm256_loadu_si256((const __m256i*)dst);
+		s.T.template channels<false>(sb, sr);
+		if constexpr (Tinted)
+		{
+			sr = _mm256_srli_epi32(_mm256_mullo_epi32(sr, unitFix8(a[6], w)), 10);
+			sg = _mm256_srli_epi32(_mm256_mullo_epi32(sg, unitFix8(a[7], w)), 10);
+			sb = _mm256_srli_epi32(_mm256_mullo_epi32(sb, unitFix8(a[8], w)), 10);
+		}
+		const __m256i factors = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 23));
+		const __m256i out = _mm256_or_si256(packFix8(blend8(channelFix8<16>(d), sr, factors),
+			blend8(channelFix8<8>(d), sg, factors), blend8(channelFix8<0>(d), sb, factors)), _mm256_slli_epi32(alpha, 24));
+		_mm256_storeu_si256((__m256i*)dst, select8(drawn, out, d));
+		return drawn;
+	}
+#endif
 #endif
 };
 
@@ -1531,6 +1826,16 @@ static_assert(sizeof(ShaderClasses) / sizeof(ShaderClasses[0]) == 21, "one class
 void setTavrineGroupedSpans(bool on)
 {
 	GroupedSpans.store(on, std::memory_order_relaxed);
+}
+
+bool setTavrineWideSpans(bool on)
+{
+	WideSpans.store(on, std::memory_order_relaxed);
+#ifdef QEL_TAVRINE_AVX2
+	return HasAvx2;
+#else
+	return false;
+#endif
 }
 
 ITavrineShader* createTavrineShader(u32 slot, IDepthBuffer* depth, IStencilBuffer* stencil)

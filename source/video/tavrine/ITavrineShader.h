@@ -130,6 +130,10 @@ ITavrineShader* createTavrineShader(u32 slot, IDepthBuffer* depth, IStencilBuffe
 //! the images are the same either way.
 void setTavrineGroupedSpans(bool on);
 
+//! Whether grouped spans take eight pixels at a time where the processor can (the default);
+//! answers whether it can. The images are the same either way.
+bool setTavrineWideSpans(bool on);
+
 //! Names of the blend factors of the packed "onetexture_blend" parameter.
 extern const c8* const TavrineBlendFactorNames[11];
 
